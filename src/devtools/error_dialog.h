@@ -1,0 +1,18 @@
+// The error dialog: shows the last report's message, and in debug mode an edit button that opens
+// the failing script line in the author's editor.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mv {
+
+struct Engine;
+
+// Modal; returns when the dialog is closed.
+void show_error_dialog(Engine& engine);
+
+// The message as the dialog shows it: line feeds become CR LF, cut to 2048 bytes.
+std::string error_dialog_text(std::string_view message);
+
+}  // namespace mv

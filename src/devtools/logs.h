@@ -1,0 +1,30 @@
+// The information log (info.txt, start-up steps, devices, repairs) and the debug log
+// (debuglog.txt, written by scripts). Both are Shift-JIS; each line opens, appends and closes the
+// file under the engine lock, so the log stays complete if the engine stops abnormally.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mv {
+
+struct Engine;
+
+struct Logs {
+  std::string info_path = "info.txt";       // in the data folder
+  std::string debug_path = "debuglog.txt";  // in the executable's folder
+  bool info_header_written = false;
+  bool debug_header_written = false;
+};
+
+// A debug log above this size gets a warning before every further line.
+inline constexpr long kDebugLogWarnSize = 10485759;
+
+// Lines whose category is neither empty nor "ERR" nor "ACT" are dropped. Lines longer than the
+// line buffer (4096 bytes) are cut.
+void write_info_line(Engine& engine, std::string_view category, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void write_debug_line(Engine& engine, std::string_view text);
+
+}  // namespace mv

@@ -1,0 +1,40 @@
+// Boxes and dialogs that reach the user outside the game picture. All texts are Shift-JIS; the
+// backend converts them for display.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace mv::platform {
+
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class BoxIcon { None, Information, Warning, Error, Question };
+enum class BoxAnswer { Ok, Cancel, Yes, No };
+
+struct MessageBoxRequest {
+  std::string caption;
+  std::string text;
+  BoxButtons buttons = BoxButtons::Ok;
+  BoxIcon icon = BoxIcon::None;
+  bool system_modal = false;
+};
+
+enum class EditButton { Absent, Disabled, Enabled };
+
+struct ErrorDialogRequest {
+  std::string title;
+  std::string message;  // line breaks already CR LF
+  EditButton edit = EditButton::Absent;
+  std::function<void()> on_edit;  // called each time the edit button is pressed
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Modal; returns the button the user chose.
+  virtual BoxAnswer message_box(const MessageBoxRequest& request) = 0;
+  // Modal; returns when the user closes the dialog.
+  virtual void error_dialog(const ErrorDialogRequest& request) = 0;
+};
+
+}  // namespace mv::platform

@@ -1,0 +1,70 @@
+#include "platform/headless/headless.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace mv::platform {
+
+namespace {
+
+uint32_t steady_ms() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+BoxAnswer first_button(BoxButtons buttons) {
+  return (buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel) ? BoxAnswer::Yes
+                                                                             : BoxAnswer::Ok;
+}
+
+}  // namespace
+
+HeadlessClock::HeadlessClock(bool real, uint32_t start_ms) : real_(real), virtual_ms_(start_ms) {
+  if (real_) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (localtime_r(&now, &tm) != nullptr) {
+      wall_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    }
+  }
+}
+
+uint32_t HeadlessClock::now_ms() { return real_? steady_ms() : virtual_ms_; }
+
+void HeadlessClock::sleep_ms(uint32_t ms) {
+  if (real_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  } else {
+    virtual_ms_ += ms;
+  }
+}
+
+WallTime HeadlessClock::wall_time() { return wall_; }
+
+BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
+  BoxAnswer answer = policy ? policy(request) : first_button(request.buttons);
+  records.push_back({DialogRecord::Kind::MessageBox, request.caption, request.text, answer,
+                     EditButton::Absent});
+  return answer;
+}
+
+void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
+  records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message,
+                     BoxAnswer::Ok, request.edit});
+  if (request.edit == EditButton::Enabled && request.on_edit) {
+    for (int i = 0; i < edit_presses; i++) {
+      request.on_edit();
+    }
+  }
+}
+
+Platform make_headless_platform(bool real_clock) {
+  Platform p;
+  p.clock = std::make_unique<HeadlessClock>(real_clock);
+  p.dialogs = std::make_unique<HeadlessDialogs>();
+  return p;
+}
+
+}  // namespace mv::platform

@@ -1,0 +1,83 @@
+#include "script/errors.h"
+
+#include <span>
+
+#include "devtools/error_dialog.h"
+#include "script/error_texts.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+void do_report(Engine& engine, int32_t code, int halt, bool with_location,
+               std::span<const FormatArg> args) {
+  ErrorState& errors = engine.errors;
+  errors.editor_target = {};
+  std::string_view text = lookup_error_text(errors, code);
+
+  std::string composed;
+  std::string file;
+  int32_t line = 1;
+  if (with_location && errors.current_location != nullptr &&
+      errors.current_location(engine, file, line)) {
+    // The file name is a value, not part of the format: escape any '%' it holds.
+    std::string escaped;
+    for (char c : file) {
+      escaped += c;
+      if (c == '%') {
+        escaped += '%';
+      }
+    }
+    const FormatArg where[] = {escaped, line};
+    composed = format_text(kLocationPrefix, where);
+    composed += text;
+    errors.editor_target = {file, line};
+  } else {
+    composed = text;
+  }
+  if (composed.size() > kComposedFormatLimit) {
+    composed = format_text("%s", std::initializer_list<FormatArg>{composed}, kComposedFormatLimit);
+  }
+  errors.message = format_text(composed, args, kMessageLimit);
+
+  if (halt == 1) {
+    engine.flags.halted = true;
+  }
+  if (!errors.dialog_shown) {
+    errors.dialog_shown = true;
+    show_error_dialog(engine);
+  }
+}
+
+}  // namespace
+
+std::string_view lookup_error_text(const ErrorState& errors, int32_t code) {
+  for (size_t i = 0; i < kBuiltinErrorTextCount; i++) {
+    if (kBuiltinErrorTexts[i].code == code) {
+      return kBuiltinErrorTexts[i].text;
+    }
+  }
+  for (const ErrorText& entry : errors.table) {
+    if (entry.code == code) {
+      return entry.text;
+    }
+  }
+  return kDefaultErrorText;
+}
+
+void report_in_script(Engine& engine, int32_t code, int halt, std::initializer_list<FormatArg> args) {
+  do_report(engine, code, halt, true, args);
+}
+
+void report(Engine& engine, int32_t code, int halt, std::initializer_list<FormatArg> args) {
+  do_report(engine, code, halt, false, args);
+}
+
+void report_in_script(Engine& engine, int32_t code, int halt) {
+  do_report(engine, code, halt, true, {});
+}
+
+void report(Engine& engine, int32_t code, int halt) { do_report(engine, code, halt, false, {}); }
+
+}  // namespace mv
