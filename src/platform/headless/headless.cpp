@@ -16,7 +16,7 @@ uint32_t steady_ms() {
 
 BoxAnswer first_button(BoxButtons buttons) {
   return (buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel) ? BoxAnswer::Yes
-                                                                             : BoxAnswer::Ok;
+                                                                              : BoxAnswer::Ok;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ HeadlessClock::HeadlessClock(bool real, uint32_t start_ms) : real_(real), virtua
   }
 }
 
-uint32_t HeadlessClock::now_ms() { return real_? steady_ms() : virtual_ms_; }
+uint32_t HeadlessClock::now_ms() { return real_ ? steady_ms() : virtual_ms_; }
 
 void HeadlessClock::sleep_ms(uint32_t ms) {
   if (real_) {
@@ -45,14 +45,14 @@ WallTime HeadlessClock::wall_time() { return wall_; }
 
 BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
   BoxAnswer answer = policy ? policy(request) : first_button(request.buttons);
-  records.push_back({DialogRecord::Kind::MessageBox, request.caption, request.text, answer,
-                     EditButton::Absent});
+  records.push_back(
+      {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent});
   return answer;
 }
 
 void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
-  records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message,
-                     BoxAnswer::Ok, request.edit});
+  records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message, BoxAnswer::Ok,
+                     request.edit});
   if (request.edit == EditButton::Enabled && request.on_edit) {
     for (int i = 0; i < edit_presses; i++) {
       request.on_edit();
