@@ -1,0 +1,239 @@
+// Blend-row and worker-pool throughput beside memcpy and pixman's OVER (a8r8g8b8 onto a8r8g8b8),
+// all measured in this run on the same 1280-pixel rows. The summary at the end prints the ratios.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compositor/blender.h"
+#include "compositor/worker_pool.h"
+
+namespace mv::compositor {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kRows = 16;  // rows per iteration: enough to hide pixman's per-call set-up
+constexpr size_t kRowBytes = kWidth * 4;
+
+const Blender& blender() {
+  static const auto b = make_blender(select_fast_rows(detect_cpu_features()));
+  return *b;
+}
+
+std::vector<uint8_t> random_pixels(size_t bytes, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> v(bytes);
+  for (auto& b : v) b = static_cast<uint8_t>(rng());
+  return v;
+}
+
+struct Rows {
+  std::vector<uint8_t> src = random_pixels(kRowBytes * kRows, 1);
+  std::vector<uint8_t> dst = random_pixels(kRowBytes * kRows, 2);
+};
+
+void set_bytes(benchmark::State& state, size_t per_iteration) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(per_iteration));
+}
+
+void bm_memcpy(benchmark::State& state) {
+  Rows r;
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; y++) {
+      std::memcpy(r.dst.data() + y * kRowBytes, r.src.data() + y * kRowBytes, kRowBytes);
+    }
+    benchmark::DoNotOptimize(r.dst.data());
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, kRowBytes * kRows);
+}
+
+void bm_pixman_over(benchmark::State& state) {
+  Rows r;
+  pixman_image_t* src = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, kWidth, kRows, reinterpret_cast<uint32_t*>(r.src.data()), kRowBytes);
+  pixman_image_t* dst = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, kWidth, kRows, reinterpret_cast<uint32_t*>(r.dst.data()), kRowBytes);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kRows);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  set_bytes(state, kRowBytes * kRows);
+}
+
+void bm_row_of(benchmark::State& state, const Blender& b, SourceKind kind, int mode,
+               int opacity) {
+  Rows r;
+  const RowContext ctx{&b.tables, nullptr, opacity};
+  const RowRoutine row = row_routine(b.rows, kind, mode, opacity_variant(opacity));
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; y++) {
+      row(ctx, r.dst.data() + y * kRowBytes, r.src.data() + y * kRowBytes, nullptr, kRowBytes);
+    }
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, kRowBytes * kRows);
+}
+
+void bm_row(benchmark::State& state, SourceKind kind, int mode, int opacity) {
+  bm_row_of(state, blender(), kind, mode, opacity);
+}
+
+// Every set this processor runs, for mode 0 alpha: the baseline against pixman too.
+struct SetBlender {
+  std::string name;
+  std::unique_ptr<Blender> blender;
+};
+
+const std::vector<SetBlender>& set_blenders() {
+  static const std::vector<SetBlender> sets = [] {
+    std::vector<SetBlender> v;
+    for (SimdLevel level : {SimdLevel::portable, SimdLevel::sse2, SimdLevel::avx2}) {
+      if (auto rows = fast_rows_at(level, detect_cpu_features())) {
+        v.push_back({rows->name, make_blender(*rows)});
+      }
+    }
+    return v;
+  }();
+  return sets;
+}
+
+// A 1280 x 720 alpha blend through the pool: one full-screen object of a frame.
+void bm_pool(benchmark::State& state, int workers) {
+  constexpr int kHeight = 720;
+  const auto src = random_pixels(kRowBytes * kHeight, 3);
+  auto dst = random_pixels(kRowBytes * kHeight, 4);
+  WorkerPool pool(blender(), workers);
+  Job job;
+  job.type = JobType::blend_alpha;
+  job.first_row = 0;
+  job.end_row = kHeight;
+  job.blend.destination = {dst.data(), kWidth, kHeight, static_cast<int>(kRowBytes)};
+  job.blend.source = {src.data(), kWidth, kHeight, static_cast<int>(kRowBytes)};
+  job.blend.width = kWidth;
+  job.blend.blend_mode = 0;
+  job.blend.opacity = 256;
+  for (auto _ : state) {
+    if (std::string fault = pool.run(job); !fault.empty()) {
+      state.SkipWithError(fault.c_str());
+      break;
+    }
+  }
+  set_bytes(state, kRowBytes * kHeight);
+}
+
+// Keeps every run's bytes per second for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      auto it = run.counters.find("bytes_per_second");
+      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
+    }
+  }
+
+  double rate(const std::string& prefix) const {
+    for (const auto& [name, value] : rates_) {
+      if (name.rfind(prefix, 0) == 0) return value;
+    }
+    return 0;
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+struct RowCase {
+  const char* name;
+  SourceKind kind;
+  int mode;
+  int opacity;
+};
+
+constexpr RowCase kRowCases[] = {
+    {"mode 0 plain", SourceKind::plain, 0, 256},
+    {"mode 0 alpha, opacity 256", SourceKind::alpha, 0, 256},
+    {"mode 0 alpha, opacity 128", SourceKind::alpha, 0, 128},
+    {"mode 1 plain (add)", SourceKind::plain, 1, 256},
+    {"mode 3 plain (multiply)", SourceKind::plain, 3, 256},
+    {"mode 5 plain (screen)", SourceKind::plain, 5, 256},
+};
+
+// 1, 2, 4, ... up to the processors this machine has, at most 8.
+std::vector<int> pool_sizes() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::vector<int> sizes;
+  for (int n = 1; n <= 8; n *= 2) {
+    if (compositor_worker_count(n, cores) == n) sizes.push_back(n);
+  }
+  return sizes;
+}
+
+std::string pool_name(int workers) { return "pool/" + std::to_string(workers) + " workers"; }
+
+void print_summary(const SummaryReporter& r) {
+  const double gib = 1024.0 * 1024.0 * 1024.0;
+  const double copy = r.rate("memcpy");
+  const double over = r.rate("pixman_over");
+  std::printf("\nfast set: %s; 1280-pixel rows, %d rows per iteration\n", blender().fast.name,
+              kRows);
+  std::printf("%-28s %10s %10s %12s %9s %9s\n", "row routine", "ours GiB/s", "memcpy", "pixman OVER",
+              "/memcpy", "/OVER");
+  for (const RowCase& c : kRowCases) {
+    const double ours = r.rate(std::string("row/") + c.name);
+    std::printf("%-28s %10.2f %10.2f %12.2f %9.2f %9.2f\n", c.name, ours / gib, copy / gib,
+                over / gib, ours / copy, ours / over);
+  }
+  for (const SetBlender& set : set_blenders()) {
+    const std::string name = "mode 0 alpha 256, " + set.name;
+    const double ours = r.rate("set/" + set.name);
+    std::printf("%-28s %10.2f %10.2f %12.2f %9.2f %9.2f\n", name.c_str(), ours / gib, copy / gib,
+                over / gib, ours / copy, ours / over);
+  }
+  std::printf("\nworker pool, one 1280 x 720 mode 0 alpha job per iteration\n");
+  const double one = r.rate(pool_name(1));
+  for (int workers : pool_sizes()) {
+    const double rate = r.rate(pool_name(workers));
+    std::printf("%2d worker(s) %8.2f GiB/s  speed-up over 1 worker %.2fx\n", workers, rate / gib,
+                one > 0 ? rate / one : 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace mv::compositor
+
+int main(int argc, char** argv) {
+  using namespace mv::compositor;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("memcpy", bm_memcpy);
+  benchmark::RegisterBenchmark("pixman_over", bm_pixman_over);
+  for (const RowCase& c : kRowCases) {
+    benchmark::RegisterBenchmark((std::string("row/") + c.name).c_str(), bm_row, c.kind, c.mode,
+                                 c.opacity);
+  }
+  for (const SetBlender& set : set_blenders()) {
+    benchmark::RegisterBenchmark(("set/" + set.name).c_str(), bm_row_of, std::cref(*set.blender),
+                                 SourceKind::alpha, 0, 256);
+  }
+  for (int workers : pool_sizes()) {
+    benchmark::RegisterBenchmark(pool_name(workers).c_str(), bm_pool, workers)->UseRealTime();
+  }
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
