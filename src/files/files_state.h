@@ -1,8 +1,69 @@
-// The state of the files subsystem held by the engine.
+// The state of the files subsystem held by the engine: the pack index built at start-up, the
+// file cache filled by the file commands, and the items handed over by the script compiler.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace mv {
 
-struct FilesState {};
+// One slot of the pack name table.
+struct PackSlot {
+  std::string path;                    // as registered: ".\pac\data.mpf", lower case; "\x01" for the appended archive
+  std::filesystem::path native;        // the file opened for every access
+  uint64_t base_offset = 0;            // where the pack starts in that file
+  bool update = false;                 // an update pack: its entries hide same-named earlier ones
+};
+
+// One entry of the pack index; the arrays are sorted by hash, then registration order.
+struct PackIndexEntry {
+  int32_t pack = 0;
+  uint32_t name_position = 0;  // of the name-length byte, from the pack start
+  uint32_t name_offset = 0;    // of the plain name in PackIndex::names
+  uint8_t name_size = 0;
+  uint8_t type = 0;
+};
+
+struct PackIndex {
+  std::vector<uint32_t> hashes;         // ascending; a hidden entry holds 0 or 1
+  std::vector<PackIndexEntry> entries;  // parallel to hashes
+  std::string names;                    // every entry's plain name, back to back
+  bool duplicate_hashes = false;
+};
+
+struct CachedFile {
+  std::string name;  // canonical
+  std::vector<uint8_t> data;
+  uint8_t type = 0;
+};
+
+// Oldest slot first; at most kCacheGroupSlots.
+struct FileCacheGroup {
+  std::vector<CachedFile> slots;
+  uint64_t total_size = 0;
+};
+
+inline constexpr size_t kCacheGroups = 4;
+inline constexpr size_t kCacheGroupSlots = 512;
+
+struct CompilerItem {
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+struct FilesState {
+  std::vector<PackSlot> packs;           // the pack name table, in registration order
+  std::array<std::string, 9> update_slots;  // registered paths of update1 to update9 found by the scan
+  std::array<std::filesystem::path, 9> update_natives;
+  uint32_t entry_total = 0;
+  PackIndex index;
+  bool packed_settings = false;  // the configuration script is packed: release layout
+  int pack_folder_depth = 1;     // the starting folder is depth 1: only its `pac` is searched
+  std::array<FileCacheGroup, kCacheGroups> cache;
+  std::vector<CompilerItem> compiler_items;
+};
 
 }  // namespace mv

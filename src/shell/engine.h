@@ -8,10 +8,12 @@
 
 #include "common/engine_lock.h"
 #include "devtools/logs.h"
+#include "files/engine_settings.h"
 #include "files/files_state.h"
 #include "platform/platform.h"
 #include "script/errors.h"
 #include "script/script_state.h"
+#include "shell/frame_clock.h"
 #include "shell/object_tree.h"
 
 namespace mv {
@@ -39,6 +41,8 @@ struct Engine {
   EngineLock lock;
   EngineFlags flags;
   EnginePaths paths;
+  EngineSettings settings;
+  FrameClock frame_clock;
   ErrorState errors;
   Logs logs;
   ObjectTrees trees;

@@ -35,7 +35,11 @@ bool contains_any(std::string_view text, std::string_view set) {
   return false;
 }
 
-Node* find_named(ObjectTrees& trees, const Node* parent, std::string_view name, int kind_filter) {
+}  // namespace
+
+Node* find_named_child(Engine& engine, const Node* parent, std::string_view name,
+                       int kind_filter) {
+  ObjectTrees& trees = engine.trees;
   int32_t hash = name_hash(name);
   for (Node* child = parent->first_child; child != nullptr; child = child->next_sibling) {
     if (child->name_hash != hash) {
@@ -51,6 +55,8 @@ Node* find_named(ObjectTrees& trees, const Node* parent, std::string_view name, 
   }
   return nullptr;
 }
+
+namespace {
 
 Node* new_named_node(NodeStore& store, std::string_view name, uint8_t kind) {
   Node* node = new_node(store);
@@ -212,7 +218,7 @@ Node* resolve_container(Engine& engine, std::string_view path, Node* root) {
        slash = find_byte(path, '/', start)) {
     std::string_view component = path.substr(start, slash - start);
     // Lookup compares length and bytes only: the walks of other subsystems check the kind.
-    Node* next = find_named(engine.trees, at, component, -1);
+    Node* next = find_named_child(engine, at, component, -1);
     if (next == nullptr) {
       report_in_script(engine, kErrNoSuchElement, 1, {component});
       return nullptr;
@@ -228,7 +234,7 @@ Node* find_child(Engine& engine, std::string_view path, Node* root, int kind_fil
   if (container == nullptr) {
     return nullptr;
   }
-  return find_named(engine.trees, container, last_component(path), kind_filter);
+  return find_named_child(engine, container, last_component(path), kind_filter);
 }
 
 int normalise_path(Engine& engine, std::string_view name, std::string_view current_group,

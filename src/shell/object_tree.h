@@ -83,6 +83,9 @@ inline bool make_name(Node* node, std::string_view text) {
 // A missing component reports 100230 and yields null.
 Node* resolve_container(Engine& engine, std::string_view path, Node* root);
 // kind_filter: 0 objects only, 1 groups only, anything else both.
+// The first child of container named exactly `name`, or null.
+Node* find_named_child(Engine& engine, const Node* container, std::string_view name,
+                       int kind_filter);
 Node* find_child(Engine& engine, std::string_view path, Node* root, int kind_filter);
 
 // The result of normalise_path: the path relative to the tree root.

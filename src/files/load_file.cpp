@@ -1,0 +1,123 @@
+#include "files/load_file.h"
+
+#include <new>
+#include <string>
+
+#include "files/file_lookup.h"
+#include "files/native_path.h"
+#include "files/pack_file.h"
+#include "script/errors.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+int lookup(const Engine& engine, FileRecord& record, std::string_view name) {
+  if (int hit = find_cached_file(engine, record, name)) {
+    return hit;
+  }
+  if (int hit = find_compiler_item(engine, record, name)) {
+    return hit;
+  }
+  if (!engine.paths.appended_archive_in_use) {
+    if (int hit = find_loose_file(engine, record, name, false)) {
+      return hit;
+    }
+  }
+  return find_pack_entry(engine, record, name);
+}
+
+// The cache and the item list keep their own bytes: the caller gets a copy.
+int load_copy(Engine& engine, FileRecord& record, std::string_view name,
+              const std::vector<uint8_t>& bytes) {
+  try {
+    record.data = bytes;
+  } catch (const std::bad_alloc&) {
+    report(engine, 104030, 1, {name});
+    return -3;
+  }
+  record.size = static_cast<int32_t>(bytes.size());
+  return 0;
+}
+
+int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
+  std::optional<std::filesystem::path> path = find_native_path(engine.paths.data_folder, name);
+  FilePtr f = path ? open_for_reading(*path) : nullptr;
+  if (!f) {
+    report(engine, 104010, 1, {name});
+    return -3;
+  }
+  int64_t length = file_length(f.get());
+  if (length < 0) {
+    report(engine, 104010, 1, {name});
+    return -3;
+  }
+  if (length > INT32_MAX) {
+    report(engine, 104030, 1, {name});
+    return -3;
+  }
+  try {
+    record.data.resize(static_cast<size_t>(length));
+  } catch (const std::bad_alloc&) {
+    report(engine, 104030, 1, {name});
+    return -3;
+  }
+  if (!read_exact(f.get(), record.data.data(), record.data.size())) {
+    return -3;
+  }
+  record.size = static_cast<int32_t>(length);
+  return 0;
+}
+
+int load_source(Engine& engine, FileRecord& record, std::string_view name) {
+  const FilesState& files = engine.files;
+  switch (record.source) {
+    case kSourceLoose:
+      return load_loose_file(engine, record, name);
+    case kSourcePack:
+      return load_pack_entry(engine, record, name);
+    case kSourceCompiler:
+      if (record.item >= 0 && static_cast<size_t>(record.item) < files.compiler_items.size()) {
+        return load_copy(engine, record, name, files.compiler_items[static_cast<size_t>(record.item)].data);
+      }
+      return -3;
+    case kSourceCache:
+      if (record.group >= 0 && static_cast<size_t>(record.group) < files.cache.size() &&
+          record.slot >= 0 &&
+          static_cast<size_t>(record.slot) < files.cache[static_cast<size_t>(record.group)].slots.size()) {
+        const FileCacheGroup& group = files.cache[static_cast<size_t>(record.group)];
+        return load_copy(engine, record, name, group.slots[static_cast<size_t>(record.slot)].data);
+      }
+      return -3;
+    default:
+      return -3;
+  }
+}
+
+}  // namespace
+
+int load_file(Engine& engine, FileRecord& record, std::string_view name, bool report_missing,
+              bool resolve) {
+  record.data.clear();
+  record.size = 0;
+  if (resolve) {
+    record.source = kSourceNone;
+    record.type = 0;
+    if (lookup(engine, record, name) <= 0) {
+      if (report_missing) {
+        report(engine, 104060, 1, {name});
+      }
+      return -1;
+    }
+  }
+  int result = load_source(engine, record, name);
+  if (result != 0) {
+    record.data.clear();
+    record.data.shrink_to_fit();
+    record.size = 0;
+  }
+  return result;
+}
+
+}  // namespace mv

@@ -1,0 +1,74 @@
+#include "files/native_path.h"
+
+#include <system_error>
+#include <vector>
+
+#include "common/sjis.h"
+
+namespace mv {
+
+namespace {
+
+// Splits at '\\' and '/', stepping over double-byte characters (whose second byte may be 0x5C).
+std::vector<std::string_view> split_name(std::string_view name) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i < name.size();) {
+    size_t n = sjis_char_size(name, i);
+    if (n == 1 && (name[i] == '\\' || name[i] == '/')) {
+      parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+    i += n;
+  }
+  parts.push_back(name.substr(start));
+  return parts;
+}
+
+std::optional<std::filesystem::path> find_element(const std::filesystem::path& folder,
+                                                  std::string_view element) {
+  std::error_code ec;
+  std::filesystem::path exact = folder / std::string(element);
+  if (std::filesystem::exists(exact, ec)) {
+    return exact;
+  }
+  std::optional<std::filesystem::path> found;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (sjis_equal_ignore_case(candidate, element) &&
+        (!found || candidate < found->filename().string())) {
+      found = it->path();  // the smallest of several spellings, so the choice is stable
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
+                                                      std::string_view name) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  std::vector<std::string_view> parts = split_name(name);
+  if (parts.front().empty()) {
+    return std::nullopt;  // absolute
+  }
+  std::filesystem::path current = folder;
+  for (std::string_view part : parts) {
+    if (part == "..") {
+      return std::nullopt;
+    }
+    if (part.empty() || part == ".") {
+      continue;
+    }
+    std::optional<std::filesystem::path> next = find_element(current, part);
+    if (!next) {
+      return std::nullopt;
+    }
+    current = std::move(*next);
+  }
+  return current;
+}
+
+}  // namespace mv

@@ -1,0 +1,124 @@
+#include "files/pack_format.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/checksum.h"
+#include "files/pack_keys.h"
+#include "files/recovery_record.h"
+#include "pack_fixture.h"
+
+namespace mv {
+namespace {
+
+using test::make_pack;
+using test::noise;
+
+TEST(PackKeys, PermutationIsTheIdentityWithTwelveSwappedPairs) {
+  std::set<uint8_t> values(kNameLengthPermutation.begin(), kNameLengthPermutation.end());
+  EXPECT_EQ(values.size(), 256u);
+  int moved = 0;
+  for (size_t i = 0; i < 256; i++) {
+    if (kNameLengthPermutation[i] != i) {
+      moved++;
+      EXPECT_EQ(kNameLengthPermutation[kNameLengthPermutation[i]], i);  // a swap, not a cycle
+    }
+  }
+  EXPECT_EQ(moved, 24);
+  for (int n = 0; n < 256; n++) {
+    EXPECT_EQ(decode_name_length(encode_name_length(static_cast<uint8_t>(n))), n);
+    EXPECT_EQ(decode_name_byte(encode_name_byte(static_cast<uint8_t>(n))), n);
+  }
+}
+
+TEST(PackWriter, WritesTheTableTheReaderExpects) {
+  const std::string big = std::string(3000, 'a') + noise(100);
+  std::vector<uint8_t> pack = make_pack(
+      {{"cgsys\\white.png", "PNG!"}, {"mvbin\\mvs.mbn", big}, {"\x83\x5C\x5C.txt", "sjis"}});
+  PackHeader header;
+  ASSERT_TRUE(has_pack_magic(pack));
+  ASSERT_TRUE(parse_pack_header(pack, header));
+  EXPECT_EQ(header.version, 234);
+  EXPECT_EQ(header.entry_count, 3u);
+  EXPECT_EQ(check_pack_table_bounds(header, pack.size()), nullptr);
+
+  PackEntryInfo png = test::find_entry(pack, "cgsys\\white.png");
+  EXPECT_EQ(png.hash, crc32("cgsys\\white.png"));
+  EXPECT_EQ(png.type, 2);
+  EXPECT_EQ(png.fields.compression, kCompressionStored);  // too small to shrink
+  EXPECT_EQ(pack[png.name_position], encode_name_length(15));
+
+  PackEntryInfo script = test::find_entry(pack, "mvbin\\mvs.mbn");
+  EXPECT_EQ(script.fields.compression, kCompressionZlib);
+  EXPECT_EQ(script.fields.plain_size, big.size());
+  EXPECT_LT(script.fields.stored_size, big.size());
+  EXPECT_EQ(script.fields.checksum, adler32(1, pack.data() + script.fields.data_offset,
+                                            script.fields.stored_size));
+  // A name whose double-byte character ends in 0x5C keeps it.
+  EXPECT_EQ(test::find_entry(pack, "\x83\x5C\x5C.txt").fields.plain_size, 4u);
+}
+
+TEST(PackWriter, RefusesWhatTheEngineCouldNotIndex) {
+  const struct {
+    std::vector<std::string> names;
+    const char* fault;
+  } cases[] = {
+      {{"a.txt", "a.txt"}, "the same name twice"},
+      {{"Upper.txt"}, "upper-case"},
+      {{std::string(256, 'x')}, "255 bytes"},
+      {{""}, "empty"},
+  };
+  for (const auto& c : cases) {
+    std::vector<PackSource> files;
+    for (const std::string& n : c.names) {
+      files.push_back({n, {}});
+    }
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_FALSE(write_pack(files, {}, out, error));
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+}
+
+TEST(PackWriter, CanonicalNames) {
+  EXPECT_EQ(canonical_pack_name("CG/Bg01.PNG"), "cg\\bg01.png");
+  // The trail byte of a double-byte character is neither a letter nor a separator.
+  EXPECT_EQ(canonical_pack_name("\x83\x41/A"), "\x83\x41\\a");
+}
+
+TEST(RecoveryRecord, RebuildsOneDamagedBlockOnly) {
+  const std::string text = noise(3 * 1024 + 100);
+  const std::vector<uint8_t> original(text.begin(), text.end());
+  std::vector<uint8_t> record;
+  append_recovery_record(original, true, record);
+  ASSERT_EQ(load_le32(record.data()), 1024u);
+  ASSERT_EQ(load_le32(record.data() + 4), 4u);
+  std::span<const uint8_t> checks(record.data() + 8, 8);
+  std::span<const uint8_t> parity(record.data() + 16, 1024);
+
+  const struct {
+    std::vector<size_t> damaged;
+    bool repaired;
+  } cases[] = {
+      {{5}, true},                 // first block
+      {{3 * 1024 + 99}, true},     // the short last block
+      {{1024, 1500, 2047}, true},  // several bytes of one block
+      {{10, 2000}, false},         // two blocks
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> data = original;
+    for (size_t at : c.damaged) {
+      data[at] ^= 0x5A;
+    }
+    repair_blocks(data, checks, parity);
+    EXPECT_EQ(data == original, c.repaired) << c.damaged[0];
+  }
+
+  std::vector<uint8_t> none;
+  append_recovery_record(original, false, none);
+  EXPECT_EQ(none, std::vector<uint8_t>(4, 0));
+}
+
+}  // namespace
+}  // namespace mv
