@@ -10,6 +10,7 @@
 #include "devtools/logs.h"
 #include "files/engine_settings.h"
 #include "files/files_state.h"
+#include "graphics/graphics_state.h"
 #include "platform/platform.h"
 #include "script/errors.h"
 #include "script/script_state.h"
@@ -47,6 +48,7 @@ struct Engine {
   Logs logs;
   ObjectTrees trees;
   FilesState files;
+  GraphicsState graphics;
   ScriptState script;
 };
 

@@ -1,0 +1,57 @@
+// The pixel buffer of a decoded picture, allocated by the display-object rule.
+#include <new>
+#include <string>
+
+#include "devtools/logs.h"
+#include "graphics/picture.h"
+#include "script/errors.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+// メモリ確保エラーです。[%s](%d, %d)
+static const char kAllocationFailedLine[] =
+    "\x83\x81\x83\x82\x83\x8A\x8Am\x95\xDB\x83G\x83\x89\x81[\x82\xC5\x82\xB7\x81"
+    "B[%s](%d, %d)";
+
+static bool take_allocation(GraphicsState& graphics) {
+  if (graphics.pixel_allocations_left < 0) {
+    return true;
+  }
+  if (graphics.pixel_allocations_left == 0) {
+    return false;
+  }
+  graphics.pixel_allocations_left--;
+  return true;
+}
+
+bool allocate_pixels(Engine& engine, Picture& picture, int32_t width, int32_t height,
+                     std::string_view file_name) {
+  picture.width = width;
+  picture.height = height;
+  // Callers keep both sides within 1..kMaxPictureSide, so this cannot overflow.
+  size_t size = static_cast<size_t>(width) * 4 * (static_cast<size_t>(height) + 1) + 4;
+  bool ok = take_allocation(engine.graphics);
+  if (ok) {
+    try {
+      picture.pixels.clear();
+      picture.pixels.resize(size);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  if (ok) {
+    return true;
+  }
+  picture.pixels = {};
+  std::string name(file_name);
+  write_info_line(engine, "", kAllocationFailedLine, name.c_str(), width, height);
+  if (name.empty()) {
+    report(engine, kErrOutOfMemoryReading, 1, {name});
+  } else {
+    report(engine, kErrNoMemory, 1);
+  }
+  return false;
+}
+
+}  // namespace mv

@@ -1,0 +1,263 @@
+#include "script/arguments.h"
+
+#include "common/byte_reader.h"
+#include "script/errors.h"
+#include "script/task.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+constexpr int32_t kErrMalformed = 900000;
+
+enum class Test : uint8_t { None, AtLeast, Range, MinusOneOr24Bit, Bits24, Width, Height, UpTo3 };
+
+struct CheckKind {
+  Test test;
+  int64_t minimum;
+  int64_t maximum;
+  int32_t code;
+};
+
+// Indexed by check kind. Range tests look at the low 32 bits only, compared unsigned.
+constexpr CheckKind kCheckKinds[] = {
+    {Test::None, 0, 0, 0},                                   // 0
+    {Test::AtLeast, 0, 0, 101010},                           // 1
+    {Test::AtLeast, 1, 0, 101010},                           // 2
+    {Test::Range, 0, 1, 101000},                             // 3
+    {Test::Range, 0, 2, 101000},                             // 4
+    {Test::Range, 0, 3, 101000},                             // 5
+    {Test::Range, 1, 3, 101000},                             // 6
+    {Test::Range, 0, 4, 101000},                             // 7
+    {Test::Range, 1, 8, 101000},                             // 8
+    {Test::Range, 0, 15, 101000},                            // 9
+    {Test::Range, 0, 18, 101000},                            // 10
+    {Test::Range, 0, 256, 101000},                           // 11
+    {Test::Range, 1, 256, 101000},                           // 12
+    {Test::Range, 0, 512, 101000},                           // 13
+    {Test::Range, 0, 1024, 101000},                          // 14
+    {Test::Range, 1, 1024, 101000},                          // 15
+    {Test::Range, 128, 1024, 101000},                        // 16
+    {Test::Range, 0, 2048, 101000},                          // 17
+    {Test::Range, 1, 2048, 101000},                          // 18
+    {Test::Range, 16, 2048, 101000},                         // 19
+    {Test::Range, 128, 2048, 101000},                        // 20
+    {Test::Range, 1, 8192, 101000},                          // 21
+    {Test::MinusOneOr24Bit, 0, 16777215, 101020},            // 22
+    {Test::Bits24, 0, 16777215, 101030},                     // 23
+    {Test::Width, 0, 0, 101000},                             // 24
+    {Test::Height, 0, 0, 101000},                            // 25
+    {Test::UpTo3, 0, 3, 0},                                  // 26: 101220 / 101210
+};
+constexpr size_t kCheckKindCount = sizeof kCheckKinds / sizeof kCheckKinds[0];
+
+constexpr int32_t kErrNegative = 101220;
+constexpr int32_t kErrAboveThree = 101210;
+
+bool in_low32_range(int64_t v, int64_t minimum, int64_t maximum) {
+  uint32_t low = static_cast<uint32_t>(v);
+  return static_cast<uint32_t>(low - static_cast<uint32_t>(minimum)) <=
+         static_cast<uint32_t>(maximum - minimum);
+}
+
+const CommandInfo* current_command_info(const Engine& engine) {
+  const CommandList& list = engine.script.command_list;
+  uint8_t number = engine.script.current_command_number;
+  return number < list.commands.size() ? &list.commands[number] : nullptr;
+}
+
+// The record's expression bytes, or empty when offset and length leave the area.
+std::span<const uint8_t> expression_of(const Script& script, int32_t offset, int32_t length) {
+  if (offset < 0 || length < 0 ||
+      static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > script.expressions.size()) {
+    return {};
+  }
+  return std::span<const uint8_t>(script.expressions)
+      .subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
+}
+
+bool expression_valid(const Script& script, const ArgumentSlot& slot) {
+  return slot.offset >= 0 && slot.length >= 0 &&
+         static_cast<uint64_t>(slot.offset) + static_cast<uint64_t>(slot.length) <=
+             script.expressions.size();
+}
+
+}  // namespace
+
+std::string_view command_name(const Engine& engine) {
+  const CommandInfo* info = current_command_info(engine);
+  return info != nullptr ? std::string_view(info->name) : std::string_view();
+}
+
+std::string_view argument_name(const Engine& engine, int id) {
+  const CommandInfo* info = current_command_info(engine);
+  if (info == nullptr || id < 0 || static_cast<size_t>(id) >= info->arguments.size()) {
+    return {};
+  }
+  return info->arguments[static_cast<size_t>(id)].name;
+}
+
+int check_argument(Engine& engine, uint8_t kind, int id, int64_t v) {
+  if (kind >= kCheckKindCount) {
+    return 0;
+  }
+  const CheckKind& check = kCheckKinds[kind];
+  const FormatArg command = command_name(engine);
+  const FormatArg argument = argument_name(engine, id);
+  const long long value = v;
+  switch (check.test) {
+    case Test::None:
+      return 0;
+    case Test::AtLeast:
+      if (v >= check.minimum) {
+        return 0;
+      }
+      report_in_script(engine, check.code, 1, {command, argument, value, check.minimum});
+      return -1;
+    case Test::Range:
+      if (in_low32_range(v, check.minimum, check.maximum)) {
+        return 0;
+      }
+      report_in_script(engine, check.code, 1,
+                       {command, argument, value, check.minimum, check.maximum});
+      return -1;
+    case Test::MinusOneOr24Bit:
+    case Test::Bits24:
+      if ((check.test == Test::MinusOneOr24Bit && static_cast<uint32_t>(v) == 0xFFFFFFFFu) ||
+          in_low32_range(v, check.minimum, check.maximum)) {
+        return 0;
+      }
+      report_in_script(engine, check.code, 1, {command, argument, value});
+      return -1;
+    case Test::Width:
+    case Test::Height: {
+      const ScriptConfig& config = engine.script.config;
+      int64_t limit = (check.test == Test::Width ? config.screen_width : config.screen_height) - 1;
+      if (in_low32_range(v, 0, limit)) {
+        return 0;
+      }
+      report_in_script(engine, check.code, 1, {command, argument, value, 0, limit});
+      return -1;
+    }
+    case Test::UpTo3:
+      if (v < 0) {
+        report_in_script(engine, kErrNegative, 1, {command, argument, value});
+        return -1;
+      }
+      if (v > 3) {
+        report_in_script(engine, kErrAboveThree, 1, {command, argument, value, 3});
+        return -1;
+      }
+      return 0;
+  }
+  return 0;
+}
+
+int decode_arguments(Engine& engine) {
+  ScriptState& s = engine.script;
+  DecodedArguments& args = s.arguments;
+  args.position_of_id.fill(0);
+  args.count = 0;
+  const TaskRecord* task = s.current_task;
+  if (task == nullptr || task->script == nullptr) {
+    return 0;
+  }
+  const Script& script = *task->script;
+  const int32_t index = s.current_command_index;
+  if (index < 0 || index >= script.command_count) {
+    report_in_script(engine, kErrMalformed, 1);
+    return -1;
+  }
+  const CommandInfo* info = current_command_info(engine);
+  const uint8_t count = script.argument_count(index);
+  const uint8_t* record = script.arguments.data() + script.first_argument[static_cast<size_t>(index)];
+
+  for (int position = 1; position <= count; position++, record += kArgumentRecordSize) {
+    ArgumentSlot& slot = args.slots[static_cast<size_t>(position)];
+    slot.id = record[kArgumentIdField];
+    slot.selector = record[kArgumentSelectorField];
+    slot.operator_kind = record[kArgumentOperatorField];
+    slot.length = static_cast<int32_t>(load_le32(record + kArgumentLengthField));
+    slot.offset = static_cast<int32_t>(load_le32(record + kArgumentOffsetField));
+    // An id the command list does not describe has no value kind or check to apply.
+    if (info == nullptr || slot.id >= info->arguments.size()) {
+      report_in_script(engine, kErrMalformed, 1);
+      return -1;
+    }
+    args.position_of_id[slot.id] = static_cast<uint8_t>(position);
+    args.count = static_cast<uint8_t>(position);
+    slot.expression = expression_of(script, slot.offset, slot.length);
+
+    const ArgumentInfo& described = info->arguments[slot.id];
+    slot.value_kind = described.value_kind;
+    if ((described.value_kind == kValueNumber || described.value_kind == kValueText) &&
+        !expression_valid(script, slot)) {
+      report_in_script(engine, kErrMalformed, 1);
+      return -1;
+    }
+    if (described.value_kind == kValueNumber) {
+      slot.number = integer_by_selector(engine, slot.selector, slot.expression);
+      slot.reference = s.evaluator.reference;
+    } else if (described.value_kind == kValueText) {
+      // A number result leaves the buffer: clear it so no earlier command's text shows through.
+      slot.text.clear();
+      text_by_selector(engine, slot.selector, slot.expression, slot.text);
+      slot.reference = s.evaluator.reference;
+    }
+    if (check_argument(engine, described.check_kind, slot.id, slot.number) != 0) {
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int64_t argument_number(Engine& engine, int id) {
+  DecodedArguments& args = engine.script.arguments;
+  if (!args.given(id)) {
+    return 0;
+  }
+  const ArgumentSlot& slot = args.of(id);
+  return slot.value_kind == kValueNumber ? slot.number
+                                         : integer_by_selector(engine, slot.selector, slot.expression);
+}
+
+double argument_real(Engine& engine, int id) {
+  DecodedArguments& args = engine.script.arguments;
+  if (!args.given(id)) {
+    return 0;
+  }
+  const ArgumentSlot& slot = args.of(id);
+  return real_by_selector(engine, slot.selector, slot.expression);
+}
+
+const std::string& argument_text(Engine& engine, int id) {
+  DecodedArguments& args = engine.script.arguments;
+  if (!args.given(id)) {
+    args.slots[0].text.clear();
+    return args.slots[0].text;
+  }
+  ArgumentSlot& slot = args.slots[args.position_of_id[static_cast<size_t>(id)]];
+  if (slot.value_kind != kValueText) {
+    slot.text.clear();
+    text_by_selector(engine, slot.selector, slot.expression, slot.text);
+  }
+  return slot.text;
+}
+
+bool argument_reference(Engine& engine, int id, VariableReference& out) {
+  DecodedArguments& args = engine.script.arguments;
+  if (!args.given(id)) {
+    return false;
+  }
+  const ArgumentSlot& slot = args.of(id);
+  if (slot.value_kind == kValueNumber || slot.value_kind == kValueText) {
+    out = slot.reference;
+  } else {
+    evaluate(engine, slot.expression, mode_of_selector(slot.selector));
+    out = engine.script.evaluator.reference;
+  }
+  return out.seen;
+}
+
+}  // namespace mv

@@ -1,0 +1,183 @@
+#include "script/command_loop.h"
+
+#include <string>
+
+#include "platform/dialogs.h"
+#include "script/errors.h"
+#include "script/task.h"
+#include "shell/engine.h"
+#include "shell/frame_clock.h"
+
+namespace mv {
+
+namespace {
+
+constexpr int32_t kErrIndexBeyondTable = 900070;
+constexpr int32_t kErrRunaway = 900090;
+
+// [デバッグ機能]
+const char kCornerCaption[] = "[\x83" "f\x83o\x83" "b\x83O\x8B@\x94\\]";
+// マウスによる画面四隅への移動を検出しました。\n\n強制的に終了します。よろしいですか？
+const char kCornerText[] =
+    "\x83}\x83" "E\x83X\x82\xC9\x82\xE6\x82\xE9\x89\xE6\x96\xCA\x8El\x8B\xF7\x82\xD6\x82\xCC\x88"
+    "\xDA\x93\xAE\x82\xF0\x8C\x9F\x8Fo\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81" "B\n\n\x8B\xAD\x90\xA7"
+    "\x93I\x82\xC9\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81" "B\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82"
+    "\xC5\x82\xB7\x82\xA9\x81H";
+
+int8_t plain_handler(Engine& engine, uint8_t command) {
+  CommandHandler handler =
+      command < kCommandSlots ? engine.script.command_table[command].handler : nullptr;
+  return handler != nullptr ? handler(engine) : default_command_handler(engine);
+}
+
+bool main_window_active(Engine& engine) {
+  const CommandLoopHooks& hooks = engine.script.loop.hooks;
+  return hooks.main_window_active == nullptr || hooks.main_window_active(engine);
+}
+
+// Blocks inside the command while the main window is inactive, then runs it.
+int8_t pause_wrapper(Engine& engine, uint8_t command) {
+  const CommandLoopHooks& hooks = engine.script.loop.hooks;
+  FrameClock& fc = engine.frame_clock;
+  while (fc.paused != 0) {
+    update_pause(fc, *engine.platform.clock, main_window_active(engine));
+    if (hooks.pump_events != nullptr && !hooks.pump_events(engine)) {
+      engine.flags.running = false;
+    }
+    if (!engine.flags.running || engine.flags.halted) {
+      return 1;
+    }
+    if (fc.paused != 0) {
+      engine.platform.clock->sleep_ms(10);
+    }
+  }
+  return plain_handler(engine, command);
+}
+
+// Moving the mouse through all four screen corners asks whether to end the program.
+void corner_check(Engine& engine) {
+  ScriptState& s = engine.script;
+  if (++s.commands_run % 1024 != 0 || s.loop.hooks.mouse_on_screen == nullptr) {
+    return;
+  }
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  if (!s.loop.hooks.mouse_on_screen(engine, x, y, w, h)) {
+    return;
+  }
+  if (x <= 8 && y <= 8) {
+    s.corner_bits |= 1;
+  } else if (x <= 8 && y >= h - 9) {
+    s.corner_bits |= 2;
+  } else if (x >= w - 9 && y <= 8) {
+    s.corner_bits |= 4;
+  } else if (x >= w - 9 && y >= h - 9) {
+    s.corner_bits |= 8;
+  }
+  if (s.corner_bits != 0xF) {
+    return;
+  }
+  s.corner_bits = 0;
+  platform::MessageBoxRequest box;
+  box.caption = kCornerCaption;
+  box.text = kCornerText;
+  box.buttons = platform::BoxButtons::YesNo;
+  box.icon = platform::BoxIcon::Information;
+  if (engine.platform.dialogs->message_box(box) == platform::BoxAnswer::Yes) {
+    engine.flags.halted = true;
+  }
+}
+
+// A task that never yields would hang the frame for good; past a count no real game reaches the
+// watchdog stops it with its script and line instead.
+bool runaway(Engine& engine) {
+  CommandLoopState& loop = engine.script.loop;
+  if (loop.watchdog_commands == 0 || ++loop.commands_since_yield < loop.watchdog_commands) {
+    return false;
+  }
+  std::string count = std::to_string(loop.watchdog_commands);
+  report_in_script(engine, kErrRunaway, 1, {count, count});
+  return true;
+}
+
+void run_task_commands(Engine& engine, TaskRecord& task) {
+  ScriptState& s = engine.script;
+  s.last_result = 0;
+  s.loop.commands_since_yield = 0;
+  while (!engine.flags.halted && s.last_result == 0) {
+    const Script* script = task.script;
+    int32_t index = task.command_index;
+    if (script == nullptr || index < 0 || index >= script->command_count) {
+      s.current_command_index = index;
+      report_in_script(engine, kErrIndexBeyondTable, 1);
+      s.last_result = -1;
+      break;
+    }
+    task.command_index = index + 1;
+    s.current_command_index = index;
+    s.current_command_number = script->command_number(index);
+    s.current_argument_count = script->argument_count(index);
+    s.last_result = dispatch_command(engine, s.current_command_number);
+    if (s.config.debug_corner_escape != 0) {
+      corner_check(engine);
+    }
+    if (s.last_result == 0 && runaway(engine)) {
+      s.last_result = -1;
+    }
+  }
+}
+
+bool waiting(Engine& engine, TaskRecord& task) {
+  if (task.wait_frames != 0) {
+    task.wait_frames--;
+  }
+  if (task.wait_until != 0 &&
+      static_cast<int32_t>(engine.platform.clock->now_ms() - task.wait_until) >= 0) {
+    task.wait_until = 0;
+  }
+  return task.wait_frames != 0 || task.wait_until != 0;
+}
+
+}  // namespace
+
+int8_t dispatch_command(Engine& engine, uint8_t command) {
+  const FrameClock& fc = engine.frame_clock;
+  if (fc.keep_running_when_inactive == 0 && fc.paused != 0) {
+    return pause_wrapper(engine, command);
+  }
+  return plain_handler(engine, command);
+}
+
+int run_tasks(Engine& engine, Node* group) {
+  ScriptState& s = engine.script;
+  // Children are fetched by position every time: commands may add or end tasks meanwhile.
+  for (int32_t i = group->child_count; i >= 1; i--) {
+    Node* child = nth_child(group, i);
+    auto* task = child != nullptr ? dynamic_cast<TaskRecord*>(child->record.get()) : nullptr;
+    if (task == nullptr || (task->run_flag_1 & task->run_flag_2) == 0) {
+      continue;
+    }
+    if (child->kind == kNodeGroup) {
+      run_tasks(engine, child);
+      continue;
+    }
+    s.current_task = task;
+    s.current_task_node = child;
+    if (task->last_pass == engine.flags.pass_counter) {
+      continue;
+    }
+    task->last_pass = engine.flags.pass_counter;
+    if (task->message_wait != 0 && s.loop.hooks.message_step != nullptr) {
+      s.loop.hooks.message_step(engine, *task);
+    }
+    if (task->message_wait != 0 || waiting(engine, *task)) {
+      continue;
+    }
+    run_task_commands(engine, *task);
+    if (engine.flags.halted) {
+      break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace mv
