@@ -2,15 +2,36 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/input_device.h"
+#include "platform/instance_guard.h"
+#include "platform/window_system.h"
 
 namespace mv::platform {
 
+struct PlatformOptions {
+  bool headless = false;       // --headless: never open a display
+  bool real_clock = false;     // headless: the process's own clock instead of the virtual one
+  std::string input_script;    // headless: scripted input (docs/keys.md); empty for none
+  std::string runtime_folder;  // instance guard files; empty for the user's runtime folder
+};
+
+// Members are destroyed bottom-up: input and windows go before the guard they poll.
 struct Platform {
+  const char* backend = "";  // "sdl" or "headless"
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<InstanceGuard> instance;
+  std::unique_ptr<WindowSystem> windows;
+  std::unique_ptr<InputDevice> input;
 };
+
+// Tries the backends in order and keeps the first that starts: SDL (skipped with --headless;
+// it fails without a display), then headless. False when none starts (a bad input script);
+// `error` then says why, and otherwise what made SDL step aside.
+bool make_platform(const PlatformOptions& options, Platform& platform, std::string& error);
 
 }  // namespace mv::platform

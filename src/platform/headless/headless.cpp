@@ -62,9 +62,29 @@ void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
 
 Platform make_headless_platform(bool real_clock) {
   Platform p;
-  p.clock = std::make_unique<HeadlessClock>(real_clock);
-  p.dialogs = std::make_unique<HeadlessDialogs>();
+  std::string unused;
+  PlatformOptions options;
+  options.real_clock = real_clock;
+  make_headless_platform(options, p, unused);
   return p;
+}
+
+bool make_headless_platform(const PlatformOptions& options, Platform& platform,
+                            std::string& error) {
+  std::vector<ScriptAction> script;
+  if (!options.input_script.empty() && !load_input_script(options.input_script, script, error)) {
+    return false;
+  }
+  auto instance = std::make_unique<InstanceGuard>(options.runtime_folder);
+  auto windows = std::make_unique<HeadlessWindows>(instance.get());
+  windows->set_script(std::move(script));
+  platform.backend = "headless";
+  platform.clock = std::make_unique<HeadlessClock>(options.real_clock);
+  platform.dialogs = std::make_unique<HeadlessDialogs>();
+  platform.instance = std::move(instance);
+  platform.input = std::make_unique<HeadlessInput>(*windows);
+  platform.windows = std::move(windows);
+  return true;
 }
 
 }  // namespace mv::platform

@@ -1,4 +1,5 @@
-// The deterministic backend: a virtual clock and dialogs answered by a policy, every one recorded.
+// The deterministic backend: a virtual clock, dialogs answered by a policy (every one recorded),
+// windows as records with scripted input (headless_windows.h).
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_windows.h"
 #include "platform/platform.h"
 
 namespace mv::platform {
@@ -47,6 +49,9 @@ class HeadlessDialogs final : public Dialogs {
   std::vector<DialogRecord> records;
 };
 
+// Every headless part, with no input script; the instance guard uses the user's runtime folder.
 Platform make_headless_platform(bool real_clock = false);
+// The same for PlatformOptions (the input script is loaded; false with the reason if it is bad).
+bool make_headless_platform(const PlatformOptions& options, Platform& platform, std::string& error);
 
 }  // namespace mv::platform

@@ -1,0 +1,158 @@
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/text_encoding.h"
+
+namespace mv::platform {
+
+namespace {
+
+// "はい", "いいえ", "キャンセル"
+constexpr char kYes[] = "\x82\xCD\x82\xA2";
+constexpr char kNo[] = "\x82\xA2\x82\xA2\x82\xA6";
+constexpr char kCancel[] = "\x83L\x83\x83\x83\x93\x83Z\x83\x8B";
+// "編集(&E)", "終了(&X)"
+constexpr char kEdit[] = "\x95\xD2\x8FW(&E)";
+constexpr char kClose[] = "\x8FI\x97\xB9(&X)";
+
+struct BoxButton {
+  BoxAnswer answer;
+  const char* label;  // Shift-JIS
+};
+
+// The answer a box gives when the user closes it without a button, as Escape would.
+BoxAnswer dismissed(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::Ok:
+      return BoxAnswer::Ok;
+    case BoxButtons::YesNo:
+      return BoxAnswer::No;
+    default:
+      return BoxAnswer::Cancel;
+  }
+}
+
+std::vector<BoxButton> buttons_of(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::Ok:
+      return {{BoxAnswer::Ok, "OK"}};
+    case BoxButtons::OkCancel:
+      return {{BoxAnswer::Ok, "OK"}, {BoxAnswer::Cancel, kCancel}};
+    case BoxButtons::YesNo:
+      return {{BoxAnswer::Yes, kYes}, {BoxAnswer::No, kNo}};
+    case BoxButtons::YesNoCancel:
+      return {{BoxAnswer::Yes, kYes}, {BoxAnswer::No, kNo}, {BoxAnswer::Cancel, kCancel}};
+  }
+  return {{BoxAnswer::Ok, "OK"}};
+}
+
+// For display: UTF-8, without the CR of CR LF line ends and the & of keyboard accelerators.
+std::string display_text(std::string_view sjis, bool accelerator) {
+  std::string utf8;
+  sjis_to_utf8(sjis, utf8);
+  std::string out;
+  for (char c : utf8) {
+    if (c != '\r' && !(accelerator && c == '&')) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Shows one box; the index of the pressed button, -1 when closed without one, -2 when no box
+// could be shown (the texts then go to the standard error so they are not lost).
+int show_box(SDL_Window* owner, Uint32 flags, const std::string& title, const std::string& text,
+             const std::vector<SDL_MessageBoxButtonData>& buttons) {
+  SDL_MessageBoxData data{};
+  data.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  data.window = owner;
+  data.title = title.c_str();
+  data.message = text.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    return -2;
+  }
+  return pressed;
+}
+
+Uint32 icon_flags(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
+      return SDL_MESSAGEBOX_ERROR;
+    case BoxIcon::Warning:
+      return SDL_MESSAGEBOX_WARNING;
+    case BoxIcon::Information:
+    case BoxIcon::Question:
+      return SDL_MESSAGEBOX_INFORMATION;
+    case BoxIcon::None:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+BoxAnswer SdlDialogs::message_box(const MessageBoxRequest& request) {
+  std::vector<BoxButton> choices = buttons_of(request.buttons);
+  std::vector<std::string> labels;
+  for (const BoxButton& b : choices) {
+    labels.push_back(display_text(b.label, true));
+  }
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (size_t i = 0; i < choices.size(); i++) {
+    Uint32 flags = 0;
+    if (i == 0) {
+      flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    }
+    if (choices[i].answer == dismissed(request.buttons)) {
+      flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    }
+    buttons.push_back({flags, static_cast<int>(i), labels[i].c_str()});
+  }
+  SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
+  int pressed = show_box(owner, icon_flags(request.icon), display_text(request.caption, false),
+                         display_text(request.text, false), buttons);
+  if (pressed == -2) {
+    return choices.front().answer;  // no display: as a box answered with its default button
+  }
+  if (pressed < 0 || static_cast<size_t>(pressed) >= choices.size()) {
+    return dismissed(request.buttons);
+  }
+  return choices[static_cast<size_t>(pressed)].answer;
+}
+
+void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
+  constexpr int kEditId = 1;
+  constexpr int kCloseId = 2;
+  const std::string edit = display_text(kEdit, true);
+  const std::string close = display_text(kClose, true);
+  const bool edit_enabled = request.edit == EditButton::Enabled;
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  if (request.edit != EditButton::Absent) {
+    buttons.push_back(
+        {edit_enabled ? Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT} : 0, kEditId, edit.c_str()});
+  }
+  buttons.push_back({Uint32{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT} |
+                         (edit_enabled ? 0 : Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT}),
+                     kCloseId, close.c_str()});
+  const std::string title = display_text(request.title, false);
+  const std::string text = display_text(request.message, false);
+  SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
+  // The box closes on every press; the edit button opens the editor and shows it again. A box
+  // cannot grey a button out, so a disabled edit button just shows the box again.
+  while (true) {
+    int pressed = show_box(owner, SDL_MESSAGEBOX_ERROR, title, text, buttons);
+    if (pressed != kEditId) {
+      return;
+    }
+    if (edit_enabled && request.on_edit) {
+      request.on_edit();
+    }
+  }
+}
+
+}  // namespace mv::platform

@@ -1,0 +1,48 @@
+// The SDL backend: its input device, clock and dialogs, and the call that assembles them.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_windows.h"
+
+namespace mv::platform {
+
+// Polled keyboard, mouse and cursor over SdlWindows; `windows` must outlive it.
+class SdlInput final : public InputDevice {
+ public:
+  explicit SdlInput(SdlWindows& windows) : windows_(windows) {}
+  void read_key_state(std::array<uint8_t, 256>& state) override;
+  CursorPoint cursor_position(WindowId window) override;
+  void move_cursor(WindowId window, int x, int y) override;
+  void show_cursor(bool shown) override;
+  void set_cursor_shape(CursorShape shape) override;
+  int joystick_count() override;
+
+ private:
+  SdlWindows& windows_;
+};
+
+class SdlClock final : public Clock {
+ public:
+  uint32_t now_ms() override;
+  void sleep_ms(uint32_t ms) override;
+  WallTime wall_time() override;
+};
+
+// SDL message boxes with the texts converted from code page 932. `windows` (may be null) gives
+// the owner window; it must outlive this.
+class SdlDialogs final : public Dialogs {
+ public:
+  explicit SdlDialogs(SdlWindows* windows) : windows_(windows) {}
+  BoxAnswer message_box(const MessageBoxRequest& request) override;
+  void error_dialog(const ErrorDialogRequest& request) override;
+
+ private:
+  SdlWindows* windows_;
+};
+
+// Fills `platform` with the SDL backend; false with the reason when there is no display.
+bool make_sdl_platform(const PlatformOptions& options, Platform& platform, std::string& error);
+
+}  // namespace mv::platform

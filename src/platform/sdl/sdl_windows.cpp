@@ -1,0 +1,330 @@
+#include "platform/sdl/sdl_windows.h"
+
+#include <algorithm>
+
+#include "platform/sdl/sdl_cursors.h"
+#include "platform/text_encoding.h"
+
+namespace mv::platform {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+
+}  // namespace
+
+SdlWindows::Window::~Window() {
+  if (texture != nullptr) {
+    SDL_DestroyTexture(texture);
+  }
+  if (renderer != nullptr) {
+    SDL_DestroyRenderer(renderer);
+  }
+  if (window != nullptr) {
+    SDL_DestroyWindow(window);
+  }
+}
+
+SdlWindows::SdlWindows(InstanceGuard* guard) : guard_(guard) {}
+
+std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& error) {
+  // The engine decides what closing its last window means, and it runs the screen saver's way.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindows> windows(new SdlWindows(guard));
+  windows->keys_ = build_key_map(SDL_GetKeyFromScancode);
+  return windows;
+}
+
+SdlWindows::~SdlWindows() {
+  windows_.clear();
+  for (SDL_Cursor*& c : cursors_) {
+    if (c != nullptr) {
+      SDL_FreeCursor(c);
+      c = nullptr;
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();  // the last part of SDL in use: also its D-Bus connection and hints
+  }
+}
+
+SdlWindows::Window* SdlWindows::find(WindowId window) const {
+  for (const auto& w : windows_) {
+    if (w->id == window) {
+      return w.get();
+    }
+  }
+  return nullptr;
+}
+
+SdlWindows::Window* SdlWindows::find_sdl(Uint32 sdl_id) const {
+  for (const auto& w : windows_) {
+    if (SDL_GetWindowID(w->window) == sdl_id) {
+      return w.get();
+    }
+  }
+  return nullptr;
+}
+
+SDL_Window* SdlWindows::sdl_window(WindowId window) const {
+  Window* w = find(window);
+  return w != nullptr ? w->window : nullptr;
+}
+
+SDL_Window* SdlWindows::first_sdl_window() const {
+  return windows_.empty() ? nullptr : windows_.front()->window;
+}
+
+DesktopInfo SdlWindows::desktop() {
+  DesktopInfo info;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    info.width = mode.w;
+    info.height = mode.h;
+    info.bits_per_pixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    if (info.bits_per_pixel == 24) {
+      info.bits_per_pixel = 32;  // X servers report depth 24 for 32-bit pixels
+    }
+    info.refresh_rate = mode.refresh_rate;
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && info.width == 0) {
+    info.width = usable.w;
+    info.height = usable.h;
+  }
+  return info;
+}
+
+WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
+  if (desc.client_width < 0 || desc.client_height < 0 || desc.client_width > kMaxFrameSide ||
+      desc.client_height > kMaxFrameSide) {
+    error = "window size " + std::to_string(desc.client_width) + "x" +
+            std::to_string(desc.client_height) + " is out of range";
+    return kNoWindow;
+  }
+  std::string caption;
+  sjis_to_utf8(desc.caption, caption);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (desc.shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
+                 (desc.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  int x = desc.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : desc.x;
+  int y = desc.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : desc.y;
+  auto w = std::make_unique<Window>();
+  // SDL has no zero-size windows; a hidden 1 x 1 one stands in.
+  w->window = SDL_CreateWindow(caption.c_str(), x, y, std::max(1, desc.client_width),
+                               std::max(1, desc.client_height), flags);
+  if (w->window == nullptr) {
+    error = std::string("cannot create the window: ") + SDL_GetError();
+    return kNoWindow;
+  }
+  w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+  if (w->renderer == nullptr) {
+    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (w->renderer == nullptr) {
+    error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+    return kNoWindow;
+  }
+  w->id = next_id_++;
+  w->client_width = desc.client_width;
+  w->client_height = desc.client_height;
+  windows_.push_back(std::move(w));
+  draw(*windows_.back());
+  SDL_RenderPresent(windows_.back()->renderer);
+  return windows_.back()->id;
+}
+
+void SdlWindows::destroy_window(WindowId window) {
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [window](const auto& w) { return w->id == window; });
+  if (it != windows_.end()) {
+    windows_.erase(it);
+  }
+  if (drop_.window == window) {
+    dropping_ = false;
+    drop_.files.clear();
+  }
+}
+
+void SdlWindows::set_caption(WindowId window, std::string_view caption_sjis) {
+  if (Window* w = find(window)) {
+    std::string caption;
+    sjis_to_utf8(caption_sjis, caption);
+    SDL_SetWindowTitle(w->window, caption.c_str());
+  }
+}
+
+void SdlWindows::show(WindowId window, bool shown) {
+  if (Window* w = find(window)) {
+    if (shown) {
+      SDL_ShowWindow(w->window);
+    } else {
+      SDL_HideWindow(w->window);
+    }
+  }
+}
+
+void SdlWindows::minimise(WindowId window) {
+  if (Window* w = find(window)) {
+    SDL_MinimizeWindow(w->window);
+  }
+}
+
+void SdlWindows::maximise(WindowId window) {
+  if (Window* w = find(window)) {
+    SDL_MaximizeWindow(w->window);
+  }
+}
+
+void SdlWindows::restore(WindowId window) {
+  if (Window* w = find(window)) {
+    SDL_RestoreWindow(w->window);
+  }
+}
+
+void SdlWindows::bring_to_front(WindowId window) {
+  if (Window* w = find(window)) {
+    SDL_RaiseWindow(w->window);
+  }
+}
+
+WindowStatus SdlWindows::status(WindowId window) {
+  WindowStatus s;
+  Window* w = find(window);
+  if (w == nullptr) {
+    return s;
+  }
+  Uint32 flags = SDL_GetWindowFlags(w->window);
+  s.exists = true;
+  s.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
+  s.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+  s.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  s.active = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  SDL_GetWindowSize(w->window, &s.width, &s.height);
+  return s;
+}
+
+PicturePlacement SdlWindows::placement_of(const Window& w) const {
+  int pw = w.has_frame ? w.texture_width : w.client_width;
+  int ph = w.has_frame ? w.texture_height : w.client_height;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(w.window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(w.renderer, &dw, &dh) != 0) {
+    dw = ww;
+    dh = wh;
+  }
+  return place_picture(pw, ph, ww, wh, dw, dh);
+}
+
+PicturePlacement SdlWindows::placement(WindowId window) const {
+  Window* w = find(window);
+  return w != nullptr ? placement_of(*w) : PicturePlacement{};
+}
+
+void SdlWindows::draw(Window& w) {
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  if (!w.has_frame) {
+    return;
+  }
+  PicturePlacement p = placement_of(w);
+  SDL_SetTextureScaleMode(w.texture, p.integer_scale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_Rect dst{p.x, p.y, p.width, p.height};
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+}
+
+int SdlWindows::present(WindowId window, const FrameView& frame) {
+  Window* w = find(window);
+  if (w == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
+      frame.width > kMaxFrameSide || frame.height > kMaxFrameSide ||
+      frame.stride < frame.width * 4) {
+    return -1;
+  }
+  if (w->texture == nullptr || w->texture_width != frame.width ||
+      w->texture_height != frame.height) {
+    if (w->texture != nullptr) {
+      SDL_DestroyTexture(w->texture);
+    }
+    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
+    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888,
+                                   SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    w->has_frame = false;
+    if (w->texture == nullptr) {
+      return -1;
+    }
+    SDL_SetTextureBlendMode(w->texture, SDL_BLENDMODE_NONE);
+    w->texture_width = frame.width;
+    w->texture_height = frame.height;
+  }
+  if (SDL_UpdateTexture(w->texture, nullptr, frame.pixels, frame.stride) != 0) {
+    return -1;
+  }
+  w->has_frame = true;
+  draw(*w);
+  SDL_RenderPresent(w->renderer);
+  return 0;
+}
+
+void SdlWindows::blank(WindowId window) {
+  if (Window* w = find(window)) {
+    w->has_frame = false;
+    draw(*w);
+    SDL_RenderPresent(w->renderer);
+  }
+}
+
+bool SdlWindows::read_back(WindowId window, std::vector<uint8_t>& pixels, int& width,
+                           int& height, std::string& error) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    error = "no window " + std::to_string(window);
+    return false;
+  }
+  if (SDL_GetRendererOutputSize(w->renderer, &width, &height) != 0) {
+    error = std::string("cannot read the drawable size: ") + SDL_GetError();
+    return false;
+  }
+  // Drawn into a texture of the drawable's size: a window's own pixels are undefined where the
+  // window is covered or not yet on screen.
+  SDL_Texture* target = nullptr;
+  if (SDL_RenderTargetSupported(w->renderer)) {
+    target = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               width, height);
+  }
+  if (target != nullptr) {
+    SDL_SetRenderTarget(w->renderer, target);
+  }
+  draw(*w);
+  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  bool ok = SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_BGRA32, pixels.data(),
+                                 width * 4) == 0;
+  if (!ok) {
+    error = std::string("cannot read the window back: ") + SDL_GetError();
+  }
+  if (target != nullptr) {
+    SDL_SetRenderTarget(w->renderer, nullptr);
+    SDL_DestroyTexture(target);
+  }
+  return ok;
+}
+
+void SdlWindows::set_cursor(CursorShape shape) {
+  auto index = static_cast<size_t>(shape);
+  if (index >= cursors_.size()) {
+    index = 0;
+  }
+  if (cursors_[index] == nullptr) {
+    cursors_[index] = create_cursor(static_cast<CursorShape>(index));
+  }
+  if (cursors_[index] != nullptr) {
+    SDL_SetCursor(cursors_[index]);
+  }
+}
+
+}  // namespace mv::platform

@@ -1,0 +1,92 @@
+// SDL windows: one renderer and one streaming texture per window; frames are scaled up with
+// letterboxing when the window is larger than the picture. This object is the SDL video session:
+// it starts SDL's video on open and ends it when destroyed, and keeps the keyboard map and the
+// cursors that SdlInput uses.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input_device.h"
+#include "platform/instance_guard.h"
+#include "platform/picture_placement.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/window_system.h"
+
+namespace mv::platform {
+
+class SdlWindows final : public WindowSystem {
+ public:
+  // Starts SDL's video; null with the reason when no window can be opened (no display).
+  // `guard`, when given, is asked for raise requests on every poll and must outlive this.
+  static std::unique_ptr<SdlWindows> open(InstanceGuard* guard, std::string& error);
+  ~SdlWindows() override;
+  SdlWindows(const SdlWindows&) = delete;
+  SdlWindows& operator=(const SdlWindows&) = delete;
+
+  DesktopInfo desktop() override;
+  WindowId create_window(const WindowDesc& desc, std::string& error) override;
+  void destroy_window(WindowId window) override;
+  void set_caption(WindowId window, std::string_view caption_sjis) override;
+  void show(WindowId window, bool shown) override;
+  void minimise(WindowId window) override;
+  void maximise(WindowId window) override;
+  void restore(WindowId window) override;
+  void bring_to_front(WindowId window) override;
+  WindowStatus status(WindowId window) override;
+  int present(WindowId window, const FrameView& frame) override;
+  void blank(WindowId window) override;
+  void poll_events(std::vector<Event>& events) override;
+
+  // Draws the window's last frame again, without showing it, and reads the drawable back as
+  // blue, green, red, alpha rows. For checks and screenshots; slow.
+  bool read_back(WindowId window, std::vector<uint8_t>& pixels, int& width, int& height,
+                 std::string& error);
+
+  // For SdlInput and SdlDialogs.
+  SDL_Window* sdl_window(WindowId window) const;
+  SDL_Window* first_sdl_window() const;
+  PicturePlacement placement(WindowId window) const;
+  const KeyMap& key_map() const { return keys_; }
+  // Loads the shape on first use; a shape the system cannot make leaves the cursor as it is.
+  void set_cursor(CursorShape shape);
+
+ private:
+  struct Window {
+    WindowId id = kNoWindow;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // the last frame
+    int texture_width = 0;
+    int texture_height = 0;
+    bool has_frame = false;
+    int client_width = 0;  // as asked for: the picture size until a frame is shown
+    int client_height = 0;
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+  };
+
+  explicit SdlWindows(InstanceGuard* guard);
+  Window* find(WindowId window) const;
+  Window* find_sdl(Uint32 sdl_id) const;
+  PicturePlacement placement_of(const Window& w) const;
+  void draw(Window& w);
+  void translate(const SDL_Event& e, std::vector<Event>& events);
+  void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
+
+  std::vector<std::unique_ptr<Window>> windows_;
+  WindowId next_id_ = 1;
+  InstanceGuard* guard_;
+  KeyMap keys_;
+  std::array<SDL_Cursor*, 14> cursors_{};
+  Event drop_;  // files of a drop in progress
+  bool dropping_ = false;
+};
+
+}  // namespace mv::platform

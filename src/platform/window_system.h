@@ -1,0 +1,131 @@
+// Top-level windows, their pictures and the events they receive. The engine keeps its own window
+// records (size, state, input); this layer only opens the windows, shows frames in them and turns
+// what the desktop reports into engine-level events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/virtual_keys.h"
+
+namespace mv::platform {
+
+// 1, 2, 3... in creation order; never reused within a run.
+using WindowId = uint32_t;
+inline constexpr WindowId kNoWindow = 0;
+
+struct WindowDesc {
+  std::string caption;  // Shift-JIS
+  int client_width = 640;
+  int client_height = 480;
+  bool shown = false;
+  bool resizable = false;
+  bool centred = true;  // centred on the desktop; otherwise the client area starts at x, y
+  int x = 0;
+  int y = 0;
+};
+
+struct WindowStatus {
+  bool exists = false;
+  bool shown = false;
+  bool minimised = false;
+  bool maximised = false;
+  bool active = false;  // has the keyboard focus
+  int width = 0;        // current client size in points
+  int height = 0;
+};
+
+struct DesktopInfo {
+  int width = 0;
+  int height = 0;
+  int bits_per_pixel = 32;
+  int refresh_rate = 0;  // Hz; 0 when not known
+};
+
+// A picture to show: 32-bit blue, green, red, unused bytes per pixel, rows top-down.
+struct FrameView {
+  const uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // bytes from one row to the next
+};
+
+enum class EventType : uint8_t {
+  CloseRequest,     // the user asked to close the window (close box, window menu, Alt+F4)
+  Activated,        // the window got the keyboard focus
+  Deactivated,      // ... and lost it
+  Minimised,
+  Maximised,
+  Restored,         // back from minimised or maximised
+  Resized,          // width, height: new client size in points
+  Exposed,          // the window's picture must be drawn again
+  MouseMove,        // x, y
+  MouseButtonDown,  // button, x, y
+  MouseButtonUp,    // button, x, y
+  MouseWheel,       // wheel
+  KeyDown,          // key, repeat
+  KeyUp,            // key
+  TextInput,        // text
+  DropFiles,        // files, in the order dropped
+  RaiseRequest,     // a second start of this game asked this instance to come to the front
+  Quit,             // the system asks the program to end (signal, session end); no window
+};
+
+// One tagged struct for every event; the fields a type does not list stay at their defaults.
+struct Event {
+  EventType type = EventType::Quit;
+  WindowId window = kNoWindow;
+  // Mouse positions are picture pixels of the window's client area, as the engine sized it:
+  // letterbox bars and scaling are taken out, so a point left of or above the picture is < 0.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  uint8_t button = 0;  // kVkLeftButton, kVkRightButton or kVkMiddleButton
+  int wheel = 0;       // 120 per notch, positive away from the user
+  uint8_t key = 0;     // Win32 virtual-key code; Shift, Ctrl and Alt come as 16, 17, 18
+  bool repeat = false;
+  std::string text;                // Shift-JIS
+  std::vector<std::string> files;  // Shift-JIS paths
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The desktop the windows open on. Called at start-up.
+  virtual DesktopInfo desktop() = 0;
+
+  // Opens a window; kNoWindow and a reason in `error` on failure. The window belongs to this
+  // layer until destroy_window (or until the WindowSystem is destroyed). Rare.
+  virtual WindowId create_window(const WindowDesc& desc, std::string& error) = 0;
+  // Closes the window for good; later calls naming it do nothing. Its events still queued are
+  // dropped.
+  virtual void destroy_window(WindowId window) = 0;
+
+  // The calls below do nothing for a window that does not exist. Rare (script commands).
+  virtual void set_caption(WindowId window, std::string_view caption_sjis) = 0;
+  virtual void show(WindowId window, bool shown) = 0;
+  virtual void minimise(WindowId window) = 0;
+  virtual void maximise(WindowId window) = 0;
+  virtual void restore(WindowId window) = 0;
+  // Raises the window above the others and gives it the focus.
+  virtual void bring_to_front(WindowId window) = 0;
+  // Cheap; may be called every frame.
+  virtual WindowStatus status(WindowId window) = 0;
+
+  // Shows a frame in the window (the pixels are copied; the caller keeps them). Once per window
+  // per drawn frame. Returns 0, or -1 when the window does not exist or the frame is unusable.
+  virtual int present(WindowId window, const FrameView& frame) = 0;
+  // Paints the whole client area black and forgets the last frame. Rare.
+  virtual void blank(WindowId window) = 0;
+
+  // Appends every event that arrived since the last call. Called once per main-loop pass and by
+  // nested dialog loops; never blocks. The key state and cursor position that InputDevice reports
+  // are brought up to date by this call.
+  virtual void poll_events(std::vector<Event>& events) = 0;
+};
+
+}  // namespace mv::platform

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/headless_windows.h"
+#include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace mv::platform {
+namespace {
+
+using E = EventType;
+
+// A w x h frame in rows of w * 4 + 8 bytes, each pixel different.
+struct Pattern {
+  int width, height, stride;
+  std::vector<uint8_t> bytes;
+  Pattern(int w, int h) : width(w), height(h), stride(w * 4 + 8) {
+    bytes.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0xEE);
+    for (int y = 0; y < h; y++) {
+      for (int x = 0; x < w; x++) {
+        uint8_t* p = &bytes[static_cast<size_t>(y * stride + x * 4)];
+        p[0] = static_cast<uint8_t>(x * 7);
+        p[1] = static_cast<uint8_t>(y * 11);
+        p[2] = static_cast<uint8_t>((x + y) * 3);
+        p[3] = 0;  // unused: must not make the picture transparent
+      }
+    }
+  }
+  FrameView view() const { return {bytes.data(), width, height, stride}; }
+};
+
+// The colour of picture pixel (x / scale, y / scale) of the headless copy, or black in the bars.
+void expect_matches(const std::vector<uint8_t>& window, int ww, int wh,
+                    const HeadlessWindow& reference, int left, int top, int scale) {
+  int wrong = 0;
+  for (int y = 0; y < wh; y++) {
+    for (int x = 0; x < ww; x++) {
+      const uint8_t* got = &window[static_cast<size_t>((y * ww + x) * 4)];
+      int px = (x - left) / scale, py = (y - top) / scale;
+      bool in_picture = x >= left && y >= top && px < reference.frame_width &&
+                        py < reference.frame_height;
+      uint8_t want[3] = {0, 0, 0};
+      if (in_picture) {
+        const uint8_t* r = &reference.frame[static_cast<size_t>(
+            (py * reference.frame_width + px) * 4)];
+        want[0] = r[0];
+        want[1] = r[1];
+        want[2] = r[2];
+      }
+      if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) {
+        if (wrong++ < 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << int{got[2]} << ","
+                        << int{got[1]} << "," << int{got[0]} << " not " << int{want[2]} << ","
+                        << int{want[1]} << "," << int{want[0]};
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Presents a frame in an SDL window and in a headless one and compares what each shows, at
+// the window's own size and scaled up with bars.
+void check_presentation(SdlWindows& sdl) {
+  Pattern pattern(64, 48);
+  WindowDesc desc;
+  desc.client_width = 64;
+  desc.client_height = 48;
+  desc.shown = true;
+  std::string error;
+  WindowId w = sdl.create_window(desc, error);
+  ASSERT_NE(w, kNoWindow) << error;
+  HeadlessWindows headless;
+  WindowId hw = headless.create_window(desc, error);
+  ASSERT_EQ(headless.present(hw, pattern.view()), 0);
+  ASSERT_EQ(sdl.present(w, pattern.view()), 0);
+
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl.read_back(w, pixels, width, height, error)) << error;
+  ASSERT_EQ(width, 64);
+  ASSERT_EQ(height, 48);
+  expect_matches(pixels, width, height, *headless.window(hw), 0, 0, 1);
+
+  // Twice the width and height plus 20 points across: bars of 10 left and right.
+  SDL_SetWindowSize(sdl.sdl_window(w), 148, 96);
+  std::vector<Event> events;
+  for (int i = 0; i < 50 && sdl.status(w).width != 148; i++) {
+    sdl.poll_events(events);
+    SDL_Delay(10);
+  }
+  ASSERT_EQ(sdl.status(w).width, 148);
+  ASSERT_TRUE(sdl.read_back(w, pixels, width, height, error)) << error;
+  ASSERT_EQ(width, 148);
+  expect_matches(pixels, width, height, *headless.window(hw), 10, 0, 2);
+
+  sdl.blank(w);
+  ASSERT_TRUE(sdl.read_back(w, pixels, width, height, error)) << error;
+  size_t lit = 0;
+  for (size_t i = 0; i < pixels.size(); i++) {
+    lit += i % 4 != 3 && pixels[i] != 0;
+  }
+  EXPECT_EQ(lit, 0u) << "blank: all black";
+  sdl.destroy_window(w);
+}
+
+class SdlDummy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    std::string error;
+    sdl = SdlWindows::open(nullptr, error);
+    ASSERT_TRUE(sdl) << error;
+  }
+  void TearDown() override { sdl.reset(); }
+
+  WindowId open_window(int w, int h) {
+    WindowDesc desc;
+    desc.client_width = w;
+    desc.client_height = h;
+    desc.shown = true;
+    desc.caption = "\x83" "e\x83X\x83g";  // "テスト"
+    std::string error;
+    WindowId id = sdl->create_window(desc, error);
+    EXPECT_NE(id, kNoWindow) << error;
+    return id;
+  }
+
+  std::vector<Event> drain() {
+    std::vector<Event> events;
+    sdl->poll_events(events);
+    return events;
+  }
+
+  std::unique_ptr<SdlWindows> sdl;
+};
+
+TEST_F(SdlDummy, PresentsScaledLikeTheHeadlessFrame) { check_presentation(*sdl); }
+
+TEST_F(SdlDummy, CaptionIsConvertedFromShiftJis) {
+  WindowId w = open_window(32, 32);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl->sdl_window(w)), "テスト");
+  sdl->set_caption(w, "\x82\xA0!");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl->sdl_window(w)), "あ!");
+}
+
+TEST_F(SdlDummy, EventsBecomeWindowMessages) {
+  WindowId w = open_window(64, 48);
+  // Picture 64 x 48 in a 148 x 96 window: scale 2, bars of 10 points on the left and right.
+  SDL_SetWindowSize(sdl->sdl_window(w), 148, 96);
+  Pattern pattern(64, 48);
+  ASSERT_EQ(sdl->present(w, pattern.view()), 0);
+  drain();
+  const Uint32 id = SDL_GetWindowID(sdl->sdl_window(w));
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  SDL_Event e{};
+  auto window_event = [&](Uint8 what, int d1 = 0, int d2 = 0) {
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = what;
+    e.window.data1 = d1;
+    e.window.data2 = d2;
+    push(e);
+  };
+  window_event(SDL_WINDOWEVENT_CLOSE);
+  window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window_event(SDL_WINDOWEVENT_MINIMIZED);
+  window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 148, 96);
+  window_event(SDL_WINDOWEVENT_MOVED, 5, 5);  // nothing the engine needs
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = 9;  // in the left bar
+  e.motion.y = 95;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 12;
+  e.button.y = 4;
+  push(e);
+  e.button.button = SDL_BUTTON_X1;  // would read as the wheel pseudo-key 5
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = id;
+  e.wheel.y = 1;
+  e.wheel.preciseY = 1.0f;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = id;
+  e.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+  e.key.repeat = 1;
+  push(e);
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = id;
+  std::strcpy(e.text.text, "\xE3\x81\x82");
+  push(e);
+  e = {};
+  e.type = SDL_DROPBEGIN;
+  e.drop.windowID = id;
+  push(e);
+  for (const char* name : {"/a/\xE7\x94\xBB.png", "/b/\xF0\x9F\x98\x80", "/c"}) {
+    e = {};
+    e.type = SDL_DROPFILE;
+    e.drop.windowID = id;
+    e.drop.file = SDL_strdup(name);
+    push(e);
+  }
+  e = {};
+  e.type = SDL_DROPCOMPLETE;
+  e.drop.windowID = id;
+  push(e);
+  e = {};
+  e.type = SDL_KEYUP;
+  e.key.windowID = id + 100;  // not one of ours
+  e.key.keysym.scancode = SDL_SCANCODE_A;
+  push(e);
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
+
+  std::vector<Event> events = drain();
+  const std::vector<E> expected = {E::CloseRequest, E::Activated,  E::Minimised,  E::Resized,
+                                   E::MouseMove,    E::MouseButtonDown, E::MouseWheel,
+                                   E::KeyDown,      E::TextInput,  E::DropFiles,  E::Quit};
+  std::vector<E> got;
+  for (const Event& ev : events) {
+    got.push_back(ev.type);
+  }
+  ASSERT_EQ(got, expected);
+  for (size_t i = 0; i + 1 < events.size(); i++) {
+    EXPECT_EQ(events[i].window, w) << i;
+  }
+  EXPECT_EQ(events[3].width, 148);
+  EXPECT_EQ(events[4].x, -1) << "left of the picture";
+  EXPECT_EQ(events[4].y, 47);
+  EXPECT_EQ(events[5].button, kVkRightButton);
+  EXPECT_EQ(events[5].x, 1);
+  EXPECT_EQ(events[5].y, 2);
+  EXPECT_EQ(events[6].wheel, -120) << "natural scrolling turns the sign";
+  EXPECT_EQ(events[7].key, 0x11);
+  EXPECT_TRUE(events[7].repeat);
+  EXPECT_EQ(events[8].text, "\x82\xA0");
+  EXPECT_EQ(events[9].files, (std::vector<std::string>{"/a/\x89\xE6.png", "/c"}));
+  EXPECT_EQ(events[10].window, kNoWindow);
+}
+
+TEST_F(SdlDummy, EventsOfADestroyedWindowAreDropped) {
+  WindowId w = open_window(16, 16);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(sdl->sdl_window(w));
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  sdl->destroy_window(w);
+  for (const Event& ev : drain()) {
+    EXPECT_NE(ev.type, E::CloseRequest);
+  }
+  uint8_t pixel[4] = {};
+  EXPECT_EQ(sdl->present(w, {pixel, 1, 1, 4}), -1);
+}
+
+// Runs under a virtual X server: CTest's platform_sdl_xvfb sets MORVEL_XVFB_TEST and this test
+// starts the same program again inside xvfb-run.
+TEST(SdlXvfb, PresentedFrameMatchesTheHeadlessOne) {
+  if (std::getenv("MORVEL_XVFB_CHILD") != nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    std::string error;
+    std::unique_ptr<SdlWindows> sdl = SdlWindows::open(nullptr, error);
+    ASSERT_TRUE(sdl) << error;
+    check_presentation(*sdl);
+    for (int shape = 0; shape <= 13; shape++) {
+      SDL_Cursor* c = create_cursor(static_cast<CursorShape>(shape));
+      EXPECT_NE(c, nullptr) << "shape " << shape << ": " << SDL_GetError();
+      SDL_FreeCursor(c);
+    }
+    return;
+  }
+  if (std::getenv("MORVEL_XVFB_TEST") == nullptr) {
+    GTEST_SKIP() << "run by the platform_sdl_xvfb test";
+  }
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb and xauth)";
+  }
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  // X11 and D-Bus libraries that SDL loads keep allocations past their unloading; the leak check
+  // would only see those (the dummy-driver tests check this code for leaks).
+  std::string command = "MORVEL_XVFB_CHILD=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
+                        "' --gtest_filter=SdlXvfb.PresentedFrameMatchesTheHeadlessOne";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+}  // namespace
+}  // namespace mv::platform
