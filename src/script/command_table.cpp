@@ -1,5 +1,6 @@
 #include "script/command_table.h"
 
+#include "catalog/command_catalog.h"
 #include "script/errors.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
@@ -11,41 +12,14 @@ namespace {
 
 constexpr int32_t kErrNoHandler = 900050;
 
-// Names of the commands by number; "" for argument-only, empty and unused slots.
-constexpr const char* kCommandNames[kCommandSlots] = {
-    /* 0x00 */ "", "GRAPHIC_SET", "GRAPHIC_EFFECT", "GRAPHIC_DELETE",
-    /* 0x04 */ "GRAPHIC_GET", "CLIPBOARD_SET", "CLIPBOARD_GET", "CSV_READ",
-    /* 0x08 */ "CSV_COUNT", "WATCH_ADD", "MESSAGE_BOX", "LOOP_TEST",
-    /* 0x0C */ "END", "OPTION_SET", "", "FILE",
-    /* 0x10 */ "FILE_QUERY", "FLASH_OPEN", "FLASH_CLOSE", "FLASH_GET",
-    /* 0x14 */ "DECLARE_REAL", "TEXT_STYLE_SET", "TEXT_STYLE_GET", "FRAME_RATE",
-    /* 0x18 */ "", "", "", "",
-    /* 0x1C */ "GOTO", "CALL", "LOOP_BEGIN", "LOOP_EXIT",
-    /* 0x20 */ "LOOP_BREAK", "LOOP_CONTINUE", "LOOP_END", "INPUT_OPTIONS",
-    /* 0x24 */ "DECLARE_NUMBER", "", "LABEL_EXISTS", "ASSIGN",
-    /* 0x28 */ "LOAD_DATA", "REPEAT_BEGIN", "REPEAT_BREAK", "REPEAT_CONTINUE",
-    /* 0x2C */ "REPEAT_END", "", "MATH", "MENU_SET",
-    /* 0x30 */ "MENU_POPUP", "MENU_DELETE", "MENU_GET", "MIDI_PLAY",
-    /* 0x34 */ "", "", "CURSOR", "MOVIE_PLAY",
-    /* 0x38 */ "MOVIE_CLOSE", "MOVIE_GET", "", "",
-    /* 0x3C */ "REG_READ", "RETURN", "", "MESSAGE_END",
-    /* 0x40 */ "", "", "", "",
-    /* 0x44 */ "SAVE_DATA", "SAVE_PENDING_CLEAR", "", "SOUND_SET",
-    /* 0x48 */ "SOUND_DELETE", "SOUND_GET", "DECLARE_TEXT", "TIMER_CONTROL",
-    /* 0x4C */ "TASK_SET", "TASK_END", "TASK_GET", "MESSAGE_SET",
-    /* 0x50 */ "MESSAGE_GET", "TRAY_ICON", "", "VARIABLE_CONVERT",
-    /* 0x54 */ "VARIABLE_INFO", "MESSAGE_PRINT", "WAIT", "WINDOW_SET",
-    /* 0x58 */ "WINDOW_HIDE", "WINDOW_GET", "MESSAGE_APPEND", "IMAGE_SET_SHOW",
-    /* 0x5C */ "IMAGE_SET_FREE", "IMAGE_SET_GET", "SYSTEM", "",
-    /* 0x60 */ "", "", "", "",
-};
-
 }  // namespace
 
 CommandTable make_command_table() {
   CommandTable table{};
   for (int i = 0; i < kCommandSlots; i++) {
-    table[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), kCommandNames[i], nullptr};
+    // Catalog names are literals, so their views end with a terminator.
+    table[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), catalog::command_spec(i).name.data(),
+                                     nullptr};
   }
   for (int n : {0, 14, 52, 53, 58, 70, 82}) {
     table[static_cast<size_t>(n)].handler = command_argument_only;

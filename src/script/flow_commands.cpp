@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/command_catalog.h"
 #include "script/arguments.h"
 #include "script/errors.h"
 #include "script/labels.h"
@@ -55,7 +56,9 @@ int32_t index_field(const Engine& engine, int id) {
 // The count n of the break and continue commands: 1 when not given.
 int64_t count_argument(const Engine& engine) {
   const DecodedArguments& args = engine.script.arguments;
-  return args.given(0) ? args.of(0).number : 1;
+  static_assert(loop_break_arg::count == 0 && loop_continue_arg::count == 0 &&
+                repeat_break_arg::count == 0 && repeat_continue_arg::count == 0);
+  return args.given(loop_break_arg::count) ? args.of(loop_break_arg::count).number : 1;
 }
 
 // Decodes the count n of a break or continue (1 when not given) and finds the level it leaves
@@ -154,10 +157,10 @@ int8_t command_goto(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (!args.given(0)) {
+  if (!args.given(goto_arg::label)) {
     return 0;
   }
-  const ArgumentSlot& slot = args.of(0);
+  const ArgumentSlot& slot = args.of(goto_arg::label);
   const LabelTable& labels = engine.script.labels;
   int32_t label_index = -1;
   if (slot.length >= kResolvedLabelBase &&
@@ -199,14 +202,15 @@ int8_t command_call(Engine& engine) {
     return too_deep(engine, kCommandCall);
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (!args.given(0)) {
+  if (!args.given(call_arg::label)) {
     return 0;
   }
   // Parameters k = 1..8: integer id k, real id k + 7, text id k + 15.
   CallLevel& callee = t.calls[static_cast<size_t>(t.call_depth + 1)];
-  take_values(engine, callee, false, engine.script.current_argument_count - 1, 1, 8, 16);
+  take_values(engine, callee, false, engine.script.current_argument_count - 1,
+              call_arg::first_int, call_arg::first_real, call_arg::first_text);
 
-  const ArgumentSlot& slot = args.of(0);
+  const ArgumentSlot& slot = args.of(call_arg::label);
   const LabelTable& labels = engine.script.labels;
   int32_t label_index = slot.selector | (slot.operator_kind << 8);  // resolved at load
   if (label_index == 0 || static_cast<size_t>(label_index) >= labels.labels.size()) {
@@ -238,7 +242,8 @@ int8_t command_return(Engine& engine) {
   }
   // Results k = 1..8: integer id k - 1, real id k + 6, text id k + 14.
   CallLevel& level = t.calls[static_cast<size_t>(t.call_depth)];
-  take_values(engine, level, true, engine.script.current_argument_count, 0, 7, 15);
+  take_values(engine, level, true, engine.script.current_argument_count,
+              return_arg::first_int, return_arg::first_real, return_arg::first_text);
   t.call_depth--;
   const CallLevel& back = t.calls[static_cast<size_t>(t.call_depth)];
   if (back.return_script != t.script_number || t.script == nullptr) {
@@ -262,11 +267,11 @@ int8_t command_loop_begin(Engine& engine) {
   ConditionalLoopLevel& level = t.loops[static_cast<size_t>(t.loop_depth)];
   level.start = engine.script.current_command_index;
   level.saved_repeat_depth = t.repeat_depth;
-  level.exit = index_field(engine, 2);
+  level.exit = index_field(engine, loop_begin_arg::exit);
   t.loop_depth++;
   const DecodedArguments& args = engine.script.arguments;
-  if (args.given(0) && args.of(0).number == 0) {
-    int32_t false_target = index_field(engine, 1);
+  if (args.given(loop_begin_arg::condition) && args.of(loop_begin_arg::condition).number == 0) {
+    int32_t false_target = index_field(engine, loop_begin_arg::otherwise);
     t.command_index = false_target != 0 ? false_target : level.exit;
   }
   return 0;
@@ -284,8 +289,8 @@ int8_t command_loop_test(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (args.given(0) && args.of(0).number == 0) {
-    int32_t false_target = index_field(engine, 1);
+  if (args.given(loop_test_arg::condition) && args.of(loop_test_arg::condition).number == 0) {
+    int32_t false_target = index_field(engine, loop_test_arg::otherwise);
     t.command_index = false_target != 0
                           ? false_target
                           : t.loops[static_cast<size_t>(t.loop_depth - 1)].exit;
@@ -351,10 +356,10 @@ int8_t command_repeat_begin(Engine& engine) {
   CountedLoopLevel& level = t.repeats[static_cast<size_t>(t.repeat_depth)];
   level.body_start = t.command_index;
   level.saved_loop_depth = t.loop_depth;
-  level.exit = index_field(engine, 1);
+  level.exit = index_field(engine, repeat_begin_arg::exit);
   const DecodedArguments& args = engine.script.arguments;
   level.counter = 1;
-  level.limit = args.given(0) ? args.of(0).number : 0;
+  level.limit = args.given(repeat_begin_arg::count) ? args.of(repeat_begin_arg::count).number : 0;
   t.repeat_depth++;
   if (level.limit == 0) {
     level.counter = 0;
@@ -414,8 +419,8 @@ int8_t command_end(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (args.given(0)) {
-    engine.flags.relaunch = (args.of(0).number & 0xFF) != 0;
+  if (args.given(end_arg::relaunch)) {
+    engine.flags.relaunch = (args.of(end_arg::relaunch).number & 0xFF) != 0;
   }
   engine.flags.halted = true;
   return 0;
@@ -426,11 +431,12 @@ int8_t command_label_exists(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (!args.given(2) || !args.given(0) || !args.given(1)) {
+  if (!args.given(label_exists_arg::exists) || !args.given(label_exists_arg::label) ||
+      !args.given(label_exists_arg::result)) {
     return 0;
   }
-  const VariableReference& target = args.of(1).reference;
-  bool exists = find_label(engine.script.labels, args.of(0).text) >= 0;
+  const VariableReference& target = args.of(label_exists_arg::result).reference;
+  bool exists = find_label(engine.script.labels, args.of(label_exists_arg::label).text) >= 0;
   store_number(engine, target.variable, target.element, exists ? 1 : 0);
   return 0;
 }
@@ -441,9 +447,10 @@ int8_t command_option_set(Engine& engine) {
   }
   const DecodedArguments& args = engine.script.arguments;
   auto& switches = engine.script.flow.option_switches;
-  for (int i = 0; i < 100 && i + 2 < kArgumentIdLimit; i++) {
-    if (args.given(i + 2)) {
-      switches[static_cast<size_t>(i)] = static_cast<uint8_t>(args.of(i + 2).number);
+  for (int i = 0; i < option_set_arg::option_count; i++) {
+    int id = option_set_arg::first_option + i;
+    if (args.given(id)) {
+      switches[static_cast<size_t>(i)] = static_cast<uint8_t>(args.of(id).number);
     }
   }
   return 0;
@@ -455,14 +462,14 @@ int8_t command_input_options(Engine& engine) {
   }
   const DecodedArguments& args = engine.script.arguments;
   InputOptions& o = engine.script.flow.input_options;
-  if (args.given(0)) {
-    o.key_scan = static_cast<uint32_t>(args.of(0).number);
+  if (args.given(input_options_arg::key_scan)) {
+    o.key_scan = static_cast<uint32_t>(args.of(input_options_arg::key_scan).number);
   }
-  if (args.given(1)) {
-    o.input_flag = static_cast<uint8_t>(args.of(1).number);
+  if (args.given(input_options_arg::input)) {
+    o.input_flag = static_cast<uint8_t>(args.of(input_options_arg::input).number);
   }
-  if (args.given(2)) {
-    uint8_t value = static_cast<uint8_t>(args.of(2).number);
+  if (args.given(input_options_arg::third)) {
+    uint8_t value = static_cast<uint8_t>(args.of(input_options_arg::third).number);
     if (o.third_switch == 1 && value == 0) {
       o.third_state = 2;
       o.third_flag = 0;

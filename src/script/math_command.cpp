@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "catalog/command_catalog.h"
 #include "common/checksum.h"
 #include "script/arguments.h"
 #include "script/flow_commands.h"
@@ -10,14 +11,6 @@
 namespace mv {
 
 namespace {
-
-enum MathId {
-  kResult = 0,
-  kFirst = 1,
-  kSecond = 2,
-  kCrcText = 3,
-  kFirstOperation = 4,
-};
 
 enum Operation {
   kSin, kCos, kTan, kAsin, kAcos, kSinh, kCosh, kTanh, kAtan, kAtan2, kSqrt, kAbs, kExp, kLog,
@@ -84,19 +77,19 @@ int8_t command_math(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script.arguments;
-  if (!args.given(kResult)) {
+  if (!args.given(math_arg::result)) {
     return 0;
   }
-  const VariableReference& result = args.of(kResult).reference;
+  const VariableReference& result = args.of(math_arg::result).reference;
   int op = 0;
-  while (op < kOperationCount && !args.given(kFirstOperation + op)) {
+  while (op < kOperationCount && !args.given(math_arg::first_operation + op)) {
     op++;
   }
   if (op == kOperationCount) {
     return 0;
   }
-  Operand x = operand(engine, kFirst);
-  Operand y = operand(engine, kSecond);
+  Operand x = operand(engine, math_arg::x);
+  Operand y = operand(engine, math_arg::y);
   switch (op) {
     case kAtan2:
       store_real(engine, result.variable, result.element, std::atan2(x.real(), y.real()));
@@ -117,7 +110,7 @@ int8_t command_math(Engine& engine) {
                    random_in_range(engine.script.random, x.whole(), y.whole()));
       break;
     case kCrc: {
-      const std::string text = args.given(kCrcText) ? args.of(kCrcText).text : std::string();
+      const std::string text = args.given(math_arg::text) ? args.of(math_arg::text).text : std::string();
       store_number(engine, result.variable, result.element, static_cast<int64_t>(crc32(text)));
       break;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/command_catalog.h"
 #include "common/sjis.h"
 #include "script/arguments.h"
 #include "script/errors.h"
@@ -22,21 +23,6 @@ constexpr int32_t kErrGroupName = 101293;
 constexpr int32_t kErrNoLabel = 108180;
 constexpr int32_t kErrUnknownScript = 102130;
 constexpr int32_t kErrWrongType = 101140;
-
-// Argument ids.
-enum TaskSetId {
-  kSetName = 0,
-  kSetOrderKey = 1,
-  kSetLabel = 2,
-  kSetFirstInteger = 3,  // 3 to 10
-  kSetFirstReal = 11,    // 11 to 18
-  kSetRunFlag1 = 19,
-  kSetRunFlag2 = 20,
-  kSetState = 21,
-  kSetRerun = 22,
-};
-enum TaskGetId { kGetName = 0, kGetTarget = 1, kGetFirstSelector = 2 };
-enum WaitId { kWaitFrames = 0, kWaitMilliseconds = 1 };
 
 TaskRecord* task_of(Node* node) {
   return node != nullptr ? dynamic_cast<TaskRecord*>(node->record.get()) : nullptr;
@@ -96,7 +82,7 @@ int64_t computed_key(int64_t base, uint8_t op, int64_t v) {
 }
 
 void apply_order_key(Engine& engine, Node* node) {
-  const ArgumentSlot& slot = engine.script.arguments.of(kSetOrderKey);
+  const ArgumentSlot& slot = engine.script.arguments.of(task_set_arg::order);
   set_order_key(node, computed_key(node->order_key, slot.operator_kind, slot.number));
 }
 
@@ -146,18 +132,18 @@ int8_t command_task_set(Engine& engine) {
   const DecodedArguments& args = s.arguments;
   Node* node = nullptr;
   std::string path;
-  if (!find_named_task(engine, kSetName, false, node, path)) {
+  if (!find_named_task(engine, task_set_arg::name, false, node, path)) {
     return -1;
   }
-  if (node != nullptr && args.given(kSetOrderKey)) {
+  if (node != nullptr && args.given(task_set_arg::order)) {
     apply_order_key(engine, node);
   }
-  if (node == nullptr && !args.given(kSetLabel)) {
+  if (node == nullptr && !args.given(task_set_arg::label)) {
     report_in_script(engine, kErrNotFound, 1, {command_name(engine), path});
     return -1;
   }
-  if (args.given(kSetLabel)) {
-    const std::string& label_name = args.of(kSetLabel).text;
+  if (args.given(task_set_arg::label)) {
+    const std::string& label_name = args.of(task_set_arg::label).text;
     int32_t label_index = find_label(s.labels, label_name);
     if (label_index < 0) {
       report_in_script(engine, kErrNoLabel, 1, {label_name});
@@ -165,8 +151,8 @@ int8_t command_task_set(Engine& engine) {
     }
     if (node == nullptr) {
       int64_t key = 1;
-      if (args.given(kSetOrderKey)) {
-        const ArgumentSlot& slot = args.of(kSetOrderKey);
+      if (args.given(task_set_arg::order)) {
+        const ArgumentSlot& slot = args.of(task_set_arg::order);
         key = computed_key(1, slot.operator_kind, slot.number);
       }
       node = create_node_at(engine, path, engine.trees.task.root, kNodeObject, key);
@@ -187,11 +173,11 @@ int8_t command_task_set(Engine& engine) {
       text.clear();
     }
     for (int k = 0; k < kTaskParameterCount; k++) {
-      if (args.given(kSetFirstInteger + k)) {
-        task.integer_parameters[static_cast<size_t>(k)] = args.of(kSetFirstInteger + k).number;
+      if (args.given(task_set_arg::int1 + k)) {
+        task.integer_parameters[static_cast<size_t>(k)] = args.of(task_set_arg::int1 + k).number;
       }
-      if (args.given(kSetFirstReal + k)) {
-        const ArgumentSlot& slot = args.of(kSetFirstReal + k);
+      if (args.given(task_set_arg::real1 + k)) {
+        const ArgumentSlot& slot = args.of(task_set_arg::real1 + k);
         task.real_parameters[static_cast<size_t>(k)] =
             real_by_selector(engine, slot.selector, slot.expression);
       }
@@ -201,18 +187,18 @@ int8_t command_task_set(Engine& engine) {
   if (task == nullptr) {
     return -1;
   }
-  if (args.given(kSetRunFlag1)) {
-    task->run_flag_1 = static_cast<uint8_t>(args.of(kSetRunFlag1).number);
+  if (args.given(task_set_arg::run1)) {
+    task->run_flag_1 = static_cast<uint8_t>(args.of(task_set_arg::run1).number);
   }
-  if (args.given(kSetRunFlag2)) {
-    task->run_flag_2 = static_cast<uint8_t>(args.of(kSetRunFlag2).number);
+  if (args.given(task_set_arg::run2)) {
+    task->run_flag_2 = static_cast<uint8_t>(args.of(task_set_arg::run2).number);
   }
-  if (args.given(kSetState)) {
-    restore_task_state(engine, *task, args.of(kSetState).text);
+  if (args.given(task_set_arg::state)) {
+    restore_task_state(engine, *task, args.of(task_set_arg::state).text);
   }
-  if (args.given(kSetRerun)) {
+  if (args.given(task_set_arg::rerun)) {
     s.rerun_request = true;
-    if (args.given(kSetOrderKey)) {
+    if (args.given(task_set_arg::order)) {
       apply_order_key(engine, node);
     }
   }
@@ -225,10 +211,10 @@ int8_t command_task_end(Engine& engine) {
   }
   Node* node = nullptr;
   std::string path;
-  if (!find_named_task(engine, 0, true, node, path)) {
+  if (!find_named_task(engine, task_end_arg::name, true, node, path)) {
     return -1;
   }
-  if (!engine.script.arguments.given(0)) {
+  if (!engine.script.arguments.given(task_end_arg::name)) {
     end_task(node);
     return -1;  // the current task's turn ends with it
   }
@@ -246,13 +232,13 @@ int8_t command_task_get(Engine& engine) {
   }
   ScriptState& s = engine.script;
   const DecodedArguments& args = s.arguments;
-  if (!args.given(kGetTarget)) {
+  if (!args.given(task_get_arg::result)) {
     return 0;
   }
-  const VariableReference& target = args.of(kGetTarget).reference;
+  const VariableReference& target = args.of(task_get_arg::result).reference;
   Node* node = nullptr;
   std::string path;
-  if (!find_named_task(engine, kGetName, false, node, path)) {
+  if (!find_named_task(engine, task_get_arg::name, false, node, path)) {
     return -1;
   }
   TaskRecord* task = task_of(node);
@@ -281,11 +267,11 @@ int8_t command_task_get(Engine& engine) {
     store_text(engine, target.variable, target.element, v);
     return 0;
   };
-  for (int id = kGetFirstSelector; id <= kGetFirstSelector + 12; id++) {
+  for (int id = task_get_arg::first_selector; id <= task_get_arg::first_selector + 12; id++) {
     if (!args.given(id)) {
       continue;
     }
-    switch (id - kGetFirstSelector) {
+    switch (id - task_get_arg::first_selector) {
       case 0: return number(1);
       case 1: return number(task->run_flag_1);
       case 2: return number(task->run_flag_2);
@@ -314,13 +300,13 @@ int8_t command_wait(Engine& engine) {
   }
   const DecodedArguments& args = engine.script.arguments;
   TaskRecord* task = engine.script.current_task;
-  if (args.given(kWaitFrames) && args.of(kWaitFrames).number != 0) {
-    task->wait_frames = static_cast<int32_t>(args.of(kWaitFrames).number);
+  if (args.given(wait_arg::frames) && args.of(wait_arg::frames).number != 0) {
+    task->wait_frames = static_cast<int32_t>(args.of(wait_arg::frames).number);
     return -1;
   }
-  if (args.given(kWaitMilliseconds) && args.of(kWaitMilliseconds).number != 0) {
+  if (args.given(wait_arg::ms) && args.of(wait_arg::ms).number != 0) {
     task->wait_until = engine.platform.clock->now_ms() +
-                       static_cast<uint32_t>(args.of(kWaitMilliseconds).number);
+                       static_cast<uint32_t>(args.of(wait_arg::ms).number);
     return -1;
   }
   return 0;
