@@ -48,6 +48,7 @@ CommandTable make_command_table() {
   table[76].handler = command_task_set;
   table[77].handler = command_task_end;
   table[78].handler = command_task_get;
+  table[85].handler = command_message_print;
   table[86].handler = command_wait;
   table[20].handler = command_declare_real;
   table[36].handler = command_declare_number;

@@ -11,6 +11,7 @@
 #include "files/engine_settings.h"
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
+#include "graphics/message_window.h"
 #include "platform/platform.h"
 #include "script/errors.h"
 #include "script/script_state.h"
@@ -49,6 +50,7 @@ struct Engine {
   ObjectTrees trees;
   FilesState files;
   GraphicsState graphics;
+  MessageWindow message;
   ScriptState script;
 };
 

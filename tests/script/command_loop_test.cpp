@@ -333,6 +333,43 @@ TEST(CommandLoop, TaskStateTextRestoresPositionAndStacks) {
   EXPECT_EQ(task->command_index, 2);  // SYSTEM's position when the text was made
 }
 
+TEST(MessagePrint, ValuesBecomeCharacterItems) {
+  CommandRecord print_text = command(85, {arg(message_print_arg::value, text("A\x82\xA0\t"), 3)});
+  CommandRecord print_integer = command(85, {arg(message_print_arg::value, number(-12))});
+  CommandRecord print_real =
+      command(85, {arg(message_print_arg::value, build::Expression().real(1.5), 2)});
+  GameRun run;
+  ASSERT_TRUE(run.start(program({print_text, print_integer, print_real, wait_frames(100)})));
+  run.run(1);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(run.engine.message.characters, "A\x82\xA0 -121.500000");  // the tab became a space
+  EXPECT_EQ(run.engine.message.stream, "12" + std::string(12, '1'));
+  EXPECT_EQ(run.engine.message.styles.size(), run.engine.message.stream.size());
+}
+
+TEST(MessagePrint, LimitsOfAValueAndOfTheQueue) {
+  const struct {
+    size_t value_bytes;
+    size_t already_queued;
+    int32_t code;  // 0: printed
+  } cases[] = {{1024, 0, 0}, {1025, 0, 102030}, {1000, 7189, 0}, {1000, 7190, 102000}};
+  for (const auto& c : cases) {
+    GameRun run;
+    ASSERT_TRUE(run.start(program(
+        {command(85, {arg(message_print_arg::value, text(std::string(c.value_bytes, 'x')), 3)}),
+         wait_frames(100)})));
+    run.engine.message.characters.assign(c.already_queued, 'q');
+    run.run(1);
+    if (c.code == 0) {
+      EXPECT_FALSE(run.engine.flags.halted) << c.value_bytes << " " << run.engine.errors.message;
+      EXPECT_EQ(run.engine.message.characters.size(), c.already_queued + c.value_bytes);
+    } else {
+      EXPECT_TRUE(run.reported(c.code)) << c.value_bytes << " after " << c.already_queued;
+      EXPECT_EQ(run.engine.message.characters.size(), c.already_queued);  // nothing half-added
+    }
+  }
+}
+
 TEST(TaskStateText, RoundTripAndDamagedTexts) {
   TaskRecord task;
   task.loop_depth = 2;

@@ -1,0 +1,68 @@
+// The message window: the one engine-wide record that collects a message's characters and
+// control codes (and later reveals them one at a time on its target sprite). Commands append to
+// it; the text drawing reads it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv {
+
+struct Node;
+
+// The style a message item was appended with.
+struct MessageItemStyle {
+  uint16_t font_size = 0;
+  uint16_t line_size = 0;
+  uint16_t delay = 0;
+  int32_t top_colour = 0;
+  int32_t bottom_colour = 0;
+  uint8_t bold = 0;
+};
+
+struct MessageWindow {
+  static constexpr size_t kBufferSize = 8192;
+  // Characters must stay below this many bytes (the buffer keeps room for its terminator).
+  static constexpr size_t kCharacterLimit = 8189;
+
+  Node* target = nullptr;
+  int32_t char_delay = 0;
+  int32_t end_newline = 0, end_page = 0, end_click = 0;
+  int32_t pen_x = 0, pen_y = 0;
+  int32_t mode = 1;
+  int32_t font_size = 24;
+  int32_t line_size = 24;
+  int32_t top_colour = 0xFFFFFF;
+  int32_t bottom_colour = -1;
+  uint8_t bold = 0, blend = 0, smooth = 1;
+  uint8_t waiting = 0, reset_pending = 0, restart_timer = 0;
+
+  std::string characters;               // the message text
+  std::string stream;                   // one code per item: '1', '2', 'C', 'E', 'P', 'p', 'R', 'r'
+  std::vector<MessageItemStyle> styles;  // one per item
+  int32_t next_item = 0;
+  int32_t next_character = 0;
+
+  MessageItemStyle current_style(uint16_t delay) const {
+    return {static_cast<uint16_t>(font_size), static_cast<uint16_t>(line_size), delay, top_colour,
+            bottom_colour, bold};
+  }
+};
+
+// Appends one character (one byte, or two for a double-byte character) with the current style.
+inline void append_message_character(MessageWindow& w, std::string_view character) {
+  bool wide = character.size() == 2;
+  w.characters.append(character);
+  w.stream += wide ? '2' : '1';
+  w.styles.push_back(w.current_style(static_cast<uint16_t>(wide ? w.char_delay : w.char_delay / 2)));
+}
+
+// Appends a control item ('C', 'E', 'P', 'p', 'R', 'r') with the current style.
+inline void append_message_control(MessageWindow& w, char code) {
+  w.stream += code;
+  w.styles.push_back(w.current_style(0));
+}
+
+}  // namespace mv
