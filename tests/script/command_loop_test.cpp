@@ -167,6 +167,35 @@ TEST(CommandLoop, WatchdogStopsATaskThatNeverYields) {
   EXPECT_NE(run.engine.errors.message.find("E900090"), std::string::npos);
 }
 
+// The mouse visits one corner of a 640 x 480 desktop per corner check, in turn.
+bool mouse_in_turning_corners(Engine& engine, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+  w = 640;
+  h = 480;
+  uint64_t corner = (engine.script.commands_run / 1024) % 4;
+  x = (corner & 1) != 0 ? 639 : 0;
+  y = (corner & 2) != 0 ? 479 : 0;
+  return true;
+}
+
+TEST(CommandLoop, CornerEscapeAsksAfterAllFourCorners) {
+  for (bool yes : {true, false}) {
+    std::vector<CommandRecord> s = {
+        command(41, {arg(repeat_begin_arg::count, number(5000)), target(repeat_begin_arg::exit, 2)}),
+        command(44), wait_frames(100)};
+    GameProgram p = program(s);
+    p.config.debug = 1;
+    GameRun run;
+    ASSERT_TRUE(run.start(p));
+    run.engine.script.loop.hooks.mouse_on_screen = mouse_in_turning_corners;
+    run.t.dialogs->policy = [yes](const platform::MessageBoxRequest&) {
+      return yes ? platform::BoxAnswer::Yes : platform::BoxAnswer::No;
+    };
+    run.run(1);
+    ASSERT_EQ(run.t.dialogs->records.size(), 1u);  // asked once, after the fourth corner
+    EXPECT_EQ(run.engine.flags.halted, yes);
+  }
+}
+
 TEST(CommandLoop, RepeatCounts) {
   // REPEAT_BEGIN count, exit -> its REPEAT_END; body: kA += 1, and leave when kA > 4.
   const struct {
