@@ -5,6 +5,7 @@
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
+#include "shell/timer_commands.h"
 
 namespace mv {
 
@@ -30,6 +31,7 @@ CommandTable make_command_table() {
   table[11].handler = command_loop_test;
   table[12].handler = command_end;
   table[13].handler = command_option_set;
+  table[23].handler = command_frame_rate;
   table[28].handler = command_goto;
   table[29].handler = command_call;
   table[30].handler = command_loop_begin;
@@ -45,6 +47,7 @@ CommandTable make_command_table() {
   table[44].handler = command_repeat_end;
   table[46].handler = command_math;
   table[61].handler = command_return;
+  table[75].handler = command_timer_control;
   table[76].handler = command_task_set;
   table[77].handler = command_task_end;
   table[78].handler = command_task_get;

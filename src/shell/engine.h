@@ -17,6 +17,7 @@
 #include "script/script_state.h"
 #include "shell/frame_clock.h"
 #include "shell/object_tree.h"
+#include "shell/shell_state.h"
 
 namespace mv {
 
@@ -52,6 +53,7 @@ struct Engine {
   GraphicsState graphics;
   MessageWindow message;
   ScriptState script;
+  ShellState shell;
 };
 
 }  // namespace mv

@@ -25,6 +25,7 @@ struct FrameClock {
   int32_t draws_last_second = 0;
   uint32_t second_stamp = 0;
   uint8_t keep_running_when_inactive = 1;
+  uint32_t input_flag = 0;  // stored by TIMER_CONTROL for the input subsystem
   uint8_t paused = 0;
   uint32_t pause_start = 0;
   std::array<uint32_t, 4> timer_base{};

@@ -1,0 +1,114 @@
+#include "shell/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace mv {
+
+const char kUsage[] =
+    "usage: morvel [options] [GAME_DIR] [ARGUMENT...]\n"
+    "Runs the game in GAME_DIR (default: the folder of the executable). Up to eight further\n"
+    "arguments are passed to the game's scripts; /mvcfg or /info as the first one start the\n"
+    "settings program or show the licence notice instead.\n"
+    "\n"
+    "options:\n"
+    "  --headless              run without a window (also chosen when no display exists)\n"
+    "  --frames N              stop after N frames\n"
+    "  --input FILE            scripted input for the headless backend (see docs/keys.md)\n"
+    "  --dump-frame N:FILE     write the picture after frame N as a PNG ('last' for the end)\n"
+    "  --real-clock            headless: run on the real clock\n"
+    "  --virtual-clock         headless: run on a virtual clock that moves only when the\n"
+    "                          engine waits (the default)\n"
+    "  --workers N             use at most N compositor threads (default 2)\n"
+    "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n";
+
+namespace {
+
+bool parse_number(const std::string& text, int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+  o.command_line = args;
+  bool have_game = false;
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value (see morvel --help)";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](int64_t& out, int64_t lowest) {
+      std::string text;
+      if (!value(text)) {
+        return false;
+      }
+      if (!parse_number(text, out) || out < lowest) {
+        error = "option " + a + " takes a whole number of at least " + std::to_string(lowest) +
+                ", not '" + text + "'";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--real-clock") {
+      o.real_clock = true;
+    } else if (a == "--virtual-clock") {
+      o.virtual_clock = true;
+    } else if (a == "--frames") {
+      if (!number(o.frames, 0)) return false;
+    } else if (a == "--watchdog") {
+      if (!number(o.watchdog, 0)) return false;
+    } else if (a == "--workers") {
+      int64_t n = 0;
+      if (!number(n, 1)) return false;
+      o.workers = static_cast<int32_t>(std::min<int64_t>(n, 64));
+    } else if (a == "--input") {
+      if (!value(o.input_script)) return false;
+    } else if (a == "--dump-frame") {
+      std::string text;
+      if (!value(text)) return false;
+      size_t colon = text.find(':');
+      FrameDump dump;
+      if (colon == std::string::npos || colon + 1 == text.size() ||
+          (text.substr(0, colon) != "last" && !parse_number(text.substr(0, colon), dump.frame))) {
+        error = "--dump-frame takes N:FILE.png or last:FILE.png, not '" + text + "'";
+        return false;
+      }
+      dump.path = text.substr(colon + 1);
+      o.dumps.push_back(dump);
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      error = "unknown option '" + a + "' (see morvel --help)";
+      return false;
+    } else if (!have_game && a[0] != '/') {
+      o.game_dir = a;
+      have_game = true;
+    } else if (o.arguments.size() < 8) {
+      o.arguments.push_back(a);
+    } else {
+      error = "at most eight arguments go to the game; '" + a + "' is one too many";
+      return false;
+    }
+  }
+  if (o.real_clock && o.virtual_clock) {
+    error = "--real-clock and --virtual-clock exclude each other";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mv

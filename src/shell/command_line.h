@@ -1,0 +1,37 @@
+// The morvel command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+struct FrameDump {
+  int64_t frame = -1;  // after this frame tick; -1: after the last one
+  std::string path;
+};
+
+struct RunOptions {
+  std::string game_dir;  // empty: the executable's folder
+  std::vector<std::string> arguments;  // script-readable, at most 8
+  bool headless = false;
+  bool real_clock = false;
+  bool virtual_clock = false;
+  int64_t frames = -1;  // stop after this many frame ticks; -1 runs until the game ends
+  std::string input_script;
+  std::vector<FrameDump> dumps;
+  int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
+  int32_t workers = 2;
+  std::vector<std::string> command_line;  // everything after the program name, for a relaunch
+  bool help = false;
+  bool version = false;
+};
+
+extern const char kUsage[];
+
+// False with `error` saying what is wrong with which argument.
+bool parse_command_line(const std::vector<std::string>& args, RunOptions& options,
+                        std::string& error);
+
+}  // namespace mv

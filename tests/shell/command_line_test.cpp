@@ -1,0 +1,56 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace mv {
+namespace {
+
+TEST(CommandLine, OptionsGameFolderAndScriptArguments) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_command_line({"--headless", "--frames", "30", "--dump-frame", "10:a.png",
+                                  "--dump-frame", "last:b.png", "games/demo", "x", "/info"},
+                                 o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 30);
+  ASSERT_EQ(o.dumps.size(), 2u);
+  EXPECT_EQ(o.dumps[0].frame, 10);
+  EXPECT_EQ(o.dumps[1].frame, -1);
+  EXPECT_EQ(o.dumps[1].path, "b.png");
+  EXPECT_EQ(o.game_dir, "games/demo");
+  EXPECT_EQ(o.arguments, (std::vector<std::string>{"x", "/info"}));
+}
+
+TEST(CommandLine, SwitchWithoutGameFolderIsAScriptArgument) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_command_line({"/MVCFG"}, o, error));
+  EXPECT_TRUE(o.game_dir.empty());
+  EXPECT_EQ(o.arguments, (std::vector<std::string>{"/MVCFG"}));
+}
+
+TEST(CommandLine, BadUseSaysWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"--frames"}, "needs a value"},
+      {{"--frames", "ten"}, "whole number"},
+      {{"--frames", "-1"}, "whole number"},
+      {{"--dump-frame", "10"}, "N:FILE.png"},
+      {{"--dump-frame", "x:a.png"}, "N:FILE.png"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--real-clock", "--virtual-clock"}, "exclude"},
+      {{"g", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "at most eight"},
+  };
+  for (const auto& c : cases) {
+    RunOptions o;
+    std::string error;
+    EXPECT_FALSE(parse_command_line(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace mv
