@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/text_encoding.h"
 
 namespace mv {
 
@@ -25,17 +26,36 @@ std::vector<std::string_view> split_name(std::string_view name) {
   return parts;
 }
 
+// File names on disk are UTF-8, whose multi-byte sequences hold no ASCII bytes: ASCII letters
+// can be compared ignoring case byte by byte.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); i++) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<std::filesystem::path> find_element(const std::filesystem::path& folder,
-                                                  std::string_view element) {
+                                                  std::string_view element_sjis) {
+  std::string element;
+  if (!platform::sjis_to_utf8(element_sjis, element)) {
+    return std::nullopt;  // no file on disk can have this name
+  }
   std::error_code ec;
-  std::filesystem::path exact = folder / std::string(element);
+  std::filesystem::path exact = folder / element;
   if (std::filesystem::exists(exact, ec)) {
     return exact;
   }
   std::optional<std::filesystem::path> found;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string candidate = it->path().filename().string();
-    if (sjis_equal_ignore_case(candidate, element) &&
+    if (equal_ignoring_ascii_case(candidate, element) &&
         (!found || candidate < found->filename().string())) {
       found = it->path();  // the smallest of several spellings, so the choice is stable
     }

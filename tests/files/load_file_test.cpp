@@ -81,6 +81,15 @@ TEST(LoadFile, LooseFilesIgnoringCaseInsideTheDataFolderOnly) {
   }
 }
 
+TEST(LoadFile, JapaneseNamesAreFoundUnderTheirUtf8Spelling) {
+  TestEngine t;
+  t.write_file("\xE7\x94\xBB\xE5\x83\x8F/Title.PNG", "title");  // 画像/Title.PNG on disk
+  FileRecord record;
+  // The engine's name is Shift-JIS: 画像\title.png
+  ASSERT_EQ(load_file(t.engine, record, "\x89\xE6\x91\x9C\\title.png", true, true), 0);
+  EXPECT_EQ(as_text(record.data), "title");
+}
+
 TEST(LoadFile, MissingName) {
   TestEngine t;
   ASSERT_EQ(build_pack_index(t.engine), 0);
