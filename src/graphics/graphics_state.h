@@ -3,11 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+#include "platform/window_system.h"
 
 namespace mv {
 
 struct Engine;
+struct Node;
 
 // Extension codes tried in order when a media name has none: pictures 1 ".bmp", 2 ".png",
 // 3 ".jpg", 4 ".gif", 5 ".avi"; sounds 1 ".wav", 2 ".ogg". Other codes are skipped. The
@@ -20,12 +25,59 @@ struct ExtensionOrder {
 // The script name of the command being run, for reports that name it; set by the script machine.
 using CurrentCommandNameFn = std::string_view (*)(const Engine& engine);
 
+// The blend tables and the worker pool (compositor_start.cpp). Held through a deleter pointer so
+// that code which only destroys an Engine needs nothing of the compositor.
+struct Compositor;
+using CompositorHandle = std::unique_ptr<Compositor, void (*)(Compositor*)>;
+
+inline constexpr int kWindowCount = 4;
+
+// What composition and presentation need of one window (the main window and three sub-windows).
+// The window records own the rest; they set `root` and `shown`.
+struct DisplayWindow {
+  Node* root = nullptr;  // the window's display root layer ("W0" for the main window)
+  bool shown = false;
+  bool drawn = false;  // drawn since the window was last blanked
+};
+
+// The composed picture last handed to the platform for a window: what a headless run dumps.
+struct ComposedFrame {
+  std::vector<uint8_t> pixels;  // blue, green, red, alpha; width * 4 bytes a row
+  int32_t width = 0;
+  int32_t height = 0;
+  uint64_t frames = 0;  // how many frames were presented
+};
+
+// Hands a composed picture to the window system (the frame is copied there). 0, or -1 when it
+// could not be shown. Once per window per drawn frame.
+using PresentFn = int (*)(Engine& engine, int window, const platform::FrameView& frame);
+// Paints the window's client area black. Rare.
+using BlankFn = void (*)(Engine& engine, int window);
+// The mouse in the main window's client area, in picture pixels; false when not known.
+using MousePositionFn = bool (*)(Engine& engine, int32_t& x, int32_t& y);
+
 struct GraphicsState {
   ExtensionOrder extension_order;
   CurrentCommandNameFn current_command_name = nullptr;
   // Pixel buffer allocations left before they fail; negative means no limit. Lets tests reach the
   // out-of-memory paths.
   int64_t pixel_allocations_left = -1;
+
+  CompositorHandle compositor{nullptr, nullptr};
+  std::array<DisplayWindow, kWindowCount> windows;
+  int64_t composed_bytes = 0;  // bytes blended since the last composition of a window started
+
+  // Texture objects: no Direct3D device exists yet, so the setting stays off and the fields that
+  // commands give are only stored.
+  bool direct3d_mode = false;
+  bool scene_changed = false;   // an object changed since the last Direct3D pass
+  Node* capture_layer = nullptr;
+  Node* message_target = nullptr;  // the message window's target layer
+
+  PresentFn present_hook = nullptr;  // null: frames are only kept in `last_frame`
+  BlankFn blank_hook = nullptr;
+  MousePositionFn mouse_position = nullptr;  // null: the mouse position is not known
+  ComposedFrame last_frame;  // window 0
 };
 
 }  // namespace mv

@@ -1,11 +1,13 @@
 #include "script/command_table.h"
 
 #include "catalog/command_catalog.h"
+#include "graphics/display_commands.h"
 #include "script/errors.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
+#include "ui/cursor.h"
 
 namespace mv {
 
@@ -28,6 +30,9 @@ CommandTable make_command_table() {
   for (int n : {37, 59, 62, 64, 65, 66}) {
     table[static_cast<size_t>(n)].handler = command_empty;
   }
+  table[1].handler = command_graphic_set;
+  table[3].handler = command_graphic_delete;
+  table[4].handler = command_graphic_get;
   table[11].handler = command_loop_test;
   table[12].handler = command_end;
   table[13].handler = command_option_set;
@@ -46,6 +51,7 @@ CommandTable make_command_table() {
   table[43].handler = command_repeat_continue;
   table[44].handler = command_repeat_end;
   table[46].handler = command_math;
+  table[54].handler = command_cursor;
   table[61].handler = command_return;
   table[75].handler = command_timer_control;
   table[76].handler = command_task_set;

@@ -18,6 +18,7 @@
 #include "shell/frame_clock.h"
 #include "shell/object_tree.h"
 #include "shell/shell_state.h"
+#include "ui/ui_state.h"
 
 namespace mv {
 
@@ -54,6 +55,7 @@ struct Engine {
   MessageWindow message;
   ScriptState script;
   ShellState shell;
+  UiState ui;
 };
 
 }  // namespace mv

@@ -1,0 +1,23 @@
+// The software composition walk: each frame, the dirty rectangles of a window's root layer are
+// recomposed from the layer's children, nested layers first.
+#pragma once
+
+namespace mv {
+
+struct Engine;
+struct Node;
+
+// Composes the dirty rectangles of the layer at `node`. A nested layer is then blended into its
+// parent as an opaque picture; a top-level one keeps its alpha. 0, or -1 after a report (a rule
+// picture of another size, a bad rule path) or a refused job.
+int compose_layer(Engine& engine, Node* node, bool nested);
+
+// The frame's composition of window 0..3: nothing when the window has no root, its root is
+// hidden or the window is not shown; otherwise the root layer, when anything in it changed.
+// 0, or -1 when the composition failed.
+int compose_window(Engine& engine, int window);
+
+// compose_window for the four windows in order; the first failure is returned after all ran.
+int compose_windows(Engine& engine);
+
+}  // namespace mv

@@ -1,0 +1,57 @@
+#include "graphics/compositor_start.h"
+
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "devtools/logs.h"
+#include "script/errors.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+constexpr int32_t kErrNoMemory = 100010;
+
+void delete_compositor(Compositor* c) {
+  if (c != nullptr && c->pool != nullptr) {
+    c->pool->stop();
+  }
+  delete c;
+}
+
+}  // namespace
+
+bool start_compositor(Engine& engine, int worker_setting) {
+  stop_compositor(engine);
+  try {
+    CompositorHandle c(new Compositor, delete_compositor);
+    c->blender = compositor::make_blender(
+        compositor::select_fast_rows(compositor::detect_cpu_features()));
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    c->pool = std::make_unique<compositor::WorkerPool>(
+        *c->blender, compositor::compositor_worker_count(worker_setting, processors));
+    engine.graphics.compositor = std::move(c);
+  } catch (const std::bad_alloc&) {
+    report(engine, kErrNoMemory, 1);
+    return false;
+  } catch (const std::system_error& e) {
+    write_info_line(engine, "", "compositor workers not started: %s", e.what());
+    report(engine, kErrNoMemory, 1);
+    return false;
+  }
+  return true;
+}
+
+void stop_compositor(Engine& engine) { engine.graphics.compositor.reset(); }
+
+std::string run_compositor_job(Engine& engine, const compositor::Job& job) {
+  Compositor* c = engine.graphics.compositor.get();
+  if (c == nullptr || c->pool == nullptr) {
+    return "the compositor has not been started (start_compositor at start-up)";
+  }
+  return c->pool->run(job);
+}
+
+}  // namespace mv

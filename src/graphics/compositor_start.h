@@ -1,0 +1,31 @@
+// The compositor the composition walk hands its rows to: the blend tables and the worker pool,
+// made at start-up and ended at shutdown.
+#pragma once
+
+#include <string>
+
+#include "compositor/blender.h"
+#include "compositor/jobs.h"
+#include "compositor/worker_pool.h"
+#include "graphics/graphics_state.h"
+
+namespace mv {
+
+struct Compositor {
+  std::unique_ptr<compositor::Blender> blender;
+  std::unique_ptr<compositor::WorkerPool> pool;
+};
+
+// Builds the tables for the best row set this processor has and starts
+// min(worker_setting, processors) workers (at least 1). Replaces a compositor already running.
+// False after reporting 100010.
+bool start_compositor(Engine& engine, int worker_setting);
+
+// Ends the workers and frees the tables; nothing is composed afterwards. Safe without a start.
+void stop_compositor(Engine& engine);
+
+// Runs one row job on the workers. Empty, or what went wrong (no compositor, or a job the
+// compositor refused).
+std::string run_compositor_job(Engine& engine, const compositor::Job& job);
+
+}  // namespace mv

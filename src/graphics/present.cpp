@@ -1,0 +1,64 @@
+#include "graphics/present.h"
+
+#include <cstring>
+
+#include "graphics/display_object.h"
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+void keep_frame(ComposedFrame& frame, const DisplayObject& root) {
+  const size_t bytes = static_cast<size_t>(root.width) * 4 * static_cast<size_t>(root.height);
+  frame.pixels.assign(root.pixels.begin(), root.pixels.begin() + static_cast<ptrdiff_t>(bytes));
+  frame.width = root.width;
+  frame.height = root.height;
+  frame.frames++;
+}
+
+}  // namespace
+
+int present_window(Engine& engine, int window) {
+  if (engine.flags.halted || window < 0 || window >= kWindowCount) {
+    return 0;
+  }
+  GraphicsState& g = engine.graphics;
+  DisplayWindow& w = g.windows[static_cast<size_t>(window)];
+  const DisplayObject* root = display_object(w.root);
+  if (root == nullptr || !w.shown || root->visible == 0) {
+    if (w.drawn) {
+      w.drawn = false;
+      if (g.blank_hook != nullptr) {
+        g.blank_hook(engine, window);
+      }
+    }
+    return 0;
+  }
+  if (root->dirty == 0 || root->pixels.empty()) {
+    return 0;
+  }
+  w.drawn = true;
+  if (window == 0) {
+    keep_frame(g.last_frame, *root);
+  }
+  if (g.present_hook == nullptr) {
+    return 0;
+  }
+  const platform::FrameView frame{root->pixels.data(), root->width, root->height,
+                                  root->width * 4};
+  return g.present_hook(engine, window, frame);
+}
+
+int present_windows(Engine& engine) {
+  int result = 0;
+  for (int w = 0; w < kWindowCount; w++) {
+    if (present_window(engine, w) != 0 && result == 0) {
+      result = -1;
+    }
+  }
+  reset_dirty_state(engine);
+  return result;
+}
+
+}  // namespace mv

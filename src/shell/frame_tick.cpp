@@ -1,0 +1,54 @@
+#include "shell/frame_tick.h"
+
+#include <algorithm>
+
+#include "graphics/compose.h"
+#include "graphics/display_object.h"
+#include "graphics/present.h"
+#include "shell/engine.h"
+#include "shell/script_start.h"
+#include "ui/input.h"
+
+namespace mv {
+
+bool frame_tick(Engine& engine) {
+  if (engine.ui.windows.close_confirmation_open) {
+    return false;
+  }
+  if (engine.flags.halted) {
+    return true;
+  }
+  ObjectTrees& trees = engine.trees;
+  trees.name_compares_max = std::max(trees.name_compares_max, trees.name_compares);
+  trees.name_compares = 0;
+
+  update_input(engine);
+  if (run_command_passes(engine)) {
+    return true;
+  }
+
+  // Movies that cover the window would suppress drawing here; there are none yet.
+  const bool draw = !engine.shell.skip_next_draw;
+  if (draw) {
+    for (int w = 0; w < kWindowCount; w++) {
+      if (compose_window(engine, w) != 0) {
+        return true;
+      }
+    }
+  }
+  bool skip = pace_frame(engine.frame_clock, *engine.platform.clock);
+  if (draw) {
+    for (int w = 0; w < kWindowCount; w++) {
+      if (present_window(engine, w) != 0) {
+        return true;
+      }
+    }
+    count_drawn_frame(engine.frame_clock);
+    reset_dirty_state(engine);
+  }
+  engine.shell.skip_next_draw = skip;
+  engine.shell.frames_run++;
+  return engine.flags.halted;
+}
+
+}  // namespace mv

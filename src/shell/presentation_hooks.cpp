@@ -1,0 +1,38 @@
+#include "shell/presentation_hooks.h"
+
+#include "shell/engine.h"
+
+namespace mv {
+
+namespace {
+
+platform::WindowId platform_window(Engine& engine, int window) {
+  if (window < 0 || window >= static_cast<int>(engine.ui.windows.records.size())) {
+    return platform::kNoWindow;
+  }
+  return engine.ui.windows.records[static_cast<size_t>(window)].window;
+}
+
+int present_to_platform(Engine& engine, int window, const platform::FrameView& frame) {
+  platform::WindowId id = platform_window(engine, window);
+  if (id == platform::kNoWindow || !engine.platform.windows) {
+    return 0;  // a window without a platform window has nothing to show on
+  }
+  return engine.platform.windows->present(id, frame) == 0 ? 0 : -1;
+}
+
+void blank_platform_window(Engine& engine, int window) {
+  platform::WindowId id = platform_window(engine, window);
+  if (id != platform::kNoWindow && engine.platform.windows) {
+    engine.platform.windows->blank(id);
+  }
+}
+
+}  // namespace
+
+void connect_presentation(Engine& engine) {
+  engine.graphics.present_hook = present_to_platform;
+  engine.graphics.blank_hook = blank_platform_window;
+}
+
+}  // namespace mv

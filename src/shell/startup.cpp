@@ -1,0 +1,262 @@
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "common/sjis.h"
+#include "devtools/logs.h"
+#include "files/engine_settings.h"
+#include "files/pack_index.h"
+#include "graphics/compositor_start.h"
+#include "graphics/display_object.h"
+#include "platform/dialogs.h"
+#include "script/errors.h"
+#include "script/script_files.h"
+#include "script/system_variables.h"
+#include "shell/engine.h"
+#include "shell/presentation_hooks.h"
+#include "shell/script_start.h"
+#include "shell/timer_commands.h"
+#include "ui/input.h"
+#include "ui/ui_hooks.h"
+#include "ui/cursor.h"
+#include "ui/window_records.h"
+
+namespace mv {
+
+namespace {
+
+constexpr int32_t kErrLicence = 100000;
+
+// エラー
+const char kErrorCaption[] = "\x83G\x83\x89\x81[";
+// 画面サイズが対応していません。
+const char kScreenTooSmall[] =
+    "\x89\xE6\x96\xCA\x83T\x83" "C\x83Y\x82\xAA\x91\xCE\x89\x9E\x82\xB5\x82\xC4\x82\xA2\x82\xDC"
+    "\x82\xB9\x82\xF1\x81" "B";
+// ウィンドウが生成できませんでした。
+const char kNoWindow[] =
+    "\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xAA\x90\xB6\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9"
+    "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81" "B";
+
+void error_box(Engine& engine, const char* text) {
+  platform::MessageBoxRequest box;
+  box.caption = kErrorCaption;
+  box.text = text;
+  box.icon = platform::BoxIcon::Error;
+  box.system_modal = true;
+  engine.platform.dialogs->message_box(box);
+}
+
+uint32_t now_ms(Engine& engine) { return engine.platform.clock->now_ms(); }
+
+// One step of start-up; false ends start-up with failure (after the step has reported).
+struct Step {
+  const char* name;
+  bool (*run)(Engine& engine, const StartOptions& options);
+};
+
+bool copy_arguments(Engine& engine, const StartOptions& options) {
+  for (size_t i = 0; i < engine.shell.arguments.size(); i++) {
+    engine.shell.arguments[i] = i < options.arguments.size() ? options.arguments[i] : "";
+  }
+  return true;
+}
+
+bool read_settings(Engine& engine, const StartOptions&) {
+  read_engine_settings(engine);
+  return true;
+}
+
+bool probe_system(Engine& engine, const StartOptions& options) {
+  ShellState& shell = engine.shell;
+  shell.processor_count = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  shell.worker_count = std::min(std::max(options.worker_setting, 1), shell.processor_count);
+  if (engine.platform.windows) {
+    shell.desktop = engine.platform.windows->desktop();
+    if (shell.desktop.refresh_rate < 60) {
+      shell.desktop.refresh_rate = -1;
+    }
+  }
+  return true;
+}
+
+// "/mvcfg" starts the settings program instead of the game; "/info" shows the licence notice.
+bool command_line_switches(Engine& engine, const StartOptions&) {
+  const std::string& first = engine.shell.arguments[0];
+  if (sjis_equal_ignore_case(first, "/mvcfg")) {
+    platform::MessageBoxRequest box;
+    box.caption = kErrorCaption;
+    box.text =
+        "The settings program is not part of this engine: edit mvcfg.dat beside the executable "
+        "(32 little-endian words) or start the game without /mvcfg.";
+    engine.platform.dialogs->message_box(box);
+    return false;
+  }
+  if (sjis_equal_ignore_case(first, "/info")) {
+    engine.errors.dialog_title = "License Information";
+    report(engine, kErrLicence, 1);
+    return false;
+  }
+  return true;
+}
+
+bool register_packs(Engine& engine, const StartOptions&) { return build_pack_index(engine) == 0; }
+
+bool probe_data_folder_step(Engine& engine, const StartOptions&) {
+  probe_data_folder(engine);
+  return true;
+}
+
+bool shared_tables(Engine& engine, const StartOptions&) {
+  engine.script.random.seed(now_ms(engine));
+  install_timer_hooks(engine);
+  return true;
+}
+
+bool configuration_script(Engine& engine, const StartOptions&) {
+  return load_configuration_script(engine) == 0;
+}
+
+bool screen_size(Engine& engine, const StartOptions&) {
+  ScriptConfig& config = engine.script.config;
+  const platform::DesktopInfo& desktop = engine.shell.desktop;
+  if (config.screen_width == 0 && config.screen_height == 0) {
+    config.screen_width = desktop.width > 0 ? desktop.width : 640;
+    config.screen_height = desktop.height > 0 ? desktop.height : 480;
+  }
+  if (desktop.width > 0 && (desktop.width < config.screen_width ||
+                            desktop.height < config.screen_height)) {
+    error_box(engine, kScreenTooSmall);
+    return false;
+  }
+  engine.shell.fits_desktop =
+      desktop.width == config.screen_width && desktop.height == config.screen_height;
+  return true;
+}
+
+bool main_window(Engine& engine, const StartOptions&) {
+  install_ui_hooks(engine);
+  connect_presentation(engine);
+  const ScriptConfig& config = engine.script.config;
+  if (!create_main_window(engine, config.caption, config.screen_width, config.screen_height,
+                          false, config.resizable_frame != 0)) {
+    error_box(engine, kNoWindow);
+    return false;
+  }
+  return true;
+}
+
+bool reset_frame_counters(Engine& engine, const StartOptions&) {
+  restart_frame_counting(engine.frame_clock, now_ms(engine));
+  return true;
+}
+
+bool tree_roots(Engine& engine, const StartOptions&) {
+  const ScriptConfig& config = engine.script.config;
+  return create_system_task(engine) &&
+         create_display_roots(engine, config.screen_width, config.screen_height);
+}
+
+bool count_joysticks(Engine& engine, const StartOptions&) {
+  count_input_devices(engine);
+  return true;
+}
+
+bool start_time(Engine& engine, const StartOptions&) {
+  engine.frame_clock.frame_time = 0;
+  record_start_time(engine);
+  return true;
+}
+
+bool compiled_scripts(Engine& engine, const StartOptions&) {
+  if (!load_game_scripts(engine)) {
+    request_close(engine);
+    return false;
+  }
+  return true;
+}
+
+bool compositor_workers(Engine& engine, const StartOptions&) {
+  return start_compositor(engine, engine.shell.worker_count);
+}
+
+bool show_main_window(Engine& engine, const StartOptions&) {
+  if ((engine.script.config.initial_show & 0xFF) == 1) {
+    show_window(engine, 0, true);
+  }
+  return true;
+}
+
+bool script_timers(Engine& engine, const StartOptions&) {
+  reset_script_timers(engine.frame_clock, now_ms(engine));
+  return true;
+}
+
+// The order of start-up. Steps with no function belong to subsystems this engine does not have
+// yet (sound, MIDI, menus, full screen, the compiler link, Direct3D): they are recorded so the
+// order stays visible, and do nothing.
+const Step kSteps[] = {
+    {"arguments", copy_arguments},
+    {"engine settings", read_settings},
+    {"blend routines", nullptr},  // chosen when the compositor starts, below
+    {"system probe", probe_system},
+    {"operating system check", nullptr},  // never refused here
+    {"pack name tables", nullptr},        // constant tables
+    {"command-line switches", command_line_switches},
+    {"pack archives", register_packs},
+    {"compiler link", nullptr},  // the data folder is the game folder given
+    {"shared tables", shared_tables},
+    {"write probe", probe_data_folder_step},
+    {"common controls", nullptr},
+    {"window records", nullptr},  // created with the engine
+    {"configuration script", configuration_script},
+    {"screen size", screen_size},
+    {"main window", main_window},
+    {"cursor", nullptr},
+    {"frame counters", reset_frame_counters},
+    {"full screen", nullptr},
+    {"menu bar", nullptr},
+    {"object tree", tree_roots},
+    {"sound device", nullptr},
+    {"joysticks", count_joysticks},
+    {"start time", start_time},
+    {"midi plug-in", nullptr},
+    {"environment report", nullptr},  // only for the Direct3D renderer
+    {"compiled scripts", compiled_scripts},
+    {"compositor workers", compositor_workers},
+    {"sound thread", nullptr},
+    {"keep-alive sound", nullptr},
+    {"tick thread", nullptr},  // the frame tick always runs on the main thread
+    {"show main window", show_main_window},
+    {"enter full screen", nullptr},
+    {"script timers", script_timers},
+    {"direct3d", nullptr},
+};
+
+}  // namespace
+
+bool start_up(Engine& engine, const StartOptions& options) {
+  for (const Step& step : kSteps) {
+    engine.shell.startup_steps.push_back(step.name);
+    if (step.run != nullptr && !step.run(engine, options)) {
+      write_info_line(engine, "", "start-up stopped at: %s", step.name);
+      return false;
+    }
+  }
+  return true;
+}
+
+void shut_down(Engine& engine) {
+  engine.flags.halted = true;
+  stop_compositor(engine);
+  destroy_windows(engine);
+  show_cursor_now(engine);
+}
+
+void request_close(Engine& engine) {
+  engine.flags.halted = true;
+  close_main_window(engine);
+}
+
+}  // namespace mv

@@ -1,0 +1,50 @@
+#include "ui/ui_hooks.h"
+
+#include "shell/engine.h"
+#include "ui/input_variables.h"
+#include "ui/window_procedure.h"
+
+namespace mv {
+
+namespace {
+
+bool main_window_active(Engine& engine) { return engine.ui.windows.records[0].active != 0; }
+
+// The window system reports the cursor over a window, not over the desktop; the main window's
+// client area stands for the screen, which it is in full screen. In a window the corners are
+// reached anywhere beyond the window's corners.
+bool mouse_on_screen(Engine& engine, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+  const WindowRecord& r = engine.ui.windows.records[0];
+  if (r.window == platform::kNoWindow || !engine.platform.input) {
+    return false;
+  }
+  platform::CursorPoint p = engine.platform.input->cursor_position(r.window);
+  x = p.x;
+  y = p.y;
+  width = r.client_width;
+  height = r.client_height;
+  return true;
+}
+
+bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
+  const WindowRecord& r = engine.ui.windows.records[0];
+  if (r.window == platform::kNoWindow) {
+    return false;
+  }
+  x = r.mouse_x;
+  y = r.mouse_y;
+  return true;
+}
+
+}  // namespace
+
+void install_ui_hooks(Engine& engine) {
+  CommandLoopHooks& hooks = engine.script.loop.hooks;
+  hooks.pump_events = pump_window_events;
+  hooks.main_window_active = main_window_active;
+  hooks.mouse_on_screen = mouse_on_screen;
+  engine.graphics.mouse_position = main_window_mouse;
+  install_input_variables(engine);
+}
+
+}  // namespace mv

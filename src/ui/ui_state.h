@@ -1,0 +1,14 @@
+// The state of windows and input held by the engine.
+#pragma once
+
+#include "ui/input.h"
+#include "ui/window_records.h"
+
+namespace mv {
+
+struct UiState {
+  WindowState windows;
+  InputState input;
+};
+
+}  // namespace mv
