@@ -131,6 +131,8 @@ build::CommandRecord wait_frames(int64_t frames) { return command(86, {arg(0, nu
 
 build::CommandRecord end() { return command(12); }
 
+build::CommandRecord go_to_start() { return command(28, {arg(0, text("SYSTEM_START"), 3)}); }
+
 }  // namespace prog
 
 }  // namespace mv::test

@@ -66,6 +66,8 @@ build::CommandRecord assign(const build::Expression& target, const build::Expres
                             uint8_t op = 0);
 build::CommandRecord wait_frames(int64_t frames);
 build::CommandRecord end();
+// GOTO "SYSTEM_START".
+build::CommandRecord go_to_start();
 
 }  // namespace prog
 

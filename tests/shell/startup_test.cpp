@@ -1,0 +1,109 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/command_catalog.h"
+#include "shell/frame_tick.h"
+#include "shell/run.h"
+#include "support/game_harness.h"
+
+namespace mv {
+namespace {
+
+using namespace test::prog;
+using test::GameProgram;
+using build::Expression;
+
+constexpr uint16_t kFrames = 1000;
+
+// Counts frames into a variable, then ends the program at the fifth.
+GameProgram counting_game() {
+  Expression five = variable(kFrames);
+  five.integer(5).op('Z');  // kFrames >= 5
+  GameProgram p;
+  p.scripts.push_back({
+      assign(variable(kFrames), number(1), 1),
+      command(30, {arg(loop_begin_arg::condition, five), target(loop_begin_arg::exit, 4)}),
+      end(),
+      command(34),
+      wait_frames(1),
+      go_to_start(),
+  });
+  p.labels.push_back({"SYSTEM_START", 0, 0, 0, 0});
+  p.declarations = {{1, 0, kFrames, 1, {}, 0, 0, {}}};
+  p.config.caption = "counting";
+  return p;
+}
+
+size_t position(const std::vector<std::string>& steps, const std::string& name) {
+  return static_cast<size_t>(std::find(steps.begin(), steps.end(), name) - steps.begin());
+}
+
+TEST(Startup, StepsRunInOrderAndTheGameRuns) {
+  test::TestEngine t;
+  test::write_game(t, counting_game());
+  ASSERT_TRUE(start_up(t.engine, {})) << t.engine.errors.message;
+  const std::vector<std::string>& steps = t.engine.shell.startup_steps;
+  // A few pairs whose order matters: settings before packs, packs before the configuration
+  // script, the window before the object tree, scripts before the compositor, timers last.
+  const std::pair<const char*, const char*> before[] = {
+      {"engine settings", "pack archives"},   {"pack archives", "configuration script"},
+      {"configuration script", "main window"}, {"main window", "object tree"},
+      {"object tree", "compiled scripts"},     {"compiled scripts", "compositor workers"},
+      {"compositor workers", "script timers"},
+  };
+  for (const auto& [first, second] : before) {
+    EXPECT_LT(position(steps, first), position(steps, second)) << first << " / " << second;
+  }
+  EXPECT_EQ(steps.back(), "direct3d");
+  int ticks = 0;
+  while (!frame_tick(t.engine) && ticks < 100) {
+    ticks++;
+  }
+  EXPECT_EQ(ticks, 4);  // the fifth frame ends the program
+  EXPECT_TRUE(t.engine.flags.halted);
+  EXPECT_FALSE(t.engine.graphics.last_frame.pixels.empty());
+  shut_down(t.engine);
+}
+
+TEST(Startup, AFailingStepStopsTheSequence) {
+  test::TestEngine t;  // no game files at all
+  EXPECT_FALSE(start_up(t.engine, {}));
+  EXPECT_EQ(t.engine.shell.startup_steps.back(), "configuration script");
+  EXPECT_NE(t.engine.errors.message.find("mvcfg.mbn"), std::string::npos);
+  shut_down(t.engine);
+}
+
+TEST(Startup, InfoSwitchShowsTheLicenceNotice) {
+  test::TestEngine t;
+  test::write_game(t, counting_game());
+  StartOptions options;
+  options.arguments = {"/INFO"};
+  EXPECT_FALSE(start_up(t.engine, options));
+  ASSERT_EQ(t.dialogs->records.size(), 1u);
+  EXPECT_EQ(t.dialogs->records[0].caption, "License Information");
+  EXPECT_NE(t.dialogs->records[0].text.find("zlib"), std::string::npos);
+  shut_down(t.engine);
+}
+
+TEST(RunEngine, HeadlessRunDumpsTheLastFrame) {
+  test::TestEngine t;  // only for its scratch folder and the game files
+  test::write_game(t, counting_game());
+  RunOptions options;
+  options.headless = true;
+  options.game_dir = t.dir.string();
+  std::string png = (t.dir / "last.png").string();
+  options.dumps.push_back({-1, png});
+  EXPECT_EQ(run_engine(options), 0);
+  std::ifstream in(png, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace mv
