@@ -1,0 +1,146 @@
+// Faults in sources are reported as file:line:col with a message, several per run, and nothing is
+// written; warnings do not stop the compile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compiled_game.h"
+#include "mvcc/cli.h"
+#include "support/test_engine.h"
+
+namespace mv::test {
+namespace {
+
+struct Case {
+  const char* body;  // after "int i\nreal r\ntext t\nint a[2]\n*SYSTEM_START\n" (lines 1-5)
+  const char* expected;
+};
+
+class Errors : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Errors, AreReportedWhereTheyAre) {
+  const Case& c = GetParam();
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", std::string("int i\nreal r\ntext t\nint a[2]\n*SYSTEM_START\n") + c.body + "\nEND\n"}});
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.files.empty());
+  EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos) << r.diagnostics.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, Errors,
+    ::testing::Values(
+        Case{"x = 1", "main.mvs:6:1: error: unknown variable 'x'"},
+        Case{"i = \"a\"", "main.mvs:6:5: error: a number variable needs a number"},
+        Case{"t = i", "main.mvs:6:5: error: a text variable needs a text"},
+        Case{"Hello 😀!", "main.mvs:6:7: error: character '😀' (U+1F600) has no code page 932 form"},
+        Case{"t = \"a😀\"", "main.mvs:6:7: error: character '😀'"},
+        Case{"i = 1 + \"a\"", "main.mvs:6:7: error: '+' between an integer and a text"},
+        Case{"r = r * 2 + i % 3", "main.mvs:6:15: error: '%' needs integer arithmetic"},
+        Case{"t %= \"a\"", "main.mvs:6:1: error: a text variable takes '=' and '+=' only"},
+        Case{"pi = 3", "main.mvs:6:1: error: system variable 'pi' cannot be written"},
+        Case{"i = a[0, 1]", "main.mvs:6:5: error: 'a' has 1 dimension(s) but 2 index(es)"},
+        Case{"i = a + 1", "main.mvs:6:5: error: array 'a' needs 1 index(es) here"},
+        Case{"while {\n*inner\n}\ngoto inner", "main.mvs:9:1: error: 'goto inner' jumps into a block"},
+        Case{"if i {\n*sub\n}\ncall sub", "main.mvs:9:1: error: 'call sub' starts inside a block"},
+        Case{"break", "main.mvs:6:1: error: 'break' needs an enclosing loop"},
+        Case{"while {\n if i {\n  continue 2\n }\n}", "main.mvs:8:3: error: 'continue 2' needs 2 enclosing loops"},
+        Case{"call f(1.5, 2, 3, 4, 5, 6, 7, 8)\n*f\nreturn",
+             "main.mvs:6:8: error: with 8 parameters the first may not be a real"},
+        Case{"return 0.5, 1, 2, 3, 4, 5, 6, 7", "main.mvs:6:8: error: with 8 results the first"},
+        Case{"call f(1, 2, 3, 4, 5, 6, 7, 8, 9)\n*f\nreturn", "main.mvs:6:32: error: at most 8 parameters"},
+        Case{"goto nowhere", "main.mvs:6:1: error: no label is named 'nowhere'"},
+        Case{"*SYSTEM_START", "main.mvs:6:1: error: label 'SYSTEM_START' is defined twice"},
+        Case{"WAIT frames=1, seconds=2", "main.mvs:6:16: error: WAIT has no argument 'seconds'; it takes frames, ms"},
+        Case{"WAIT frames=\"1\"", "main.mvs:6:13: error: argument 'frames' takes a number"},
+        Case{"WAIT frames%=1", "main.mvs:6:6: error: command arguments take '='"},
+        Case{"LOOP_BEGIN", "main.mvs:6:1: error: LOOP_BEGIN is written as 'if' or 'while'"},
+        Case{"ASSIGN target=i", "error: ASSIGN is written as an assignment"},
+        Case{"if i {\n i = 1", "main.mvs:6:1: error: block is not closed"},
+        Case{"}", "main.mvs:6:1: error: '}' without an open block"},
+        Case{"Press [x] now", "main.mvs:6:7: error: unknown message code"},
+        Case{"Value {i + } here", "main.mvs:6:12: error: expected a value"},
+        Case{"t = \"open", "main.mvs:6:5: error: text is not closed"},
+        Case{"if i {\n int late\n}", "main.mvs:7:2: error: declarations belong at the top level"},
+        Case{"i = 99999999999999999999", "main.mvs:6:5: error: number '99999999999999999999' is out of range"},
+        Case{"repeat \"x\" {\n}", "main.mvs:6:8: error: 'repeat' needs a number of times"},
+        Case{"if t {\n}", "main.mvs:6:4: error: a condition must be a number"},
+        Case{"} else {\n}", "main.mvs:6:1: error: '}' without an open block"},
+        Case{"if i {\n} else {\n} else {\n}", "main.mvs:8:3: error: nothing may follow"}));
+
+TEST(Errors, DeepNestingIsRefused) {
+  std::string body;
+  for (int i = 0; i < 16; i++) body += "if 1 {\n";
+  for (int i = 0; i < 16; i++) body += "}\n";
+  mvcc::CompileResult r = compile_sources(game("", body));
+  EXPECT_NE(r.diagnostics.text().find("main.mvs:18:1: error: more than 15 nested 'if' and 'while'"),
+            std::string::npos)
+      << r.diagnostics.text();
+  std::string deep = "i = " + std::string(5000, '(') + "1" + std::string(5000, ')');
+  r = compile_sources(game("int i", deep));
+  EXPECT_NE(r.diagnostics.text().find("expression nested too deeply"), std::string::npos);
+}
+
+TEST(Errors, GameWithoutStartLabel) {
+  mvcc::CompileResult r = compile_sources({{"main.mvs", "int i\n*begin\nEND\n"}});
+  EXPECT_NE(r.diagnostics.text().find("main.mvs: error: no label '*SYSTEM_START'"), std::string::npos)
+      << r.diagnostics.text();
+}
+
+TEST(Warnings, LabelsThatNothingReaches) {
+  mvcc::CompileResult r = compile_sources(
+      game("int i", "goto used\n*lost\ni = 1\n*used\ni = 2\n*fallen_into\ni = 3"));
+  EXPECT_TRUE(r.ok()) << r.diagnostics.text();
+  EXPECT_EQ(r.diagnostics.warning_count(), 1u) << r.diagnostics.text();
+  EXPECT_NE(r.diagnostics.text().find("main.mvs:4:1: warning: label 'lost' is never reached"),
+            std::string::npos)
+      << r.diagnostics.text();
+  // A label named only by a computed jump may be reached: no warning can be given then.
+  r = compile_sources(game("text t = \"used\"", "goto (t)\n*lost\n*used"));
+  EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
+}
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CommandLine, WritesTheFilesOrReportsEveryError) {
+  TestEngine t;
+  t.write_file("src/main.mvs", "int i\n*SYSTEM_START\ni = 1\nEND\n");
+  t.write_file("src/bad.mvs", "int i\n*SYSTEM_START\nx = 1\ni = \"a\"\ngoto nowhere\n");
+  std::ostringstream out, err;
+  std::string dir = t.dir.string();
+  EXPECT_EQ(mvcc::run_cli({"-o", dir + "/game", "--lang", "en", "--pack", dir + "/game.mpf",
+                           dir + "/src/main.mvs"},
+                          out, err),
+            0)
+      << err.str();
+  for (const char* name : {"mvcfg", "mve", "mvc", "mvt", "mvt_list", "mvv", "mvl", "mvt00000"}) {
+    EXPECT_TRUE(std::filesystem::exists(t.dir / "game" / "mvbin" / (std::string(name) + ".mbn"))) << name;
+  }
+  EXPECT_FALSE(read(t.dir / "game.mpf").empty());
+
+  std::ostringstream err2;
+  EXPECT_EQ(mvcc::run_cli({"-o", dir + "/bad", dir + "/src/bad.mvs"}, out, err2), 1);
+  const std::string& e = err2.str();
+  std::string file = dir + "/src/bad.mvs";
+  EXPECT_NE(e.find(file + ":3:1: error: unknown variable 'x'"), std::string::npos) << e;
+  EXPECT_NE(e.find(file + ":4:5: error:"), std::string::npos) << e;
+  EXPECT_NE(e.find(file + ":5:1: error: no label is named 'nowhere'"), std::string::npos) << e;
+  EXPECT_FALSE(std::filesystem::exists(t.dir / "bad"));
+
+  std::ostringstream err3;
+  EXPECT_EQ(mvcc::run_cli({"--lang", "fr", "x.mvs"}, out, err3), 2);
+  EXPECT_EQ(mvcc::run_cli({dir + "/missing.mvs"}, out, err3), 1);
+  EXPECT_NE(err3.str().find("cannot read source file"), std::string::npos);
+  EXPECT_EQ(mvcc::run_cli({"--help"}, out, err3), 0);
+  EXPECT_NE(out.str().find("usage: mvcc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mv::test

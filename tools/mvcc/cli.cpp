@@ -1,0 +1,131 @@
+#include "cli.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "compiler.h"
+#include "files/pack_writer.h"
+
+namespace mv::mvcc {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] FILES...\n"
+    "Compiles MORVEL script sources (UTF-8) into OUTDIR/mvbin (default: the current folder).\n"
+    "  -o OUTDIR        folder that receives mvbin/\n"
+    "  --lang ja|en     language of the engine's error texts (default ja)\n"
+    "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
+    "  -h, --help       show this help\n"
+    "The first file holds *SYSTEM_START; each file is one script, included files are added once.\n";
+
+struct Options {
+  std::string out_dir = ".";
+  std::string pack;
+  CompileOptions compile;
+  std::vector<std::string> files;
+};
+
+// 0 parsed, 1 help shown, 2 a usage error (reported).
+int parse_options(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                  std::ostream& err) {
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        err << "mvcc: error: " << a << " needs a value\n" << kUsage;
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "-h" || a == "--help") {
+      out << kUsage;
+      return 1;
+    } else if (a == "-o") {
+      if (!value(o.out_dir)) return 2;
+    } else if (a == "--pack") {
+      if (!value(o.pack)) return 2;
+    } else if (a == "--lang") {
+      std::string lang;
+      if (!value(lang)) return 2;
+      if (lang == "ja") {
+        o.compile.language = catalog::Language::Japanese;
+      } else if (lang == "en") {
+        o.compile.language = catalog::Language::English;
+      } else {
+        err << "mvcc: error: --lang takes ja or en, not '" << lang << "'\n";
+        return 2;
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      err << "mvcc: error: unknown option '" << a << "'\n" << kUsage;
+      return 2;
+    } else {
+      o.files.push_back(a);
+    }
+  }
+  if (o.files.empty()) {
+    err << "mvcc: error: no source files given\n" << kUsage;
+    return 2;
+  }
+  return 0;
+}
+
+// The file's name in the output folder: '\\' becomes '/'.
+std::string relative_path(const std::string& engine_name) {
+  std::string out = engine_name;
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  if (!f) {
+    err << "mvcc: error: cannot write '" << path.string() << "'; check that the folder is writable\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  int parsed = parse_options(args, o, out, err);
+  if (parsed != 0) return parsed == 1 ? 0 : 2;
+
+  CompileResult result = compile(o.files, read_source_file, o.compile);
+  err << result.diagnostics.text();
+  if (!result.ok()) {
+    err << result.diagnostics.error_count() << " error(s); nothing written\n";
+    return 1;
+  }
+  for (const CompiledFile& f : result.files) {
+    if (!write_file(std::filesystem::path(o.out_dir) / relative_path(f.name), f.bytes, err)) {
+      return 1;
+    }
+  }
+  if (!o.pack.empty()) {
+    std::vector<PackSource> sources;
+    for (const CompiledFile& f : result.files) {
+      sources.push_back({canonical_pack_name(relative_path(f.name)), f.bytes});
+    }
+    std::vector<uint8_t> pack;
+    std::string error;
+    if (!write_pack(std::move(sources), PackWriteOptions{}, pack, error)) {
+      err << "mvcc: error: cannot build the pack: " << error << "\n";
+      return 1;
+    }
+    if (!write_file(o.pack, pack, err)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace mv::mvcc

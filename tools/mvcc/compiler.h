@@ -1,0 +1,44 @@
+// The compiler's front door: source files in, the mvbin files and every message out.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/error_catalog.h"
+#include "diagnostics.h"
+#include "output_files.h"
+#include "statement_codegen.h"
+#include "symbols.h"
+
+namespace mv::mvcc {
+
+// Reads a source file by path; none when it cannot be read.
+using SourceReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+struct CompileOptions {
+  catalog::Language language = catalog::Language::Japanese;
+};
+
+struct CompileResult {
+  Diagnostics diagnostics;
+  std::vector<CompiledFile> files;     // empty when there were errors
+  std::vector<std::string> scripts;    // source path of each script number
+  SymbolTable symbols;
+  ProgramLabels labels;
+
+  bool ok() const { return diagnostics.error_count() == 0; }
+};
+
+// Compiles the given files (script numbers in this order, then every included file once).
+CompileResult compile(const std::vector<std::string>& paths, const SourceReader& read,
+                      const CompileOptions& options = {});
+
+// Reads from the file system.
+std::optional<std::string> read_source_file(const std::string& path);
+
+// The game's start label.
+inline constexpr std::string_view kStartLabel = "SYSTEM_START";
+
+}  // namespace mv::mvcc

@@ -1,0 +1,52 @@
+// Compiler messages in the form C compilers use, `file:line:col: error: message`, collected so
+// that one run reports every fault it finds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mv::mvcc {
+
+// A place in a source file; lines and columns count from 1, columns in characters.
+struct SourcePos {
+  int file = -1;  // index into Diagnostics::file_names; -1 for the command line
+  int line = 0;
+  int column = 0;
+};
+
+enum class Severity { Error, Warning };
+
+struct Diagnostic {
+  Severity severity = Severity::Error;
+  SourcePos pos;
+  std::string message;
+};
+
+class Diagnostics {
+ public:
+  // Past this many errors the rest are dropped: a broken file would otherwise bury the first one.
+  static constexpr size_t kErrorLimit = 100;
+
+  int add_file(std::string name);
+  const std::string& file_name(int file) const;
+
+  void error(SourcePos pos, std::string message);
+  void warning(SourcePos pos, std::string message);
+
+  size_t error_count() const { return error_count_; }
+  size_t warning_count() const { return warning_count_; }
+  const std::vector<Diagnostic>& all() const { return entries_; }
+
+  std::string format(const Diagnostic& d) const;
+  // Every message, one per line.
+  std::string text() const;
+
+ private:
+  std::vector<std::string> file_names_;
+  std::vector<Diagnostic> entries_;
+  size_t error_count_ = 0;
+  size_t warning_count_ = 0;
+};
+
+}  // namespace mv::mvcc
