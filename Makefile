@@ -1,6 +1,6 @@
 # Thin wrapper over CMake: `make run` and `make test` work on a fresh Debian machine.
 JOBS ?= $(shell nproc)
-GAME ?= games/demo
+GAME ?= build/gcc/games/demo
 
 .PHONY: all deps build build-asan test test-gcc test-asan run clean
 

@@ -1,7 +1,9 @@
 #include "shell/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string>
 
 namespace mv {
 
@@ -30,6 +32,15 @@ bool parse_number(const std::string& text, int64_t& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
+}
+
+// The start-up switches the game's first argument may be; anything else first is the game folder.
+bool is_switch(const std::string& a) {
+  auto same = [&](const char* s) {
+    return std::equal(a.begin(), a.end(), s, s + std::char_traits<char>::length(s),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+  };
+  return same("/mvcfg") || same("/info");
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       error = "unknown option '" + a + "' (see morvel --help)";
       return false;
-    } else if (!have_game && a[0] != '/') {
+    } else if (!have_game && !is_switch(a)) {
       o.game_dir = a;
       have_game = true;
     } else if (o.arguments.size() < 8) {

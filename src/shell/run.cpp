@@ -162,6 +162,12 @@ int run_engine(const RunOptions& options) {
       std::fprintf(stderr, "morvel: relaunch failed: %s\n", error.c_str());
     }
   }
+  // A run that showed an error reports it to whoever started it, too.
+  if (engine.errors.dialog_shown) {
+    std::fprintf(stderr, "morvel: the game stopped with an error; see %s\n",
+                 engine.logs.info_path.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -28,6 +28,11 @@ TEST(CommandLine, SwitchWithoutGameFolderIsAScriptArgument) {
   ASSERT_TRUE(parse_command_line({"/MVCFG"}, o, error));
   EXPECT_TRUE(o.game_dir.empty());
   EXPECT_EQ(o.arguments, (std::vector<std::string>{"/MVCFG"}));
+
+  RunOptions absolute;
+  ASSERT_TRUE(parse_command_line({"/home/player/game", "/info"}, absolute, error));
+  EXPECT_EQ(absolute.game_dir, "/home/player/game");
+  EXPECT_EQ(absolute.arguments, (std::vector<std::string>{"/info"}));
 }
 
 TEST(CommandLine, BadUseSaysWhatIsWrong) {
