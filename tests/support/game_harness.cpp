@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/command_catalog.h"
+#include "mvcc/output_files.h"
 #include "catalog/error_catalog.h"
 #include "script/script_files.h"
 #include "script/script_format.h"
@@ -10,19 +11,6 @@
 #include "shell/script_start.h"
 
 namespace mv::test {
-
-std::vector<build::CommandSpec> catalog_command_list() {
-  std::vector<build::CommandSpec> out;
-  for (const catalog::CommandSpec& command : catalog::command_specs()) {
-    build::CommandSpec spec;
-    spec.name = std::string(command.name);
-    for (const catalog::ArgumentSpec& a : command.arguments) {
-      spec.arguments.push_back({std::string(a.name), a.value_kind, a.check_kind});
-    }
-    out.push_back(std::move(spec));
-  }
-  return out;
-}
 
 void write_game(TestEngine& t, const GameProgram& program) {
   auto put = [&](std::string_view name, const build::Bytes& bytes) {
@@ -40,7 +28,7 @@ void write_game(TestEngine& t, const GameProgram& program) {
     list.push_back({static_cast<int32_t>(n), "script" + std::to_string(n) + ".mvs"});
     put(script_file_name(static_cast<int32_t>(n)), build::script_file(program.scripts[n]));
   }
-  std::vector<build::CommandSpec> commands = catalog_command_list();
+  std::vector<build::CommandSpec> commands = mvcc::catalog_commands();
   put(kConfigurationFileName, build::configuration_file(program.config));
   put(kErrorTextFileName, build::error_text_file(errors));
   put(kCommandListFileName, build::command_list_file(commands));

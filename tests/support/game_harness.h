@@ -23,9 +23,6 @@ struct GameProgram {
   build::Configuration config;
 };
 
-// The engine's command list as the compiler writes it, from the shared catalog.
-std::vector<build::CommandSpec> catalog_command_list();
-
 // Writes the compiled files of `program` into the engine's data folder. Each error text starts
 // with "E<code>" so that tests can tell which error was reported.
 void write_game(TestEngine& t, const GameProgram& program);
