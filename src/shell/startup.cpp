@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "common/sjis.h"
@@ -10,6 +11,7 @@
 #include "graphics/compositor_start.h"
 #include "graphics/display_object.h"
 #include "platform/dialogs.h"
+#include "platform/process.h"
 #include "script/errors.h"
 #include "script/script_files.h"
 #include "script/system_variables.h"
@@ -81,16 +83,33 @@ bool probe_system(Engine& engine, const StartOptions& options) {
   return true;
 }
 
+// The settings program, when the game ships one beside it, gets "/mvcfg"; otherwise the player
+// learns what the switch wanted and where to put the program.
+void start_settings_program(Engine& engine) {
+  std::error_code ec;
+  for (const char* name : {"KONFIGA", "KONFIGA.exe", "konfiga"}) {
+    std::filesystem::path program = std::filesystem::path(engine.paths.executable_folder) / name;
+    if (std::filesystem::is_regular_file(program, ec)) {
+      std::string error;
+      if (!platform::start_process(program.string(), {"/mvcfg"}, error)) {
+        write_info_line(engine, "", "%s", error.c_str());
+      }
+      return;
+    }
+  }
+  platform::MessageBoxRequest box;
+  box.caption = "MORVEL";
+  box.text = "The settings program KONFIGA is not in the game folder (" +
+             engine.paths.executable_folder +
+             "). Put it there to change the engine settings, or start the game without /mvcfg.";
+  engine.platform.dialogs->message_box(box);
+}
+
 // "/mvcfg" starts the settings program instead of the game; "/info" shows the licence notice.
 bool command_line_switches(Engine& engine, const StartOptions&) {
   const std::string& first = engine.shell.arguments[0];
   if (sjis_equal_ignore_case(first, "/mvcfg")) {
-    platform::MessageBoxRequest box;
-    box.caption = kErrorCaption;
-    box.text =
-        "The settings program is not part of this engine: edit mvcfg.dat beside the executable "
-        "(32 little-endian words) or start the game without /mvcfg.";
-    engine.platform.dialogs->message_box(box);
+    start_settings_program(engine);
     return false;
   }
   if (sjis_equal_ignore_case(first, "/info")) {

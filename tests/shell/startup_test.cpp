@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "catalog/command_catalog.h"
 #include "shell/frame_tick.h"
@@ -88,6 +89,29 @@ TEST(Startup, InfoSwitchShowsTheLicenceNotice) {
   EXPECT_EQ(t.dialogs->records[0].caption, "License Information");
   EXPECT_NE(t.dialogs->records[0].text.find("zlib"), std::string::npos);
   shut_down(t.engine);
+}
+
+TEST(Startup, SettingsSwitchStartsTheSettingsProgramOrSaysWhereItBelongs) {
+  test::TestEngine t;
+  test::write_game(t, counting_game());
+  StartOptions options;
+  options.arguments = {"/MvCfg"};
+  EXPECT_FALSE(start_up(t.engine, options));  // the game itself does not start
+  ASSERT_EQ(t.dialogs->records.size(), 1u);
+  EXPECT_NE(t.dialogs->records[0].text.find("KONFIGA"), std::string::npos);
+
+  test::TestEngine with_program;
+  test::write_game(with_program, counting_game());
+  std::filesystem::path marker = with_program.dir / "started";
+  std::filesystem::path program =
+      with_program.write_file("KONFIGA", "#!/bin/sh\necho \"$1\" > '" + marker.string() + "'\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(start_up(with_program.engine, options));
+  EXPECT_TRUE(with_program.dialogs->records.empty());
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(with_program.read_file("started"), "/mvcfg\n");
 }
 
 TEST(RunEngine, HeadlessRunDumpsTheLastFrame) {
