@@ -3,6 +3,7 @@
 // it; the text drawing reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 namespace mv {
 
-struct Node;
+struct Engine;
 
 // The style a message item was appended with.
 struct MessageItemStyle {
@@ -27,7 +28,9 @@ struct MessageWindow {
   // Characters must stay below this many bytes (the buffer keeps room for its terminator).
   static constexpr size_t kCharacterLimit = 8189;
 
-  Node* target = nullptr;
+  // A key number that is never pressed.
+  static constexpr int32_t kNoKey = 1023;
+
   int32_t char_delay = 0;
   int32_t end_newline = 0, end_page = 0, end_click = 0;
   int32_t pen_x = 0, pen_y = 0;
@@ -38,6 +41,8 @@ struct MessageWindow {
   int32_t bottom_colour = -1;
   uint8_t bold = 0, blend = 0, smooth = 1;
   uint8_t waiting = 0, reset_pending = 0, restart_timer = 0;
+  std::array<int32_t, 4> advance_keys{kNoKey, kNoKey, kNoKey, kNoKey};
+  std::array<int32_t, 4> skip_keys{kNoKey, kNoKey, kNoKey, kNoKey};
 
   std::string characters;               // the message text
   std::string stream;                   // one code per item: '1', '2', 'C', 'E', 'P', 'p', 'R', 'r'
@@ -64,5 +69,10 @@ inline void append_message_control(MessageWindow& w, char code) {
   w.stream += code;
   w.styles.push_back(w.current_style(0));
 }
+
+// Clears the message when a reset is pending; the target (GraphicsState::message_target) stays.
+void reset_message(MessageWindow& w);
+
+int8_t command_message_set(Engine& engine);  // 79
 
 }  // namespace mv

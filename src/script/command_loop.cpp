@@ -166,8 +166,12 @@ int run_tasks(Engine& engine, Node* group) {
       continue;
     }
     task->last_pass = engine.flags.pass_counter;
-    if (task->message_wait != 0 && s.loop.hooks.message_step != nullptr) {
-      s.loop.hooks.message_step(engine, *task);
+    if (task->message_wait != 0) {
+      if (s.loop.hooks.message_step != nullptr) {
+        s.loop.hooks.message_step(engine, *task);
+      } else {
+        task->message_wait = 0;  // nothing shows messages: each one is complete at once
+      }
     }
     if (task->message_wait != 0 || waiting(engine, *task)) {
       continue;

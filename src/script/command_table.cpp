@@ -2,6 +2,7 @@
 
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
+#include "graphics/message_window.h"
 #include "script/errors.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
@@ -57,8 +58,11 @@ CommandTable make_command_table() {
   table[76].handler = command_task_set;
   table[77].handler = command_task_end;
   table[78].handler = command_task_get;
+  table[63].handler = command_message_end;
+  table[79].handler = command_message_set;
   table[85].handler = command_message_print;
   table[86].handler = command_wait;
+  table[90].handler = command_message_append;
   table[20].handler = command_declare_real;
   table[36].handler = command_declare_number;
   table[39].handler = command_assign;
