@@ -46,6 +46,9 @@ void do_report(Engine& engine, int32_t code, int halt, bool with_location,
   }
   if (!errors.dialog_shown) {
     errors.dialog_shown = true;
+    if (errors.show_cursor != nullptr) {
+      errors.show_cursor(engine);
+    }
     show_error_dialog(engine);
   }
 }

@@ -40,6 +40,8 @@ struct ErrorState {
   std::string dialog_title = "MORVEL Debug Info.";
   bool debug_mode = false;  // the configuration script's debug byte is 1: offer the edit button
   CurrentLocationFn current_location = nullptr;
+  // Makes the mouse cursor visible before the dialog opens; filled in by the input subsystem.
+  void (*show_cursor)(Engine& engine) = nullptr;
 };
 
 // The composed format (prefix plus text) is cut to this many bytes, the message to kMessageLimit.

@@ -1,6 +1,7 @@
 #include "ui/ui_hooks.h"
 
 #include "shell/engine.h"
+#include "ui/cursor.h"
 #include "ui/input_variables.h"
 #include "ui/window_procedure.h"
 
@@ -44,6 +45,7 @@ void install_ui_hooks(Engine& engine) {
   hooks.main_window_active = main_window_active;
   hooks.mouse_on_screen = mouse_on_screen;
   engine.graphics.mouse_position = main_window_mouse;
+  engine.errors.show_cursor = show_cursor_now;
   install_input_variables(engine);
 }
 

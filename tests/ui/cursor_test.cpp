@@ -132,3 +132,25 @@ TEST(CursorCommand, OnlyTheGivenArgumentsAct) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv::test {
+namespace {
+
+TEST(CursorModes, TheFirstErrorDialogShowsAHiddenCursor) {
+  UiFixture f;
+  ASSERT_TRUE(f.run.start(program({cursor({{cursor_arg::mode, 0}}), wait_frames(2),
+                                   command(25)})));  // an unused slot: an error
+  f.script("at 0 mouse 10 10\n");
+  f.pass();
+  ASSERT_TRUE(f.run.run(1));
+  ASSERT_FALSE(f.windows.input.cursor_shown);
+  for (int i = 0; i < 3; i++) {
+    f.pass();
+    f.run.run(1);
+  }
+  EXPECT_TRUE(f.run.reported(900050));
+  EXPECT_TRUE(f.windows.input.cursor_shown);
+}
+
+}  // namespace
+}  // namespace mv::test
