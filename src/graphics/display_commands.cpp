@@ -79,7 +79,7 @@ std::string_view text_of(const DecodedArguments& args, int i) {
   return args.given(i) ? std::string_view(args.of(i).text) : std::string_view();
 }
 
-// Step 3 for a sprite path: the node and its record, or (0 with no node) nothing to do.
+// For a sprite path: the node and its record, or (0 with no node) nothing to do.
 int create_sprite(SetCommand& c, const std::string& path, bool has_key, int64_t key) {
   Engine& engine = c.engine;
   if (!c.given(id::file) && !c.given(id::share)) {

@@ -137,7 +137,7 @@ std::string script_file_name(int32_t number);
 // The current task's script file and line, for error reports.
 bool current_script_location(const Engine& engine, std::string& file, int32_t& line);
 
-// Through load_file: the configuration script (start-up step 15).
+// Through load_file: the configuration script, read early in start-up.
 int load_configuration_script(Engine& engine);
 // Through load_file: error texts, command list, variable table, script list, declarations, the
 // global variables and the labels; stops at the first failure. A missing label file fails

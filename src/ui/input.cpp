@@ -39,7 +39,7 @@ void update_code(InputState& in, int code) {
   update_key(in.keys[static_cast<size_t>(code)], down(in, code));
 }
 
-// Step 1: buttons, wheel and movement. A press that starts outside the active window does not
+// Buttons, wheel and movement. A press that starts outside the active window does not
 // count, a button held while the cursor leaves it stays held.
 void update_mouse_keys(Engine& engine) {
   InputState& in = engine.ui.input;
@@ -71,7 +71,7 @@ void update_mouse_keys(Engine& engine) {
   }
 }
 
-// Step 3: the keyboard keys in their fixed order, then "any key".
+// The keyboard keys in their fixed order, then "any key".
 void update_keyboard_keys(Engine& engine) {
   InputState& in = engine.ui.input;
   bool reading = in.keyboard_input != 0;
@@ -84,7 +84,7 @@ void update_keyboard_keys(Engine& engine) {
   update_key(in.keys[kKeyAny], any);
 }
 
-// Step 6: a minimised window has no focus whatever the last activation said.
+// A minimised window has no focus whatever the last activation said.
 void clear_minimised_activity(Engine& engine) {
   if (!engine.platform.windows) {
     return;
@@ -96,7 +96,7 @@ void clear_minimised_activity(Engine& engine) {
   }
 }
 
-// Step 9: on activation the sub-windows and then the main window come to the front, so the
+// The click guard: on activation the sub-windows and then the main window come to the front, so the
 // main window ends on top.
 void run_click_guard(Engine& engine) {
   InputState& in = engine.ui.input;
