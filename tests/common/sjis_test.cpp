@@ -55,3 +55,26 @@ TEST(Sjis, CharSizeNeverPassesTheEnd) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+TEST(Sjis, PrefixNeverEndsInsideACharacter) {
+  const struct {
+    std::string_view text;
+    size_t limit;
+    std::string_view expected;
+  } cases[] = {
+      {"abc", 2, "ab"},
+      {"a\x82\xA0" "b", 2, "a"},
+      {"a\x82\xA0" "b", 3, "a\x82\xA0"},
+      {"abc", 10, "abc"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sjis_prefix(c.text, c.limit), c.expected) << c.limit;
+  }
+}
+
+}  // namespace
+}  // namespace mv
