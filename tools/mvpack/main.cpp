@@ -21,7 +21,7 @@
 #include "files/pack_format.h"
 #include "files/pack_writer.h"
 #include "files/recovery_record.h"
-#include "text_encoding.h"
+#include "platform/text_encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -139,7 +139,7 @@ int create(const std::vector<std::string_view>& args) {
     }
     std::string relative = fs::relative(it->path(), dir).generic_string();
     std::string sjis;
-    if (!mvpack::utf8_to_sjis(relative, sjis)) {
+    if (!mv::platform::utf8_to_sjis(relative, sjis)) {
       return fail(it->path().string() + ": the name cannot be written in Shift-JIS");
     }
     mv::PackSource file;
@@ -202,7 +202,7 @@ bool read_table(const std::string& path, const std::vector<uint8_t>& pack,
 
 std::string display_name(const std::string& sjis) {
   std::string utf8;
-  return mvpack::sjis_to_utf8(sjis, utf8) ? utf8 : sjis;
+  return mv::platform::sjis_to_utf8(sjis, utf8) ? utf8 : sjis;
 }
 
 int list(const std::vector<std::string_view>& args) {
