@@ -8,6 +8,18 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c -
 
 }  // namespace
 
+std::string_view sjis_prefix(std::string_view text, size_t limit) {
+  size_t end = 0;
+  while (end < text.size()) {
+    size_t n = sjis_char_size(text, end);
+    if (end + n > limit) {
+      break;
+    }
+    end += n;
+  }
+  return text.substr(0, end);
+}
+
 void sjis_lower_ascii(char* text, size_t size) {
   for (size_t i = 0; i < size;) {
     if (sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < size) {

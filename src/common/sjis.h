@@ -29,6 +29,10 @@ inline size_t sjis_char_size(std::string_view text, size_t i) {
   return (sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
 }
 
+// The longest prefix of text within `limit` bytes that does not end inside a double-byte
+// character.
+std::string_view sjis_prefix(std::string_view text, size_t limit);
+
 // Lower-cases ASCII letters only, in place, leaving both bytes of double-byte characters alone.
 void sjis_lower_ascii(std::string& text);
 void sjis_lower_ascii(char* text, size_t size);

@@ -73,13 +73,8 @@ std::string format_one(std::string_view flags, std::string_view width, std::stri
 }
 
 void append_cut(std::string& out, std::string_view piece, size_t limit) {
-  for (size_t i = 0; i < piece.size() && out.size() < limit;) {
-    size_t n = sjis_char_size(piece, i);
-    if (out.size() + n > limit) {
-      break;
-    }
-    out.append(piece.substr(i, n));
-    i += n;
+  if (out.size() < limit) {
+    out.append(sjis_prefix(piece, limit - out.size()));
   }
 }
 

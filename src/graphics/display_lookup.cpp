@@ -34,15 +34,7 @@ int find_display_node(Engine& engine, std::string_view name, Node*& node, std::s
 }
 
 std::string cut_display_name(std::string_view text) {
-  size_t end = 0;
-  while (end < text.size()) {
-    const size_t n = sjis_char_size(text, end);
-    if (end + n > kDisplayNameLimit) {
-      break;
-    }
-    end += n;
-  }
-  return std::string(text.substr(0, end));
+  return std::string(sjis_prefix(text, kDisplayNameLimit));
 }
 
 }  // namespace mv

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/sjis.h"
 #include "devtools/error_dialog.h"
 #include "script/error_texts.h"
 #include "shell/engine.h"
@@ -36,9 +37,7 @@ void do_report(Engine& engine, int32_t code, int halt, bool with_location,
   } else {
     composed = text;
   }
-  if (composed.size() > kComposedFormatLimit) {
-    composed = format_text("%s", std::initializer_list<FormatArg>{composed}, kComposedFormatLimit);
-  }
+  composed = std::string(sjis_prefix(composed, kComposedFormatLimit));
   errors.message = format_text(composed, args, kMessageLimit);
 
   if (halt == 1) {
