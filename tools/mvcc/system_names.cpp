@@ -7,7 +7,7 @@ namespace mv::mvcc {
 
 namespace {
 
-constexpr std::array<SystemName, 58> kNames = {{
+constexpr std::array<SystemName, 66> kNames = {{
     {"date", 0, true},              // 0-7 now, 8-15 at start: year, month, day, weekday, h, m, s, ms
     {"timer", 1, true},             // 0 the millisecond clock, 1-4 the script timers
     {"clock", 1, false},
@@ -66,6 +66,14 @@ constexpr std::array<SystemName, 58> kNames = {{
     {"key", 86, true},
     {"last_key", 87, false},
     {"mouse_click", 88, false},
+    {"mouse_input", 63, false},
+    {"keyboard_input", 64, false},
+    {"cursor_auto_hide", 65, false},
+    {"joystick_count", 85, false},
+    {"dropped_file_count", 217, false},
+    {"close_requested", 352, false},
+    {"minimise_requested", 353, false},
+    {"maximise_requested", 354, false},
 }};
 
 bool in(int32_t n, int32_t lo, int32_t hi) { return n >= lo && n <= hi; }
