@@ -6,6 +6,7 @@
 #include "graphics/media_name.h"
 #include "graphics/picture.h"
 #include "platform/clock.h"
+#include "script/arguments.h"
 #include "script/errors.h"
 #include "shell/engine.h"
 
@@ -67,10 +68,7 @@ int load_picture(Engine& engine, Picture& picture, std::string_view name) {
   }
   DecodeFn decode = decoder_for(record.type);
   if (decode == nullptr) {
-    std::string_view command = engine.graphics.current_command_name != nullptr
-                                   ? engine.graphics.current_command_name(engine)
-                                   : std::string_view();
-    report_in_script(engine, kErrNotPictureFormat, 1, {command, file_name});
+    report_in_script(engine, kErrNotPictureFormat, 1, {command_name(engine), file_name});
     return -1;
   }
   if (load_file(engine, record, file_name, false, false) != 0) {

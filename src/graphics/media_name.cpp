@@ -62,10 +62,10 @@ int resolve_media_name(Engine& engine, std::string_view name, MediaKind kind, Fi
   sjis_replace_byte(canonical, '/', '\\');
 
   std::span<const std::string_view> extensions = kPictureExtensions;
-  std::span<const uint8_t> order = engine.graphics.extension_order.picture;
+  std::span<const uint8_t> order = engine.script.config.image_extension_order;
   if (kind == kMediaSound) {
     extensions = kSoundExtensions;
-    order = engine.graphics.extension_order.sound;
+    order = engine.script.config.sound_extension_order;
   }
 
   if (ends_with_extension(canonical, extensions)) {

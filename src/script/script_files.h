@@ -23,8 +23,10 @@ struct ScriptConfig {
   int32_t screen_width = 0;  // 0 and 0: the desktop size
   int32_t screen_height = 0;
   uint8_t initial_show = 0;
-  std::array<uint8_t, kConfigImageOrderCount> image_extension_order{};
-  std::array<uint8_t, kConfigSoundOrderCount> sound_extension_order{};
+  // Extension codes tried when a media name has none: pictures 1 ".bmp", 2 ".png", 3 ".jpg",
+  // 4 ".gif", 5 ".avi"; sounds 1 ".wav", 2 ".ogg"; other codes are skipped.
+  std::array<uint8_t, kConfigImageOrderCount> image_extension_order{1, 2, 3, 4, 5};
+  std::array<uint8_t, kConfigSoundOrderCount> sound_extension_order{1, 2};
   int32_t tick_thread = 0;
   uint8_t debug_corner_escape = 0;
   uint8_t sound_requested = 0;

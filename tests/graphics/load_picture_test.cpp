@@ -36,7 +36,12 @@ Bytes gif_of(uint8_t b, uint8_t g, uint8_t r) {
 const Pixel kBmpBlue{200, 0, 0, 255};
 const Pixel kPngGreen{0, 200, 0, 255};
 
-std::string_view graphic_set(const Engine&) { return "GRAPHIC_SET"; }
+// Makes GRAPHIC_SET (command 1) the command being run, as the command list names it.
+void run_graphic_set(Engine& engine) {
+  engine.script.command_list.commands.resize(2);
+  engine.script.command_list.commands[1].name = "GRAPHIC_SET";
+  engine.script.current_command_number = 1;
+}
 
 TEST(LoadPicture, ExtensionOrderDecidesWhichFileIsUsed) {
   const struct {
@@ -54,7 +59,7 @@ TEST(LoadPicture, ExtensionOrderDecidesWhichFileIsUsed) {
     TestEngine t;
     t.write_file("cg/x.bmp", text(bmp_of(200, 0, 0)));
     t.write_file("cg/x.png", text(png_of(0, 200, 0)));
-    t.engine.graphics.extension_order.picture = c.order;
+    t.engine.script.config.image_extension_order = c.order;
     FileRecord record;
     std::string resolved;
     ASSERT_EQ(resolve_media_name(t.engine, "cg/x", kMediaPicture, record, resolved), 0);
@@ -153,7 +158,7 @@ TEST(LoadPicture, TypesThatAreNoPictureAreRefused) {
     SCOPED_TRACE(c.name);
     TestEngine t;
     test::show_codes(t.engine);
-    t.engine.graphics.current_command_name = graphic_set;
+    run_graphic_set(t.engine);
     t.engine.files.cache[1].slots.push_back({"p.png", png_of(0, 200, 0), c.type});
     Picture p;
     EXPECT_EQ(load_picture(t.engine, p, "p"), -1);
@@ -171,7 +176,7 @@ TEST(LoadPicture, EachTypeGoesToItsReader) {
     const char* name;
     Pixel pixel;
   } cases[] = {{"a", {1, 2, 3, 255}}, {"b", {4, 5, 6, 255}}, {"c", {7, 8, 9, 255}}};
-  t.engine.graphics.extension_order.picture = {2, 1, 0, 0, 0};
+  t.engine.script.config.image_extension_order = {2, 1, 0, 0, 0};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Picture p;
