@@ -1,28 +1,21 @@
 // load_picture of a 1280 x 720 PNG and JPEG beside libpng's and libjpeg-turbo's own decode of the
 // same bytes (their native RGB output, no transformations), all measured in this run. The
-// pictures are made here with the libraries' writers and read back as loose files.
+// pictures are made with the decoder tests' writers and read back as loose files.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/picture.h"
-#include "platform/headless/headless.h"
+#include "graphics/picture_fixtures.h"  // tests/graphics
 #include "shell/engine.h"
+#include "support/test_engine.h"
 
-// jpeglib.h needs <cstdio> (FILE, size_t) before it.
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
 
 namespace mv {
 namespace {
@@ -30,7 +23,7 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
 
 // Gradients, soft shapes and a little noise: roughly how a painted background compresses.
 Bytes make_scene() {
@@ -50,44 +43,6 @@ Bytes make_scene() {
 }
 
 // --- the libraries on their own; setjmp frames hold only trivially destructible state ---
-
-struct PngWrite {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  const uint8_t* rgb = nullptr;
-  Bytes* out = nullptr;
-};
-
-void append(png_structp png, png_bytep data, size_t n) {
-  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-void no_flush(png_structp) {}
-
-bool png_write_scene(PngWrite& w) {
-  if (setjmp(png_jmpbuf(w.png))) return false;
-  png_set_write_fn(w.png, w.out, append, no_flush);
-  png_set_IHDR(w.png, w.info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(w.png, w.info);
-  for (int y = 0; y < kHeight; y++) {
-    png_write_row(w.png, w.rgb + size_t(y) * kWidth * 3);
-  }
-  png_write_end(w.png, nullptr);
-  return true;
-}
-
-Bytes encode_png(const Bytes& rgb) {
-  Bytes out;
-  PngWrite w;
-  w.rgb = rgb.data();
-  w.out = &out;
-  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  w.info = png_create_info_struct(w.png);
-  if (!png_write_scene(w)) out.clear();
-  png_destroy_write_struct(&w.png, &w.info);
-  return out;
-}
 
 struct PngRead {
   png_structp png = nullptr;
@@ -127,111 +82,37 @@ bool libpng_decode(const Bytes& file, Bytes& out) {
   return ok;
 }
 
-struct JpegJump {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-void jump_out(j_common_ptr cinfo) {
-  std::longjmp(static_cast<JpegJump*>(cinfo->client_data)->jump, 1);
-}
-
-struct JpegWrite {
-  jpeg_compress_struct cinfo;
-  JpegJump error;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-};
-
-bool jpeg_write_scene(JpegWrite& w, const uint8_t* rgb) {
-  if (setjmp(w.error.jump)) return false;
-  w.cinfo.err = jpeg_std_error(&w.error.mgr);
-  w.error.mgr.error_exit = jump_out;
-  jpeg_CreateCompress(&w.cinfo, JPEG_LIB_VERSION, sizeof w.cinfo);
-  w.cinfo.client_data = &w.error;
-  jpeg_mem_dest(&w.cinfo, &w.buffer, &w.size);
-  w.cinfo.image_width = kWidth;
-  w.cinfo.image_height = kHeight;
-  w.cinfo.input_components = 3;
-  w.cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&w.cinfo);
-  jpeg_set_quality(&w.cinfo, 90, TRUE);
-  jpeg_start_compress(&w.cinfo, TRUE);
-  while (w.cinfo.next_scanline < w.cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t{w.cinfo.next_scanline} * kWidth * 3);
-    jpeg_write_scanlines(&w.cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&w.cinfo);
-  return true;
-}
-
-Bytes encode_jpeg(const Bytes& rgb) {
-  JpegWrite w{};
-  Bytes out;
-  if (jpeg_write_scene(w, rgb.data())) out.assign(w.buffer, w.buffer + w.size);
-  jpeg_destroy_compress(&w.cinfo);
-  std::free(w.buffer);
-  return out;
-}
-
-struct JpegRead {
-  jpeg_decompress_struct cinfo;
-  JpegJump error;
-};
-
-bool jpeg_read_scene(JpegRead& r, const Bytes& file, uint8_t* out) {
-  if (setjmp(r.error.jump)) return false;
-  r.cinfo.err = jpeg_std_error(&r.error.mgr);
-  r.error.mgr.error_exit = jump_out;
-  jpeg_CreateDecompress(&r.cinfo, JPEG_LIB_VERSION, sizeof r.cinfo);
-  r.cinfo.client_data = &r.error;
-  jpeg_mem_src(&r.cinfo, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&r.cinfo, TRUE);
-  jpeg_start_decompress(&r.cinfo);
-  size_t stride = size_t{r.cinfo.output_width} * r.cinfo.output_components;
-  while (r.cinfo.output_scanline < r.cinfo.output_height) {
-    JSAMPROW row = out + r.cinfo.output_scanline * stride;
-    jpeg_read_scanlines(&r.cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&r.cinfo);
-  return true;
-}
-
+// libjpeg-turbo's own decode with its defaults (RGB samples).
 bool libjpeg_decode(const Bytes& file, Bytes& out) {
-  JpegRead r{};
-  bool ok = jpeg_read_scene(r, file, out.data());
-  jpeg_destroy_decompress(&r.cinfo);
-  return ok;
+  int components = 0;
+  return test::reference_jpeg_decode(file, out, components);
 }
 
 // --- the engine side: the files as loose files of a scratch game folder ---
 
+Bytes png_of(const Bytes& rgb) {
+  test::PngSpec spec;
+  spec.width = kWidth;
+  spec.height = kHeight;
+  spec.colour_type = PNG_COLOR_TYPE_RGB;
+  for (int y = 0; y < kHeight; y++) {
+    spec.rows.emplace_back(rgb.begin() + y * kWidth * 3, rgb.begin() + (y + 1) * kWidth * 3);
+  }
+  return test::make_png(spec);
+}
+
 struct Scene {
   Bytes png;
   Bytes jpeg;
-  std::filesystem::path folder;
-  Engine engine;
+  test::TestEngine t;
+  Engine& engine = t.engine;
 
   Scene() {
     Bytes rgb = make_scene();
-    png = encode_png(rgb);
-    jpeg = encode_jpeg(rgb);
-    folder = std::filesystem::temp_directory_path() /
-             ("morvel-picture-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "bg.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    std::ofstream(folder / "bg.jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()),
-               static_cast<std::streamsize>(jpeg.size()));
-    engine.platform = platform::make_headless_platform();
-    engine.paths.executable_folder = folder.string() + "/";
-    engine.paths.data_folder = folder.string() + "/";
-    engine.logs.info_path = (folder / "info.txt").string();
-    engine.logs.debug_path = (folder / "debuglog.txt").string();
-  }
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    png = png_of(rgb);
+    jpeg = test::make_jpeg(kWidth, kHeight, 3, rgb, 90);
+    t.write_file("bg.png", std::string(png.begin(), png.end()));
+    t.write_file("bg.jpg", std::string(jpeg.begin(), jpeg.end()));
   }
 };
 
