@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/display_object.h"
+#include "graphics/present.h"
 #include "graphics/display_fixture.h"  // tests/graphics
 
 namespace {
@@ -27,7 +28,7 @@ void BM_ComposeMovingSprites(benchmark::State& state) {
                                    true));
   }
   scene.frame();
-  if (scene.engine.graphics.last_frame.pixels.empty()) {
+  if (mv::presented_frame(scene.engine, 0).pixels == nullptr) {
     state.SkipWithError("the scene composed nothing");
     return;
   }

@@ -29,14 +29,6 @@ struct DisplayWindow {
   bool drawn = false;  // drawn since the window was last blanked
 };
 
-// The composed picture last handed to the platform for a window: what a headless run dumps.
-struct ComposedFrame {
-  std::vector<uint8_t> pixels;  // blue, green, red, alpha; width * 4 bytes a row
-  int32_t width = 0;
-  int32_t height = 0;
-  uint64_t frames = 0;  // how many frames were presented
-};
-
 // Hands a composed picture to the window system (the frame is copied there). 0, or -1 when it
 // could not be shown. Once per window per drawn frame.
 using PresentFn = int (*)(Engine& engine, int window, const platform::FrameView& frame);
@@ -61,10 +53,9 @@ struct GraphicsState {
   Node* capture_layer = nullptr;
   Node* message_target = nullptr;  // the message window's target layer
 
-  PresentFn present_hook = nullptr;  // null: frames are only kept in `last_frame`
+  PresentFn present_hook = nullptr;  // null: nothing is shown (see presented_frame)
   BlankFn blank_hook = nullptr;
   MousePositionFn mouse_position = nullptr;  // null: the mouse position is not known
-  ComposedFrame last_frame;  // window 0
 };
 
 }  // namespace mv

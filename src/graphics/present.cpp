@@ -1,21 +1,11 @@
 #include "graphics/present.h"
 
-#include <cstring>
-
 #include "graphics/display_object.h"
 #include "shell/engine.h"
 
 namespace mv {
 
 namespace {
-
-void keep_frame(ComposedFrame& frame, const DisplayObject& root) {
-  const size_t bytes = static_cast<size_t>(root.width) * 4 * static_cast<size_t>(root.height);
-  frame.pixels.assign(root.pixels.begin(), root.pixels.begin() + static_cast<ptrdiff_t>(bytes));
-  frame.width = root.width;
-  frame.height = root.height;
-  frame.frames++;
-}
 
 }  // namespace
 
@@ -39,15 +29,24 @@ int present_window(Engine& engine, int window) {
     return 0;
   }
   w.drawn = true;
-  if (window == 0) {
-    keep_frame(g.last_frame, *root);
-  }
   if (g.present_hook == nullptr) {
     return 0;
   }
   const platform::FrameView frame{root->pixels.data(), root->width, root->height,
                                   root->width * 4};
   return g.present_hook(engine, window, frame);
+}
+
+platform::FrameView presented_frame(const Engine& engine, int window) {
+  if (window < 0 || window >= kWindowCount) {
+    return {};
+  }
+  const DisplayWindow& w = engine.graphics.windows[static_cast<size_t>(window)];
+  const DisplayObject* root = display_object(w.root);
+  if (!w.drawn || root == nullptr || root->pixels.empty()) {
+    return {};
+  }
+  return {root->pixels.data(), root->width, root->height, root->width * 4};
 }
 
 int present_windows(Engine& engine) {

@@ -6,6 +6,7 @@
 
 #include "files/appended_archive.h"
 #include "graphics/display_object.h"
+#include "graphics/present.h"
 #include "platform/headless/frame_png.h"
 #include "platform/process.h"
 #include "shell/engine.h"
@@ -53,11 +54,7 @@ bool set_paths(Engine& engine, const RunOptions& options, std::string& error) {
 }
 
 bool dump_frame(Engine& engine, const std::string& path) {
-  const ComposedFrame& composed = engine.graphics.last_frame;
-  platform::FrameView frame;
-  if (!composed.pixels.empty()) {
-    frame = {composed.pixels.data(), composed.width, composed.height, composed.width * 4};
-  }
+  platform::FrameView frame = presented_frame(engine, 0);
   std::string error;
   if (frame.pixels == nullptr || !platform::write_frame_png(path, frame, error)) {
     std::fprintf(stderr, "morvel: cannot write the frame to %s: %s\n", path.c_str(),

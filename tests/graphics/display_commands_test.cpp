@@ -116,8 +116,8 @@ struct Game {
     return node;
   }
   Bgra shown(int32_t x, int32_t y) const {
-    const ComposedFrame& f = engine.graphics.last_frame;
-    const uint8_t* p = &f.pixels[(static_cast<size_t>(y) * f.width + x) * 4];
+    const platform::FrameView f = presented_frame(engine, 0);
+    const uint8_t* p = f.pixels + static_cast<size_t>(y) * f.stride + static_cast<size_t>(x) * 4;
     return {p[0], p[1], p[2], p[3]};
   }
 };

@@ -66,9 +66,9 @@ int DisplayScene::frame() {
 }
 
 Bgra DisplayScene::shown(int32_t x, int32_t y) const {
-  const ComposedFrame& f = engine.graphics.last_frame;
+  const platform::FrameView f = presented_frame(engine, 0);
   Bgra p;
-  std::memcpy(p.data(), &f.pixels[(static_cast<size_t>(y) * f.width + x) * 4], 4);
+  std::memcpy(p.data(), f.pixels + static_cast<size_t>(y) * f.stride + static_cast<size_t>(x) * 4, 4);
   return p;
 }
 

@@ -72,8 +72,7 @@ TEST(FirstPicture, ScriptSceneIsComposedPresentedAndDumped) {
   EXPECT_EQ(presented, 1);
 
   // What a headless run's frame dump writes, read back.
-  const ComposedFrame& f = run.engine.graphics.last_frame;
-  const platform::FrameView view{f.pixels.data(), f.width, f.height, f.width * 4};
+  const platform::FrameView view = presented_frame(run.engine, 0);
   std::string error;
   const std::string path = (run.t.dir / "frame.png").string();
   ASSERT_TRUE(platform::write_frame_png(path, view, error)) << error;

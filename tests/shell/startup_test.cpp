@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "catalog/command_catalog.h"
+#include "graphics/present.h"
 #include "shell/frame_tick.h"
 #include "shell/run.h"
 #include "support/game_harness.h"
@@ -67,7 +68,7 @@ TEST(Startup, StepsRunInOrderAndTheGameRuns) {
   }
   EXPECT_EQ(ticks, 4);  // the fifth frame ends the program
   EXPECT_TRUE(t.engine.flags.halted);
-  EXPECT_FALSE(t.engine.graphics.last_frame.pixels.empty());
+  EXPECT_NE(presented_frame(t.engine, 0).pixels, nullptr);
   shut_down(t.engine);
 }
 
