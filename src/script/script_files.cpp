@@ -424,15 +424,20 @@ int initialise_variables(Engine& engine, int32_t scope) {
   return 0;
 }
 
-int install_script(Engine& engine, int32_t number, std::span<const uint8_t> bytes) {
-  ScriptList& list = engine.script.script_list;
+int script_slot(Engine& engine, int32_t number) {
+  const ScriptList& list = engine.script.script_list;
   if (number < 0 || static_cast<size_t>(number) >= list.scripts.size()) {
     report(engine, kErrScriptNumber, 1);
-    return 0;
+    return -1;
   }
-  if (list.scripts[static_cast<size_t>(number)] != nullptr) {
-    return 1;
+  return list.scripts[static_cast<size_t>(number)] != nullptr ? 1 : 0;
+}
+
+int install_script(Engine& engine, int32_t number, std::span<const uint8_t> bytes) {
+  if (int slot = script_slot(engine, number); slot != 0) {
+    return slot == 1 ? 1 : 0;
   }
+  ScriptList& list = engine.script.script_list;
   std::unique_ptr<Script> script;
   try {
     script = std::make_unique<Script>();

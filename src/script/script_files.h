@@ -133,6 +133,10 @@ int initialise_variables(Engine& engine, int32_t scope);
 // and fills its slot. Returns 1, or 0 after reporting (the slot stays empty).
 int install_script(Engine& engine, int32_t number, std::span<const uint8_t> bytes);
 
+// 1 when script `number` is loaded, 0 when its slot is still empty, -1 after reporting a number
+// beyond the script list.
+int script_slot(Engine& engine, int32_t number);
+
 // "mvbin\mvt%05d.mbn".
 std::string script_file_name(int32_t number);
 

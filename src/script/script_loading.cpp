@@ -10,8 +10,6 @@ namespace mv {
 
 namespace {
 
-constexpr int32_t kErrScriptNumber = 901030;
-
 using Parser = int (*)(Engine& engine, std::span<const uint8_t> bytes);
 
 // load_file reports a missing or unreadable file itself.
@@ -50,13 +48,8 @@ int load_script_files(Engine& engine) {
 }
 
 int load_script(Engine& engine, int32_t number) {
-  ScriptList& list = engine.script.script_list;
-  if (number < 0 || static_cast<size_t>(number) >= list.scripts.size()) {
-    report(engine, kErrScriptNumber, 1);
-    return 0;
-  }
-  if (list.scripts[static_cast<size_t>(number)] != nullptr) {
-    return 1;
+  if (int slot = script_slot(engine, number); slot != 0) {
+    return slot == 1 ? 1 : 0;
   }
   // Unlike the optional files, a script some task needs is reported when it is missing.
   FileRecord record;

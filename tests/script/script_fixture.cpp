@@ -20,15 +20,6 @@ constexpr int32_t kGameTextCodes[] = {
 
 }  // namespace
 
-build::ArgumentRecord arg(uint8_t id, const build::Expression& e, uint8_t selector, uint8_t op) {
-  build::ArgumentRecord r;
-  r.id = id;
-  r.selector = selector;
-  r.operator_kind = op;
-  r.expression = e.bytes();
-  return r;
-}
-
 ScriptFixture::ScriptFixture() : engine(t.engine) {
   for (int32_t code : kGameTextCodes) {
     engine.errors.table.push_back({code, std::to_string(code) + ":%s:%s:%s:%s:%s"});

@@ -10,6 +10,7 @@
 #include "script/builder/expression_builder.h"
 #include "script/builder/script_file_builder.h"
 #include "script/task.h"
+#include "support/game_harness.h"
 #include "support/test_engine.h"
 
 namespace mv::test {
@@ -23,8 +24,7 @@ inline constexpr uint8_t kArgsRawId = 28;
 
 std::vector<build::CommandSpec> fixture_commands();
 
-build::ArgumentRecord arg(uint8_t id, const build::Expression& e, uint8_t selector = 1,
-                          uint8_t op = 0);
+using prog::arg;
 
 struct ScriptFixture {
   ScriptFixture();
