@@ -154,9 +154,15 @@ bool screen_size(Engine& engine, const StartOptions&) {
   return true;
 }
 
-bool main_window(Engine& engine, const StartOptions&) {
+// The records themselves come with the engine; this connects them to the script machine, the
+// input system variables and the platform's windows.
+bool window_records(Engine& engine, const StartOptions&) {
   install_ui_hooks(engine);
   connect_presentation(engine);
+  return true;
+}
+
+bool main_window(Engine& engine, const StartOptions&) {
   const ScriptConfig& config = engine.script.config;
   if (!create_main_window(engine, config.caption, config.screen_width, config.screen_height,
                           false, config.resizable_frame != 0)) {
@@ -228,7 +234,7 @@ const Step kSteps[] = {
     {"shared tables", shared_tables},
     {"write probe", probe_data_folder_step},
     {"common controls", nullptr},
-    {"window records", nullptr},  // created with the engine
+    {"window records", window_records},
     {"configuration script", configuration_script},
     {"screen size", screen_size},
     {"main window", main_window},
