@@ -38,6 +38,7 @@ inline constexpr int32_t kErrSaveNameFolder = 102150;
 inline constexpr int32_t kErrSaveNameLong = 102160;
 inline constexpr int32_t kErrSaveSlotPending = 102170;
 inline constexpr int32_t kErrSaveImageMemory = 104030;
+inline constexpr int32_t kErrVariableMissing = 108010;
 inline constexpr int32_t kErrSaveMagic = 108030;
 inline constexpr int32_t kErrSaveVersion = 108040;
 inline constexpr int32_t kErrSaveImageIntoVariable = 108050;
