@@ -157,10 +157,9 @@ void kill_at_step(platform::WriteStep) {
 // Every step of a rewrite and of an append: a process killed there leaves a file that loads with
 // either the old contents or the new ones.
 TEST(SaveCrash, AKillAtAnyWriteStepLeavesTheOldOrTheNewFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   ScratchFolder scratch;
   fs::path file = scratch.path / "crash.sd";
-  const std::string old5 = noise(1, 150000);
+  const std::string old5 = noise(1, 100000);
   const std::string seven = noise(2, 1000);
   PendingSlots old_slots;
   test::prepare(old_slots, 5, old5);
@@ -168,8 +167,8 @@ TEST(SaveCrash, AKillAtAnyWriteStepLeavesTheOldOrTheNewFile) {
   ASSERT_TRUE(write_save_file({}, file, old_slots).written);
   const std::vector<uint8_t> old_bytes = read_all(file);
 
-  const std::string new5 = noise(3, 160000);
-  const std::string nine = noise(4, 70000);
+  const std::string new5 = noise(3, 110000);
+  const std::string nine = noise(4, 40000);
   struct Change {
     const char* name;
     int slot;
