@@ -173,6 +173,39 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
   }
 }
 
+// A game folder where no save folder can be made saves below the user's data folder and loads
+// from there; when that cannot be written either, a box names the folders and the game goes on.
+TEST(SaveCommands, AReadOnlyGameSavesInTheUserFolderOrSaysWhyNot) {
+  const char* body =
+      "SAVE_DATA slot=1, variable=a, file=\"f\"\n"
+      "a = 0\n"
+      "LOAD_DATA file=\"f\", slot=1, variable=a\n"
+      "after = 1\n";
+  for (bool user_folder : {true, false}) {
+    CompiledGame g;
+    ASSERT_TRUE(g.compile(game("int a = 6\nint after\n", body))) << g.messages();
+    g.run.t.write_file("save", "a file where the folder would be");
+    const std::string user = (g.run.t.dir / "user").string();
+    const std::string blocked = (g.run.t.dir / "save").string();
+    ScopedEnv xdg("XDG_DATA_HOME", user_folder ? user.c_str() : blocked.c_str());
+    ScopedEnv home("HOME", nullptr);
+    ASSERT_TRUE(g.start());
+    g.run.run(2);
+    if (user_folder) {
+      EXPECT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+      EXPECT_EQ(g.integer("a"), 6);
+      EXPECT_TRUE(fs::exists(g.run.t.dir / "user" / "morvel" / g.run.t.dir.filename() / "save" /
+                             "f.sd"));
+    } else {
+      ASSERT_FALSE(g.run.t.dialogs->records.empty());
+      const std::string& text = g.run.t.dialogs->records.front().text;
+      EXPECT_NE(text.find(blocked), std::string::npos) << text;
+      // The game went on to the load, which finds no file.
+      EXPECT_TRUE(g.run.reported(102100)) << g.run.engine.errors.message;
+    }
+  }
+}
+
 // A 3 x 2 picture saved from a sprite comes back with its pixels, as a new sprite and in place
 // of the old one (keeping its order key).
 TEST(SaveCommands, AnImageComesBackWithItsPixels) {

@@ -18,6 +18,7 @@ namespace mv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScopedEnv;
 
 struct ScratchFolder {
   ScratchFolder() {
@@ -62,29 +63,6 @@ std::vector<uint8_t> read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Sets an environment variable for one test and puts the old value back.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    old_ = had_ ? old : "";
-    set(value);
-  }
-  ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
-  void set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 TEST(SaveFolders, LoadsLookInTheUserFolderFirstAndAReadOnlyGameSavesThere) {
   ScratchFolder scratch;
