@@ -166,6 +166,9 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
     EXPECT_EQ(g.integer("a"), 9) << c.name;
     if (c.code != 0) {
       EXPECT_TRUE(g.run.reported(c.code)) << c.name << g.run.engine.errors.message;
+      // The information log says what is wrong in which file.
+      EXPECT_NE(g.run.t.read_file("info.txt").find("save file f.sd: a "), std::string::npos)
+          << c.name;
     } else {
       ASSERT_FALSE(g.run.t.dialogs->records.empty()) << c.name;
       EXPECT_EQ(g.run.t.dialogs->records.back().text, "Load Error.") << c.name;
