@@ -177,7 +177,7 @@ std::vector<int> pool_sizes() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   std::vector<int> sizes;
   for (int n = 1; n <= 8; n *= 2) {
-    if (compositor_worker_count(n, cores) == n) sizes.push_back(n);
+    if (compositor_worker_count(n, cores, true) == n) sizes.push_back(n);
   }
   return sizes;
 }
