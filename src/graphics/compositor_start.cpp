@@ -3,10 +3,12 @@
 #include <new>
 #include <system_error>
 
-#include "devtools/logs.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/logs.h"
+#include "files/engine_settings.h"
+#include "graphics/graphics_state.h"
 #include "platform/processors.h"
-#include "script/errors.h"
-#include "shell/engine.h"
 
 namespace mv {
 
@@ -32,8 +34,8 @@ bool start_compositor(Engine& engine, int worker_setting) {
     c->pool = std::make_unique<compositor::WorkerPool>(
         *c->blender,
         compositor::compositor_worker_count(worker_setting, platform::available_processors(),
-                                            engine.settings.processor_use));
-    engine.graphics.compositor = std::move(c);
+                                            engine.settings->processor_use));
+    engine.graphics->compositor = std::move(c);
   } catch (const std::bad_alloc&) {
     report(engine, kErrNoMemory, 1);
     return false;
@@ -45,10 +47,10 @@ bool start_compositor(Engine& engine, int worker_setting) {
   return true;
 }
 
-void stop_compositor(Engine& engine) { engine.graphics.compositor.reset(); }
+void stop_compositor(Engine& engine) { engine.graphics->compositor.reset(); }
 
 std::string run_compositor_job(Engine& engine, const compositor::Job& job) {
-  Compositor* c = engine.graphics.compositor.get();
+  Compositor* c = engine.graphics->compositor.get();
   if (c == nullptr || c->pool == nullptr) {
     return "the compositor has not been started (start_compositor at start-up)";
   }

@@ -16,7 +16,9 @@
 #include "graphics/display_object.h"
 #include "graphics/picture_fixtures.h"
 #include "graphics/present.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/engine_settings.h"
+#include "graphics/graphics_state.h"
 #include "support/game_harness.h"
 
 namespace mv {
@@ -226,7 +228,7 @@ struct SceneRun {
     p.scripts.push_back(script);
     p.labels.push_back({"SYSTEM_START", 0, 0, 0, 0});
     for (const PictureSpec& pic : kPictures) run.t.write_file(pic.name, bmp_text(pic));
-    engine.settings.processor_use = true;
+    engine.settings->processor_use = true;
     return run.start(p) && create_display_roots(engine, kWidth, kHeight) &&
            start_compositor(engine, 4);
   }
@@ -317,7 +319,7 @@ TEST(IncrementalComposition, DirtyLayerIsComposedOnceAFrame) {
   ASSERT_EQ(s.w0_object().dirty_count, 2);
   ASSERT_EQ(s.frame(), 0);
   // The dot into the layer, the layer into its rectangle, the far sprite into its own.
-  EXPECT_EQ(s.engine.graphics.composed_bytes, 4 * 4 * 4 + 16 * 16 * 4 + 4 * 4 * 4);
+  EXPECT_EQ(s.engine.graphics->composed_bytes, 4 * 4 * 4 + 16 * 16 * 4 + 4 * 4 * 4);
 }
 
 }  // namespace
