@@ -38,8 +38,12 @@ uint32_t await_change(const std::atomic<uint32_t>& value, uint32_t old, std::ato
   }
 }
 
-void wake_all(std::atomic<uint32_t>& value, const std::atomic<int>& sleepers) {
-  if (sleepers.load() > 0) value.notify_all();
+void wake_one(std::atomic<uint32_t>& value, const std::atomic<int>& sleepers) {
+  if (sleepers.load() > 0) value.notify_one();
+}
+
+int unclaimed_bands(uint64_t word) {
+  return static_cast<int>(word >> 16 & 0xFFFF) - static_cast<int>(word & 0xFFFF);
 }
 
 // What one row of the job touches, for the choice of bands.
@@ -103,6 +107,11 @@ void WorkerPool::work() {
   for (;;) {
     seen = await_change(generation_, seen, sleeping_workers_);
     if (stopping_.load(std::memory_order_acquire)) return;
+    // Each woken worker wakes the next while there is work for it, so that the composing
+    // thread pays for one wake at most.
+    if (unclaimed_bands(bands_.load(std::memory_order_acquire)) > 1) {
+      wake_one(generation_, sleeping_workers_);
+    }
     take_bands();
   }
 }
@@ -124,7 +133,7 @@ bool WorkerPool::take_bands() {
     run_job_rows(blender_, job_, r.first, r.end);
     took = true;
     bands_done_.fetch_add(1);
-    wake_all(bands_done_, caller_sleeping_);
+    wake_one(bands_done_, caller_sleeping_);
     word = bands_.load(std::memory_order_acquire);
   }
 }
@@ -149,7 +158,7 @@ std::string WorkerPool::run(const Job& job) {
   bands_.store(band_word(generation & 0xFFFFFFFF, static_cast<uint64_t>(bands)),
                std::memory_order_release);
   generation_.fetch_add(1);
-  wake_all(generation_, sleeping_workers_);
+  wake_one(generation_, sleeping_workers_);
   take_bands();
   const uint32_t all = static_cast<uint32_t>(bands);
   for (uint32_t done = bands_done_.load(std::memory_order_acquire); done != all;) {
