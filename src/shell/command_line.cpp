@@ -21,7 +21,8 @@ const char kUsage[] =
     "  --real-clock            headless: run on the real clock\n"
     "  --virtual-clock         headless: run on a virtual clock that moves only when the\n"
     "                          engine waits (the default)\n"
-    "  --workers N             use at most N compositor threads (default 2)\n"
+    "  --workers N             use at most N compositor threads, the composing one included\n"
+    "                          (default 2), when mvcfg.dat switches processor use on\n"
     "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
