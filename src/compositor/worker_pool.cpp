@@ -11,6 +11,12 @@ namespace {
 // change before it sleeps, and not longer, so that an idle pool costs nothing.
 constexpr auto kSpinTime = std::chrono::microseconds(4);
 
+// A worker preempted in the middle of its band keeps the caller waiting for a time slice of the
+// system's scheduler. Waiting this much longer than the caller's own work means the processors
+// are taken: the next kAloneJobs jobs are not handed out.
+constexpr auto kLongWait = std::chrono::microseconds(50);
+constexpr int kAloneJobs = 64;
+
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -148,10 +154,12 @@ std::string WorkerPool::run(const Job& job) {
                         ? 1
                         : job_bands(job.end_row - job.first_row, row_bytes_of(job), worker_count(),
                                     min_band_bytes_);
-  if (bands <= 1) {
+  if (bands <= 1 || alone_jobs_left_ > 0) {
+    if (bands > 1) alone_jobs_left_--;
     run_job_rows(blender_, job, job.first_row, job.end_row);
     return {};
   }
+  const auto start = std::chrono::steady_clock::now();
   job_ = job;
   bands_done_.store(0, std::memory_order_relaxed);
   const uint64_t generation = (bands_.load(std::memory_order_relaxed) >> 32) + 1;
@@ -161,8 +169,12 @@ std::string WorkerPool::run(const Job& job) {
   wake_one(generation_, sleeping_workers_);
   take_bands();
   const uint32_t all = static_cast<uint32_t>(bands);
-  for (uint32_t done = bands_done_.load(std::memory_order_acquire); done != all;) {
-    done = await_change(bands_done_, done, caller_sleeping_);
+  uint32_t done = bands_done_.load(std::memory_order_acquire);
+  if (done == all) return {};
+  const auto own_done = std::chrono::steady_clock::now();
+  while (done != all) done = await_change(bands_done_, done, caller_sleeping_);
+  if (std::chrono::steady_clock::now() - own_done > (own_done - start) + kLongWait) {
+    alone_jobs_left_ = kAloneJobs;
   }
   return {};
 }

@@ -4,7 +4,8 @@
 //
 // The caller works too and never waits for a worker that has not taken a band: a worker that is
 // slow to wake only misses the job. A job too small to be worth a hand-off is not cut at all and
-// runs on the caller alone.
+// runs on the caller alone. When a worker that took a band kept the caller waiting long (the
+// processors are busy with other programs), the next jobs run on the caller alone for a while.
 #pragma once
 
 #include <atomic>
@@ -34,7 +35,7 @@ struct RowRange {
 RowRange band_rows(int first_row, int end_row, int bands, int k);
 
 // Below this many bytes a band is not worth handing to another thread.
-inline constexpr int64_t kMinBandBytes = 48 * 1024;
+inline constexpr int64_t kMinBandBytes = 128 * 1024;
 // Bands per worker: a few, so that a worker that starts late still gets work.
 inline constexpr int kBandsPerWorker = 3;
 
@@ -80,6 +81,7 @@ class WorkerPool {
   std::atomic<int> sleeping_workers_{0};
   std::atomic<int> caller_sleeping_{0};
   std::atomic<bool> stopping_{false};
+  int alone_jobs_left_ = 0;  // the caller's: jobs still to run without the workers
   std::mutex stop_mutex_;  // one stop() joins the threads, a second one waits for it
   bool joined_ = false;
 };
