@@ -40,9 +40,27 @@ std::vector<uint8_t> random_pixels(size_t bytes, uint32_t seed) {
   return v;
 }
 
+// A buffer that starts 16 bytes into a page, as fresh large allocations do.
+struct PageBuffer {
+  PageBuffer(size_t bytes, uint8_t fill)
+      : block(static_cast<uint8_t*>(std::aligned_alloc(4096, (bytes + 16 + 4095) / 4096 * 4096)),
+              std::free) {
+    std::memset(data(), fill, bytes);
+  }
+  uint8_t* data() { return block.get() + 16; }
+  std::unique_ptr<uint8_t, void (*)(void*)> block;
+};
+
+// Source and destination rows at the same place within their pages, so that no figure here
+// depends on where the allocator happened to put them (the copy figures below vary that).
 struct Rows {
-  std::vector<uint8_t> src = random_pixels(kRowBytes * kRows, 1);
-  std::vector<uint8_t> dst = random_pixels(kRowBytes * kRows, 2);
+  Rows() {
+    const auto s = random_pixels(kRowBytes * kRows, 1), d = random_pixels(kRowBytes * kRows, 2);
+    std::memcpy(src.data(), s.data(), s.size());
+    std::memcpy(dst.data(), d.data(), d.size());
+  }
+  PageBuffer src{kRowBytes * kRows, 0};
+  PageBuffer dst{kRowBytes * kRows, 0};
 };
 
 void set_bytes(benchmark::State& state, size_t per_iteration) {
@@ -158,15 +176,6 @@ struct CopyLayout {
   int offset;
 };
 
-struct PageBuffer {
-  explicit PageBuffer(size_t bytes, uint8_t fill)
-      : block(static_cast<uint8_t*>(std::aligned_alloc(4096, (bytes + 16 + 4095) / 4096 * 4096)),
-              std::free) {
-    std::memset(data(), fill, bytes);
-  }
-  uint8_t* data() { return block.get() + 16; }
-  std::unique_ptr<uint8_t, void (*)(void*)> block;
-};
 
 void bm_copy(benchmark::State& state, CopyLayout l, bool library) {
   constexpr int kLayerHeight = 720;
