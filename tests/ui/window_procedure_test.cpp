@@ -101,6 +101,26 @@ TEST(Activation, ActiveFlagAndTheClickGuard) {
   EXPECT_EQ(f.engine.ui->input.active_window, 0);
 }
 
+// The first frame runs before any event has been pumped: the window shown at start is active
+// then, so its keys are read and a pause switch is taken on tick 0.
+TEST(Activation, AWindowShownAtStartIsActiveBeforeAnyEvent) {
+  constexpr uint8_t kReturn = 13;
+  UiFixture f;
+  EXPECT_EQ(f.engine.ui->windows.records[0].active, 1);
+  f.windows.input.keys[kReturn] = 0x80;
+  poll_input(f.engine);
+  EXPECT_EQ(f.engine.ui->input.active_window, 0);
+  EXPECT_EQ(f.engine.ui->input.raw[kReturn], 0x80);
+
+  test::GameRun hidden_at_start;
+  Engine& e = hidden_at_start.engine;
+  install_ui_hooks(e);
+  ASSERT_TRUE(create_main_window(e, "Game", 320, 240, false, false));
+  EXPECT_EQ(e.ui->windows.records[0].active, 0);
+  show_window(e, 0, true);
+  EXPECT_EQ(e.ui->windows.records[0].active, 1);
+}
+
 TEST(Minimise, PassedOnOnlyWhenAllowed) {
   struct Case {
     uint8_t allowed;

@@ -137,6 +137,9 @@ WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
   windows_.push_back(std::move(w));
   draw(*windows_.back());
   SDL_RenderPresent(windows_.back()->renderer);
+  if (desc.shown && first_shown_ == kNoWindow) {
+    first_shown_ = windows_.back()->id;
+  }
   return windows_.back()->id;
 }
 
@@ -164,6 +167,9 @@ void SdlWindows::show(WindowId window, bool shown) {
   if (Window* w = find(window)) {
     if (shown) {
       SDL_ShowWindow(w->window);
+      if (first_shown_ == kNoWindow) {
+        first_shown_ = window;
+      }
     } else {
       SDL_HideWindow(w->window);
     }
@@ -205,7 +211,9 @@ WindowStatus SdlWindows::status(WindowId window) {
   s.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
   s.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
   s.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-  s.active = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  s.active = w->focus_reported ? (flags & SDL_WINDOW_INPUT_FOCUS) != 0
+                               : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
+                                     (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
   return s;
 }
