@@ -203,11 +203,14 @@ TEST(DroppedFiles, CountAndNameLengthAreCapped) {
 
 TEST(WindowEvents, KeysButtonsAndEventsOfUnknownWindows) {
   UiFixture f;
-  f.script("at 1 key press VK_ESCAPE\nat 2 mouse 5 5\nat 3 click middle\n");
-  for (int i = 0; i < 5; i++) {
+  // F10 and Alt are the system keys: swallowed, they leave the last key alone.
+  f.script("at 1 key press VK_ESCAPE\nat 2 mouse 5 5\nat 3 click middle\nat 4 key press VK_F10\n"
+           "at 6 key press VK_LMENU\nat 8 key press VK_MENU\n");
+  for (int i = 0; i < 10; i++) {
     f.pass();
   }
   EXPECT_EQ(f.engine.ui->windows.last_key, 27);
+  EXPECT_NE(f.engine.ui->input.keys[121].presses, 0);  // still polled like any key
   EXPECT_EQ(f.engine.ui->windows.mouse_buttons, 4);
 
   Event stray;
