@@ -73,6 +73,31 @@ TASK_SET rerun=1
 WAIT frames=0
 goto SYSTEM_START
 MVS
+# The main window's root deleted and made again shows its pictures again.
+game root_again <<'MVS'
+config {
+  width = 160
+  height = 120
+}
+*SYSTEM_START
+GRAPHIC_SET path=":W0/red", file="cg\\red", x=10, y=10, order=1, visible=1
+WAIT frames=2
+GRAPHIC_DELETE path=":W0/"
+WAIT frames=2
+GRAPHIC_SET path=":W0/", width=160, height=120, order=1, visible=1
+GRAPHIC_SET path=":W0/red", file="cg\\red", x=10, y=10, order=1, visible=1
+WAIT frames=2
+END
+MVS
+# A 4 x 4 red picture, 24-bit BMP.
+mkdir -p "$out/root_again/cg"
+{
+  printf 'BM\146\000\000\000\000\000\000\000\066\000\000\000\050\000\000\000\004\000\000\000'
+  printf '\004\000\000\000\001\000\030\000\000\000\000\000\060\000\000\000\023\013\000\000'
+  printf '\023\013\000\000\000\000\000\000\000\000\000\000'
+  i=0
+  while [ $i -lt 16 ]; do printf '\000\000\377'; i=$((i + 1)); done
+} >"$out/root_again/cg/red.bmp"
 printf 'at 2 deactivate\n' >"$out/deactivate.txt"
 printf 'at 1 close\n' >"$out/close.txt"
 
@@ -111,6 +136,10 @@ run input_nul 1 "nul.txt:1: the line holds a NUL byte" --headless --input "$out/
 # Paused from frame 2: the error is never reached, and --frames still ends the run.
 run paused 0 "" --headless --frames 40 --input "$out/deactivate.txt" "$out/pauses"
 run unpaused 1 "[GRAPHIC_SET]" --headless --frames 40 "$out/pauses"
+
+run root_again 0 "" --headless --dump-frame 1:"$out/root1.png" --dump-frame last:"$out/root6.png" \
+  "$out/root_again"
+cmp -s "$out/root1.png" "$out/root6.png" || fail "root_again: the picture did not come back"
 
 # The watchdog: on time with a real clock, on the count over all of a frame's passes.
 run spins_time 1 "(上限 300 ミリ秒)" --headless --real-clock --watchdog 0 --watchdog-ms 300 \
