@@ -141,6 +141,13 @@ run root_again 0 "" --headless --dump-frame 1:"$out/root1.png" --dump-frame last
   "$out/root_again"
 cmp -s "$out/root1.png" "$out/root6.png" || fail "root_again: the picture did not come back"
 
+# A display that does not answer: the run goes on headless and says so, and ends.
+(cd "$out" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:31999 \
+  timeout 20 "$morvel" --frames 3 "$out/ends" >"$out/no_display.out" 2>"$out/no_display.err")
+got=$?
+[ $got = 0 ] || fail "no_display: exit status $got: $(cat "$out/no_display.err")"
+grep -q "running headless" "$out/no_display.err" || fail "no_display said: $(cat "$out/no_display.err")"
+
 # The watchdog: on time with a real clock, on the count over all of a frame's passes.
 run spins_time 1 "(上限 300 ミリ秒)" --headless --real-clock --watchdog 0 --watchdog-ms 300 \
   "$out/spins"
