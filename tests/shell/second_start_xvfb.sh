@@ -1,6 +1,6 @@
 #!/bin/sh
 # A second start of a game in a window raises the first and exits 0 with a line saying so; the
-# lock and socket files are gone once the first has ended. On a virtual X server; skipped
+# lock and socket files are gone once the first has ended; --input is refused in a window. On a virtual X server; skipped
 # (exit 77) without xvfb-run.
 #   second_start_xvfb.sh MORVEL MVCC SCRATCH
 set -u
@@ -43,6 +43,13 @@ failed=0
 grep -q "is already running; its window was brought to the front" "$out/second.err" ||
   { echo "FAIL: the second start said: $(cat "$out/second.err")"; failed=1; }
 [ $first_status = 0 ] || { echo "FAIL: the first run exited $first_status: $(cat "$out/first.out")"; failed=1; }
+# Scripted input is for headless runs; a windowed run refuses it instead of ignoring it.
+printf 'at 1 close\n' >"$out/close.txt"
+"$morvel" --input "$out/close.txt" "$out/game" 2>"$out/input.err"
+status=$?
+[ $status = 2 ] || { echo "FAIL: --input in a window exited $status"; failed=1; }
+grep -q -- "--input feeds the headless backend only" "$out/input.err" ||
+  { echo "FAIL: --input in a window said: $(cat "$out/input.err")"; failed=1; }
 left=$(ls -A "$out/runtime")
 [ -z "$left" ] || { echo "FAIL: left in the runtime folder: $left"; failed=1; }
 exit $failed
