@@ -98,6 +98,16 @@ mkdir -p "$out/root_again/cg"
   i=0
   while [ $i -lt 16 ]; do printf '\000\000\377'; i=$((i + 1)); done
 } >"$out/root_again/cg/red.bmp"
+# An input action at frame 0 is seen by the scripts of frame 0.
+game key_at_0 <<'MVS'
+*SYSTEM_START
+if last_key == 65 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+printf 'at 0 key down A\n' >"$out/key_at_0.txt"
 printf 'at 2 deactivate\n' >"$out/deactivate.txt"
 printf 'at 1 close\n' >"$out/close.txt"
 
@@ -132,6 +142,8 @@ run dump_missed 1 "frame 50 never ran (the run ended after 2 frames)" \
 run input_folder 1 "is a folder" --headless --input "$out" "$out/ends"
 printf 'at 1 key down A\000\n' >"$out/nul.txt"
 run input_nul 1 "nul.txt:1: the line holds a NUL byte" --headless --input "$out/nul.txt" "$out/ends"
+
+run key_at_0 0 "" --headless --input "$out/key_at_0.txt" "$out/key_at_0"
 
 # Paused from frame 2: the error is never reached, and --frames still ends the run.
 run paused 0 "" --headless --frames 40 --input "$out/deactivate.txt" "$out/pauses"
