@@ -135,6 +135,7 @@ bool read_xwd(const char* path, Image& img) {
   }
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
+  img.pixels.reserve(static_cast<size_t>(width) * height);
   for (uint32_t y = 0; y < height; y++) {
     for (uint32_t x = 0; x < width; x++) {
       size_t at = data + static_cast<size_t>(y) * line + static_cast<size_t>(x) * (bits / 8);
@@ -171,10 +172,20 @@ int compare(const char* shot_path, const char* frame_path) {
   if (!read_xwd(shot_path, screen) || !read_png(frame_path, frame)) {
     return 2;
   }
-  const Rgb corner = frame.at(0, 0);
+  // Anchored on the frame's first pixel unlike its corner (the gradient's first pixel), so a
+  // plain screen is passed over quickly.
+  int ax = 0, ay = 0;
+  for (int i = 0; i < frame.width * frame.height; i++) {
+    if (!(frame.pixels[static_cast<size_t>(i)] == frame.pixels[0])) {
+      ax = i % frame.width;
+      ay = i / frame.width;
+      break;
+    }
+  }
+  const Rgb anchor = frame.at(ax, ay);
   for (int top = 0; top + frame.height <= screen.height; top++) {
     for (int left = 0; left + frame.width <= screen.width; left++) {
-      if (screen.at(left, top) == corner && appears_at(screen, frame, left, top)) {
+      if (screen.at(left + ax, top + ay) == anchor && appears_at(screen, frame, left, top)) {
         std::printf("the frame is on the screen at %d,%d\n", left, top);
         return 0;
       }
