@@ -108,6 +108,26 @@ GRAPHIC_SET path="a", file="cg\\nothing", visible=1
 END
 MVS
 printf 'at 0 key down A\n' >"$out/key_at_0.txt"
+# The date scripts see: 2000-01-01 00:00:00 on the virtual clock, moving with it (660 frames of
+# 1/60 s: just under 11 s); the start set with --start-time.
+game date_default <<'MVS'
+*SYSTEM_START
+WAIT frames=660
+if date[0] == 2000 && date[1] == 1 && date[2] == 1 && date[4] == 0 && date[5] == 0 && date[6] == 10 && date[8] == 2000 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+game date_set <<'MVS'
+*SYSTEM_START
+WAIT frames=150
+if date[0] == 2024 && date[1] == 3 && date[2] == 1 && date[4] == 0 && date[5] == 0 && date[6] == 1 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
 printf 'at 2 deactivate\n' >"$out/deactivate.txt"
 printf 'at 1 close\n' >"$out/close.txt"
 
@@ -144,6 +164,9 @@ printf 'at 1 key down A\000\n' >"$out/nul.txt"
 run input_nul 1 "nul.txt:1: the line holds a NUL byte" --headless --input "$out/nul.txt" "$out/ends"
 
 run key_at_0 0 "" --headless --input "$out/key_at_0.txt" "$out/key_at_0"
+
+run date_default 0 "" --headless "$out/date_default"
+run date_set 0 "" --headless --start-time 2024-02-29T23:59:59 "$out/date_set"
 
 # Paused from frame 2: the error is never reached, and --frames still ends the run.
 run paused 0 "" --headless --frames 40 --input "$out/deactivate.txt" "$out/pauses"
