@@ -28,6 +28,7 @@ struct RunOptions {
   int64_t watchdog_ms = -1;  // real-clock time one frame's commands may take; -1 default
   std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start
   int32_t workers = 2;
+  bool allow_outside_files = false;
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch
   bool help = false;
   bool version = false;

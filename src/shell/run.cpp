@@ -226,6 +226,7 @@ int run_engine(const RunOptions& options) {
   }
 
   detect_appended_archive(engine);
+  engine.paths.allow_outside_files = options.allow_outside_files;
   CommandLoopState& loop = engine.script->loop;
   if (options.watchdog >= 0) {
     loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
