@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -20,6 +21,8 @@ struct PlatformOptions {
   bool real_clock = false;     // headless: the process's own clock instead of the virtual one
   std::string input_script;    // headless: scripted input (docs/keys.md); empty for none
   std::string runtime_folder;  // instance guard files; empty for the user's runtime folder
+  bool dialogs_to_stderr = false;  // headless: print every box and dialog on stderr too
+  std::optional<WallTime> start_time;  // headless, virtual clock: the calendar time at start
 };
 
 // Members are destroyed bottom-up: input and windows go before the guard they poll.

@@ -3,7 +3,6 @@
 #include "core/engine.h"
 #include "ui/cursor.h"
 #include "ui/input_variables.h"
-#include "ui/window_procedure.h"
 #include "ui/ui_state.h"
 #include "script/script_state.h"
 #include "graphics/graphics_state.h"
@@ -44,7 +43,6 @@ bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
 
 void install_ui_hooks(Engine& engine) {
   CommandLoopHooks& hooks = engine.script->loop.hooks;
-  hooks.pump_events = pump_window_events;
   hooks.main_window_active = main_window_active;
   hooks.mouse_on_screen = mouse_on_screen;
   engine.graphics->mouse_position = main_window_mouse;
