@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME ?= build/gcc/games/demo
 
-.PHONY: all deps build build-asan test test-gcc test-asan run clean
+.PHONY: all deps build build-asan check-layers test test-gcc test-asan run clean
 
 all: build
 
@@ -31,7 +31,10 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-test: test-gcc test-asan
+check-layers:
+	scripts/check-layers
+
+test: check-layers test-gcc test-asan
 
 run: build
 	build/gcc/src/shell/morvel $(GAME)
