@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "core/engine.h"
+#include "core/errors.h"
 #include "graphics/display_object.h"
 
 namespace mv {
@@ -140,6 +142,25 @@ int32_t draw_text_char(TextState& text, std::string_view character, const GlyphS
     mark_dirty_in_parents(node);
   }
   return 0;
+}
+
+int32_t draw_text_char(Engine& engine, std::string_view character, const GlyphStyle& style,
+                       int32_t x, int32_t y, Node* sprite) {
+  TextState& text = *engine.text;
+  int32_t advance = 0;
+  int32_t error = 0;
+  if (DisplayObject* object = display_object(sprite)) {
+    error = draw_text_char(text, character, style, x, y, *object, sprite, advance);
+  } else {
+    GlyphMetrics metrics;
+    error = measure_glyph(text, character, style.size, style.bold, style.smooth, metrics);
+    advance = metrics.advance;
+  }
+  if (error != 0) {
+    report_in_script(engine, error, 1);
+    return -1;
+  }
+  return advance;
 }
 
 }  // namespace mv

@@ -10,6 +10,7 @@
 namespace mv {
 
 struct DisplayObject;
+struct Engine;
 struct Node;
 
 inline constexpr int32_t kErrGlyphCanvas = 100010;
@@ -42,5 +43,10 @@ int32_t measure_glyph(TextState& text, std::string_view character, int32_t size,
 int32_t draw_text_char(TextState& text, std::string_view character, const GlyphStyle& style,
                        int32_t x, int32_t y, DisplayObject& sprite, Node* node,
                        int32_t& advance);
+
+// The same for commands, on the engine's text state and a sprite node (without an object only
+// measured): the advance, or -1 after reporting the error.
+int32_t draw_text_char(Engine& engine, std::string_view character, const GlyphStyle& style,
+                       int32_t x, int32_t y, Node* sprite);
 
 }  // namespace mv

@@ -9,8 +9,11 @@ namespace mv {
 int32_t measure_glyph(TextState& text, std::string_view character, int32_t size, bool bold,
                       bool smooth, GlyphMetrics& metrics) {
   metrics = {};
-  if (text.fonts == nullptr || size < 0 || size > 256) {
+  if (size < 0 || size > 256) {
     return 0;
+  }
+  if (text.fonts == nullptr) {
+    return kErrGlyphFont;
   }
   const auto& faces = text.fonts->faces();
   if (faces.empty() || text.current_font < 0 ||

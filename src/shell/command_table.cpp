@@ -3,6 +3,7 @@
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
 #include "graphics/message_window.h"
+#include "graphics/text_style.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
@@ -53,6 +54,9 @@ CommandTable make_command_table() {
   table[78].handler = command_task_get;
   table[63].handler = command_message_end;
   table[79].handler = command_message_set;
+  table[80].handler = command_message_get;
+  table[21].handler = command_text_style_set;
+  table[22].handler = command_text_style_get;
   table[85].handler = command_message_print;
   table[86].handler = command_wait;
   table[90].handler = command_message_append;
