@@ -110,7 +110,9 @@ void show_items(Engine& engine, MessageWindow& w) {
         if (now - w.last_shown < s.delay) {
           return;
         }
-        w.last_shown += s.delay;
+        w.last_shown += s.delay;  // a late frame catches up by several characters
+      } else {
+        w.last_shown = now;
       }
       const bool has_next = i + 1 < w.stream.size();
       const size_t n = code == '2' ? 2 : 1;

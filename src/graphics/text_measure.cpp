@@ -36,7 +36,10 @@ int32_t measure_glyph(TextState& text, std::string_view character, int32_t size,
     w = std::max(g->ink_right, 0);
     t = g->ink_top < 0 ? 0 : g->side - g->ink_top;
   }
-  metrics = {std::min(size, w / 4 + 4), std::min(size, t / 4 + 4)};
+  // The canvas is four times the cell only when smoothing; a sharp glyph is measured unscaled
+  // (a quarter of its ink would make proportional text overlap).
+  const int32_t scale = smooth ? 4 : 1;
+  metrics = {std::min(size, w / scale + 4), std::min(size, t / scale + 4)};
   return 0;
 }
 

@@ -237,6 +237,16 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
   GlyphMetrics m;
   EXPECT_EQ(measure_glyph(variable.text, kA, 24, false, true, m), 0);
   EXPECT_EQ(m.height, 24);
+  // Sharp glyphs are drawn at the cell's own size and measured so.
+  const Reference sharp = reference(kPGothic, 'i', 24, glyph_canvas_side(24));
+  int32_t sharp_right = 0;
+  for (int32_t x = 0; x < sharp.side; x++) {
+    for (int32_t y = 0; y < sharp.side; y++) {
+      if (sharp.at(x, y)) sharp_right = x;
+    }
+  }
+  EXPECT_EQ(measure_glyph(variable.text, "i", 24, false, false, m), 0);
+  EXPECT_EQ(m.advance, std::min(24, sharp_right + 4));
 }
 
 TEST(TextDraw, ErrorsAndEmptyTargets) {
