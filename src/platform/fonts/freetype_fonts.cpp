@@ -226,7 +226,10 @@ class FreeTypeFonts final : public FontSystem {
     long baseline = face->size->metrics.ascender >> 6;
     long left = face->glyph->bitmap_left;
     long top = baseline - face->glyph->bitmap_top;
-    int32_t stride = side / 8;
+    const int32_t stride = side / 8;
+    // Whole bytes when the bitmap lies inside the canvas across; pixel by pixel at an edge.
+    const bool inside = left >= 0 && left + static_cast<long>(bitmap.width) <= side;
+    const int shift = static_cast<int>(left & 7);
     for (unsigned row = 0; row < bitmap.rows; row++) {
       long y = top + static_cast<long>(row);
       if (y < 0 || y >= side) {
@@ -234,6 +237,18 @@ class FreeTypeFonts final : public FontSystem {
       }
       const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
       uint8_t* dst = canvas + y * stride;
+      if (inside) {
+        uint8_t* out = dst + (left >> 3);
+        const long bytes = (static_cast<long>(bitmap.width) + 7) / 8;
+        for (long b = 0; b < bytes; b++) {
+          const unsigned ink = src[b];
+          out[b] = static_cast<uint8_t>(out[b] & ~(ink >> shift));
+          if (shift != 0 && (left >> 3) + b + 1 < stride) {
+            out[b + 1] = static_cast<uint8_t>(out[b + 1] & ~(ink << (8 - shift)));
+          }
+        }
+        continue;
+      }
       for (unsigned col = 0; col < bitmap.width; col++) {
         long x = left + static_cast<long>(col);
         if (x < 0 || x >= side || (src[col >> 3] & (0x80 >> (col & 7))) == 0) {
