@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/logs.h"
 #include "graphics/message_step.h"
+#include "graphics/message_variables.h"
 #include "graphics/text_state.h"
 #include "script/command_loop.h"
 #include "script/script_state.h"
@@ -58,6 +59,7 @@ int32_t find_font(const TextState& text, std::string_view name) {
 
 void start_text(Engine& engine) {
   engine.script->loop.hooks.message_step = message_step;
+  install_message_variables(engine);
   TextState& text = *engine.text;
   if (text.fonts != nullptr) {
     return;

@@ -10,7 +10,7 @@ struct Engine;
 struct TextState;
 
 // Builds the font list (once), selects the default font and installs the command loop's message
-// step. Without any usable font text draws nothing; the information log says why.
+// step and the message queue variables. Without any usable font text draws nothing; the information log says why.
 void start_text(Engine& engine);
 
 // The font index a face name selects: the face of exactly that name, else the installed face

@@ -130,5 +130,18 @@ TEST(MessageGet, TheFirstGivenSelectorIsStored) {
   EXPECT_EQ(r.run.integer(kN, 2), 0);  // no selector: nothing stored
 }
 
+TEST(MessageQueues, SystemVariablesReadAndWriteTheWindowsQueues) {
+  StyleRun r;
+  START_OR_SKIP(r, {
+      command(85, {arg(message_print_arg::value, text("ab"), 3)}),
+      assign(variable(kT), variable(66)),
+      assign(variable(67), text("1RC")),
+  });
+  EXPECT_EQ(r.run.text(kT), "ab");
+  const MessageWindow& w = *r.run.engine.message;
+  EXPECT_EQ(w.stream, "1RC");
+  EXPECT_EQ(w.styles.size(), 3u);
+}
+
 }  // namespace
 }  // namespace mv
