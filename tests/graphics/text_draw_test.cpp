@@ -266,6 +266,19 @@ TEST(TextDraw, ErrorsAndEmptyTargets) {
   EXPECT_EQ(advance, 24);
 }
 
+TEST(TextDraw, TheLargestSizeDrawsOnItsLargestCanvas) {
+  REQUIRE_TEST_FONTS();
+  Fixture f(kGothic, 256, 256);
+  GlyphStyle s{0xFFFFFF, -1, 256, 256, true, true, 0, 0};
+  EXPECT_EQ(f.draw(kA, s, 0, 0), 256);
+  int inked = 0;
+  for (int32_t i = 0; i < 256 * 256; i++) {
+    inked += f.sprite.pixels[static_cast<size_t>(i * 4 + 3)] != 0;
+  }
+  EXPECT_GT(inked, 5000);
+  EXPECT_EQ(f.text.cache.entries.front().glyph.side, glyph_canvas_side(256));
+}
+
 TEST(GlyphCache, EachGlyphIsRenderedOnceAndTheCacheStaysWithinItsBytes) {
   REQUIRE_TEST_FONTS();
   Fixture f(kGothic);

@@ -143,5 +143,27 @@ TEST(MessageQueues, SystemVariablesReadAndWriteTheWindowsQueues) {
   EXPECT_EQ(w.styles.size(), 3u);
 }
 
+TEST(MessageQueues, ItemsPastTheLimitAreRefusedWithNothingHalfAdded) {
+  const struct {
+    const char* what;
+    build::CommandRecord command;
+  } cases[] = {
+      {"MESSAGE_SET newline", command(79, {arg(message_set_arg::newline, number(1))})},
+      {"MESSAGE_PRINT", command(85, {arg(message_print_arg::value, text("ab"), 3)})},
+  };
+  for (const auto& c : cases) {
+    GameRun run;
+    ASSERT_TRUE(run.start(program({c.command})));
+    MessageWindow& w = *run.engine.message;
+    while (w.stream.size() < MessageWindow::kItemLimit) {
+      ASSERT_TRUE(append_message_control(w, 'E'));
+    }
+    run.run(1);
+    EXPECT_TRUE(run.reported(102000)) << c.what << ": " << run.engine.errors.message;
+    EXPECT_EQ(w.stream.size(), MessageWindow::kItemLimit) << c.what;
+    EXPECT_TRUE(w.characters.empty()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mv
