@@ -38,7 +38,9 @@ bool any_pressed_now(Engine& engine, const MessageWindow& w, const std::array<in
 void pass_click_wait(MessageWindow& w) {
   w.waiting = 0;
   w.restart_timer = 1;
-  w.next_item++;
+  if (static_cast<size_t>(w.next_item) < w.stream.size()) {
+    w.next_item++;  // a reset while waiting leaves no click-wait item to pass
+  }
 }
 
 bool is_character(char code) { return code == '1' || code == '2'; }

@@ -32,10 +32,11 @@ struct Fuzz {
   }
 };
 
-Fuzz& fuzz() {
-  static Fuzz* f = new Fuzz;
-  return *f;
-}
+// Made before the first input and destroyed at exit: fontconfig keeps its patterns through
+// offsets that the leak checker cannot follow, so they must be freed rather than left reachable.
+Fuzz* the_fuzz = nullptr;
+
+Fuzz& fuzz() { return *the_fuzz; }
 
 void check(const mv::MessageWindow& w) {
   if (w.styles.size() != w.stream.size() || w.stream.size() > mv::MessageWindow::kItemLimit ||
@@ -45,6 +46,12 @@ void check(const mv::MessageWindow& w) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  the_fuzz = new Fuzz;
+  std::atexit([] { delete the_fuzz; });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz& f = fuzz();
