@@ -46,54 +46,54 @@ uint32_t code_point(const std::string& sjis) {
   return u.size() == 3 ? (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F) : 0;
 }
 
-// Seconds FreeType takes for the page's glyphs, the best of a few runs.
-double freetype_page_seconds(const std::vector<std::string>& text) {
+// FreeType alone on the bench font at the engine's smooth canvas height.
+struct BareFreeType {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
-  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, MORVEL_BENCH_FONT, 0, &face) != 0) {
-    return 0;
-  }
-  FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, 4 * kSize * 64, 0, 0};
-  FT_Request_Size(face, &size);
   std::vector<uint32_t> codes;
-  for (const std::string& c : text) codes.push_back(code_point(c));
-  double best = 1e9;
-  for (int run = 0; run < 5; run++) {
-    auto start = std::chrono::steady_clock::now();
+
+  explicit BareFreeType(const std::vector<std::string>& text) {
+    if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, MORVEL_BENCH_FONT, 0, &face) != 0) {
+      face = nullptr;
+      return;
+    }
+    FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, 4 * kSize * 64, 0, 0};
+    FT_Request_Size(face, &size);
+    for (const std::string& c : text) codes.push_back(code_point(c));
+  }
+  ~BareFreeType() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (lib != nullptr) FT_Done_FreeType(lib);
+  }
+  void render_page() {
     for (uint32_t cp : codes) {
       FT_Load_Char(face, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
       benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
-  return best;
-}
+  // Seconds for one page, the best of a few runs.
+  double page_seconds() {
+    double best = 1e9;
+    for (int run = 0; run < 5; run++) {
+      auto start = std::chrono::steady_clock::now();
+      render_page();
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }
+};
 
 void BM_FreeTypeAlone(benchmark::State& state) {
-  const std::vector<std::string> text = page_text();
-  FT_Library lib = nullptr;
-  FT_Face face = nullptr;
-  if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, MORVEL_BENCH_FONT, 0, &face) != 0) {
+  BareFreeType ft(page_text());
+  if (ft.face == nullptr) {
     state.SkipWithError("the IPA Gothic font is not installed");
     return;
   }
-  FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, 4 * kSize * 64, 0, 0};
-  FT_Request_Size(face, &size);
-  std::vector<uint32_t> codes;
-  for (const std::string& c : text) codes.push_back(code_point(c));
   for (auto _ : state) {
-    for (uint32_t cp : codes) {
-      FT_Load_Char(face, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
-      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-    }
+    ft.render_page();
   }
   state.SetLabel("reference: 400 glyphs rendered, no drawing");
-  FT_Done_Face(face);
-  FT_Done_FreeType(lib);
 }
 BENCHMARK(BM_FreeTypeAlone)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +112,8 @@ void draw_page(benchmark::State& state, bool cold) {
   page.height = kHeight;
   page.pixels.assign(static_cast<size_t>(kWidth) * (kHeight + 1) * 4 + 4, 0x40);
   mv::GlyphStyle style{0xFFFFFF, 0xC0C0FF, kSize, kSize, false, true, 1, 0};
-  const double reference = freetype_page_seconds(text);
+  BareFreeType ft(text);
+  const double reference = ft.face != nullptr ? ft.page_seconds() : 0;
   auto draw = [&] {
     for (int i = 0; i < kCharacters; i++) {
       int32_t advance = 0;

@@ -58,6 +58,17 @@ Reference reference(const char* file, uint32_t code_point, int32_t height, int32
   return r;
 }
 
+// The rightmost column holding ink, 0 when none does.
+int32_t rightmost_ink(const Reference& ref) {
+  int32_t right = 0;
+  for (int32_t x = 0; x < ref.side; x++) {
+    for (int32_t y = 0; y < ref.side; y++) {
+      if (ref.at(x, y)) right = x;
+    }
+  }
+  return right;
+}
+
 // Coverage alpha of cell pixel (c, r) in a smooth cell of z columns and v rows.
 int32_t expected_alpha(const Reference& ref, int32_t c, int32_t r, int32_t z, int32_t v) {
   int32_t n = 0;
@@ -206,13 +217,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
   REQUIRE_TEST_FONTS();
   Fixture fixed(kGothic);
   Fixture variable(kPGothic);
-  const Reference i_ref = reference(kPGothic, 'i', 96, glyph_canvas_side(24));
-  int32_t rightmost = 0;
-  for (int32_t x = 0; x < i_ref.side; x++) {
-    for (int32_t y = 0; y < i_ref.side; y++) {
-      if (i_ref.at(x, y)) rightmost = x;
-    }
-  }
+  const int32_t rightmost = rightmost_ink(reference(kPGothic, 'i', 96, glyph_canvas_side(24)));
   const struct {
     const char* what;
     Fixture& f;
@@ -238,13 +243,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
   EXPECT_EQ(measure_glyph(variable.text, kA, 24, false, true, m), 0);
   EXPECT_EQ(m.height, 24);
   // Sharp glyphs are drawn at the cell's own size and measured so.
-  const Reference sharp = reference(kPGothic, 'i', 24, glyph_canvas_side(24));
-  int32_t sharp_right = 0;
-  for (int32_t x = 0; x < sharp.side; x++) {
-    for (int32_t y = 0; y < sharp.side; y++) {
-      if (sharp.at(x, y)) sharp_right = x;
-    }
-  }
+  const int32_t sharp_right = rightmost_ink(reference(kPGothic, 'i', 24, glyph_canvas_side(24)));
   EXPECT_EQ(measure_glyph(variable.text, "i", 24, false, false, m), 0);
   EXPECT_EQ(m.advance, std::min(24, sharp_right + 4));
 }
