@@ -9,6 +9,7 @@
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
+#include "system/system_commands.h"
 #include "ui/cursor.h"
 #include "ui/dialog_commands.h"
 
@@ -42,6 +43,8 @@ CommandTable make_command_table() {
   table[11].handler = command_loop_test;
   table[12].handler = command_end;
   table[13].handler = command_option_set;
+  table[15].handler = command_file;
+  table[16].handler = command_file_query;
   table[23].handler = command_frame_rate;
   table[28].handler = command_goto;
   table[29].handler = command_call;
