@@ -115,6 +115,17 @@ TEST(TextStyle, FaceNamesSelectExactlyAndUnknownNamesChangeNothing) {
   EXPECT_EQ(r.run.integer(kN, 0), 0);
 }
 
+TEST(TextStyle, TheDefaultFontIsMsGothicOrItsInstalledStandIn) {
+  test::TestEngine t;
+  start_text(t.engine);  // the installed fonts
+  const TextState& text = *t.engine.text;
+  ASSERT_NE(text.fonts, nullptr);
+  const int32_t gothic = find_font(text, "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E");
+  if (gothic < 0) GTEST_SKIP() << "no Japanese font installed";
+  EXPECT_EQ(text.current_font, gothic);
+  EXPECT_EQ(text.fonts->faces()[static_cast<size_t>(gothic)].other_script, 0);
+}
+
 TEST(MessageGet, TheFirstGivenSelectorIsStored) {
   StyleRun r;
   START_OR_SKIP(r, {
