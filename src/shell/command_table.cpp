@@ -5,6 +5,7 @@
 #include "graphics/image_set.h"
 #include "graphics/message_window.h"
 #include "graphics/text_style.h"
+#include "save/save_commands.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
@@ -80,6 +81,9 @@ CommandTable make_command_table() {
   table[74].handler = command_declare_text;
   table[83].handler = command_variable_convert;
   table[84].handler = command_variable_info;
+  table[40].handler = command_load_data;
+  table[68].handler = command_save_data;
+  table[69].handler = command_save_pending_clear;
   return table;
 }
 
