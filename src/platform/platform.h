@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fonts/font_system.h"
 #include "platform/input_device.h"
 #include "platform/instance_guard.h"
 #include "platform/registry.h"
@@ -36,6 +38,9 @@ struct Platform {
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;
+  // Made when the engine builds its font list, from `font_files` (empty: the installed fonts).
+  std::unique_ptr<fonts::FontSystem> fonts;
+  std::vector<std::string> font_files;
 };
 
 // Tries the backends in order and keeps the first that starts: SDL (skipped with --headless;

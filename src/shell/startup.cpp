@@ -18,6 +18,7 @@
 #include "script/system_variables.h"
 #include "core/engine.h"
 #include "shell/presentation_hooks.h"
+#include "graphics/text_start.h"
 #include "shell/script_start.h"
 #include "shell/timer_commands.h"
 #include "ui/input.h"
@@ -137,6 +138,7 @@ bool probe_data_folder_step(Engine& engine, const StartOptions&) {
 bool shared_tables(Engine& engine, const StartOptions&) {
   engine.script->random.seed(now_ms(engine));
   install_timer_hooks(engine);
+  start_text(engine);
   return true;
 }
 

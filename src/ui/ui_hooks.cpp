@@ -6,6 +6,8 @@
 #include "ui/ui_state.h"
 #include "script/script_state.h"
 #include "graphics/graphics_state.h"
+#include "graphics/message_window.h"
+#include "ui/input.h"
 
 namespace mv {
 
@@ -39,6 +41,10 @@ bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
   return true;
 }
 
+int64_t key_hold(Engine& engine, int64_t key_number) {
+  return key_number_hold(engine.ui->input, key_number);
+}
+
 }  // namespace
 
 void install_ui_hooks(Engine& engine) {
@@ -46,6 +52,7 @@ void install_ui_hooks(Engine& engine) {
   hooks.main_window_active = main_window_active;
   hooks.mouse_on_screen = mouse_on_screen;
   engine.graphics->mouse_position = main_window_mouse;
+  engine.message->key_hold = key_hold;
   engine.errors.show_cursor = show_cursor_now;
   install_input_variables(engine);
 }
