@@ -77,8 +77,28 @@ void BM_ReadEntryTables(benchmark::State& state) {
   }
 }
 
+// The second reference: getting fresh memory the size of the finished index (hashes, entries,
+// names) from the system and touching it once. Where faulting pages in is dear (virtual
+// machines), this floor, not the reading, bounds the build.
+void BM_TouchIndexMemory(benchmark::State& state) {
+  mv::test::TestEngine& t = game();
+  t.engine.files = {};
+  mv::build_pack_index(t.engine);
+  const size_t hashes = t.engine.files.index.hashes.size();
+  const size_t names = t.engine.files.index.names.size();
+  for (auto _ : state) {
+    mv::PackIndex index;
+    index.hashes.resize(hashes);
+    index.entries.resize(hashes);
+    index.names.resize(names);
+    benchmark::DoNotOptimize(index.names.data());
+    benchmark::DoNotOptimize(index.entries.data());
+  }
+}
+
 BENCHMARK(BM_BuildPackIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEntryTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchIndexMemory)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual, then the index build beside its reference.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -93,9 +113,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     auto build = times_.find("BM_BuildPackIndex");
     auto read = times_.find("BM_ReadEntryTables");
+    auto touch = times_.find("BM_TouchIndexMemory");
     if (build != times_.end() && read != times_.end() && read->second > 0) {
       std::printf("pack index of 100000 entries in 100 packs: %.2f ms; reading the tables: %.2f ms "
                   "(%.1fx)\n", build->second, read->second, build->second / read->second);
+    }
+    if (build != times_.end() && read != times_.end() && touch != times_.end()) {
+      const double floor = read->second + touch->second;
+      std::printf("fresh memory of the index's size: %.2f ms; build against reading plus that "
+                  "memory: %.1fx\n", touch->second, build->second / floor);
     }
   }
 
