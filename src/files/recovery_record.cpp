@@ -27,24 +27,50 @@ uint16_t block_check(std::span<const uint8_t> data, size_t block) {
 
 }  // namespace
 
-void append_recovery_record(std::span<const uint8_t> stored, bool with_parity,
-                            std::vector<uint8_t>& out) {
+void RecoveryBuilder::add(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const size_t in_block = size % kRecoveryBlockSize;
+    const size_t n = std::min<size_t>(bytes.size(), kRecoveryBlockSize - in_block);
+    for (size_t i = 0; i < n; i++) {
+      parity[in_block + i] ^= bytes[i];
+    }
+    block_crc = crc32(block_crc, bytes.data(), n);
+    size += n;
+    bytes = bytes.subspan(n);
+    if (size % kRecoveryBlockSize == 0) {
+      uint8_t check[2];
+      store_le16(check, static_cast<uint16_t>(block_crc));
+      checks.insert(checks.end(), check, check + 2);
+      block_crc = 0;
+    }
+  }
+}
+
+void RecoveryBuilder::finish(bool with_parity, std::vector<uint8_t>& out) {
   uint8_t word[4];
   store_le32(word, with_parity ? kRecoveryBlockSize : 0);
   out.insert(out.end(), word, word + 4);
   if (!with_parity) {
     return;
   }
-  uint32_t blocks = recovery_block_count(stored.size());
-  store_le32(word, blocks);
-  out.insert(out.end(), word, word + 4);
-  for (uint32_t j = 0; j < blocks; j++) {
+  if (size % kRecoveryBlockSize != 0) {
     uint8_t check[2];
-    store_le16(check, block_check(stored, j));
-    out.insert(out.end(), check, check + 2);
+    store_le16(check, static_cast<uint16_t>(block_crc));
+    checks.insert(checks.end(), check, check + 2);
   }
-  std::array<uint8_t, kRecoveryBlockSize> parity = xor_of_blocks(stored);
+  store_le32(word, recovery_block_count(size));
+  out.insert(out.end(), word, word + 4);
+  out.insert(out.end(), checks.begin(), checks.end());
   out.insert(out.end(), parity.begin(), parity.end());
+}
+
+void append_recovery_record(std::span<const uint8_t> stored, bool with_parity,
+                            std::vector<uint8_t>& out) {
+  RecoveryBuilder builder;
+  if (with_parity) {
+    builder.add(stored);
+  }
+  builder.finish(with_parity, out);
 }
 
 void repair_blocks(std::span<uint8_t> data, std::span<const uint8_t> checks,

@@ -1,0 +1,70 @@
+#include "files/chunk_pool.h"
+
+#include "common/checksum.h"
+#include "files/pack_compress.h"
+
+namespace mv {
+
+void run_chunk_job(ChunkJob& job) {
+  job.plain_adler = adler32(1, job.plain.data(), job.plain.size());
+  job.ok = job.level <= 0 ||
+           deflate_chunk(job.dictionary, job.plain, job.last, job.level, job.compressed);
+}
+
+ChunkPool::ChunkPool(int threads) {
+  for (int i = 0; i < threads; i++) {
+    threads_.emplace_back([this] { work(); });
+  }
+}
+
+ChunkPool::~ChunkPool() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& t : threads_) {
+    t.join();
+  }
+}
+
+void ChunkPool::submit(ChunkJob* job) {
+  if (threads_.empty()) {
+    run_chunk_job(*job);
+    job->done = true;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    queue_.push_back(job);
+  }
+  work_ready_.notify_one();
+}
+
+void ChunkPool::wait(ChunkJob* job) {
+  std::unique_lock<std::mutex> hold(lock_);
+  job_done_.wait(hold, [job] { return job->done; });
+}
+
+void ChunkPool::work() {
+  for (;;) {
+    ChunkJob* job = nullptr;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      work_ready_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) {
+        return;
+      }
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    run_chunk_job(*job);
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      job->done = true;
+    }
+    job_done_.notify_all();
+  }
+}
+
+}  // namespace mv
