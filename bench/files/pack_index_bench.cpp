@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "files/pack_format.h"
 #include "files/pack_index.h"
 #include "files/pack_writer.h"
+#include "ratio_reporter.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -100,41 +100,21 @@ BENCHMARK(BM_BuildPackIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEntryTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchIndexMemory)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual, then the index build beside its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto build = times_.find("BM_BuildPackIndex");
-    auto read = times_.find("BM_ReadEntryTables");
-    auto touch = times_.find("BM_TouchIndexMemory");
-    if (build != times_.end() && read != times_.end() && read->second > 0) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  return mv::bench::run_with_summary(argc, argv, [](const mv::bench::RatioReporter::Times& t) {
+    auto build = t.find("BM_BuildPackIndex");
+    auto read = t.find("BM_ReadEntryTables");
+    auto touch = t.find("BM_TouchIndexMemory");
+    if (build != t.end() && read != t.end() && read->second > 0) {
       std::printf("pack index of 100000 entries in 100 packs: %.2f ms; reading the tables: %.2f ms "
                   "(%.1fx)\n", build->second, read->second, build->second / read->second);
     }
-    if (build != times_.end() && read != times_.end() && touch != times_.end()) {
+    if (build != t.end() && read != t.end() && touch != t.end()) {
       const double floor = read->second + touch->second;
       std::printf("fresh memory of the index's size: %.2f ms; build against reading plus that "
                   "memory: %.1fx\n", touch->second, build->second / floor);
     }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  });
 }

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "files/file_lookup.h"
@@ -82,6 +84,30 @@ TEST(LoadFile, LooseFilesIgnoringCaseInsideTheDataFolderOnly) {
   for (const char* outside : {"..\\secret.txt", "\\secret.txt", "cg\\..\\..\\secret.txt", "cg"}) {
     EXPECT_EQ(load_file(t.engine, record, outside, false, true), -1) << outside;
   }
+}
+
+// Folder listings are kept between lookups and read again when the folder changes.
+TEST(LoadFile, LooseFolderListingsFollowTheFolder) {
+  TestEngine t;
+  t.write_file("CG/A.PNG", "a");
+  FileRecord record;
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\b.png", false), 0);
+  t.write_file("CG/B.PNG", "b");  // within the same tick of the folder's time, too
+  ASSERT_EQ(load_file(t.engine, record, "cg\\b.png", true, true), 0);
+  EXPECT_EQ(as_text(record.data), "b");
+
+  // A folder whose time is old is trusted until the time moves.
+  const std::filesystem::path cg = t.dir / "CG";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(cg, old);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), 0);
+  t.write_file("CG/C.PNG", "c");
+  std::filesystem::last_write_time(cg, old);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), 0) << "the listing was kept";
+  std::filesystem::last_write_time(cg, old + std::chrono::seconds(1));
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), kSourceLoose);
+  std::filesystem::remove_all(cg);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\a.png", false), 0);
 }
 
 TEST(LoadFile, JapaneseNamesAreFoundUnderTheirUtf8Spelling) {
