@@ -13,6 +13,7 @@
 #include "files/pack_writer.h"
 #include "ratio_reporter.h"
 #include "support/test_engine.h"
+#include "files/files_state.h"
 
 namespace {
 
@@ -44,12 +45,12 @@ mv::test::TestEngine& game() {
 void BM_BuildPackIndex(benchmark::State& state) {
   mv::test::TestEngine& t = game();
   for (auto _ : state) {
-    t.engine.files = {};
-    if (mv::build_pack_index(t.engine) != 0 || t.engine.files.index.hashes.size() != 100000) {
+    *t.engine.files = {};
+    if (mv::build_pack_index(t.engine) != 0 || t.engine.files->index.hashes.size() != 100000) {
       state.SkipWithError("index build failed");
       return;
     }
-    benchmark::DoNotOptimize(t.engine.files.index.hashes.data());
+    benchmark::DoNotOptimize(t.engine.files->index.hashes.data());
   }
 }
 
@@ -82,10 +83,10 @@ void BM_ReadEntryTables(benchmark::State& state) {
 // machines), this floor, not the reading, bounds the build.
 void BM_TouchIndexMemory(benchmark::State& state) {
   mv::test::TestEngine& t = game();
-  t.engine.files = {};
+  *t.engine.files = {};
   mv::build_pack_index(t.engine);
-  const size_t hashes = t.engine.files.index.hashes.size();
-  const size_t names = t.engine.files.index.names.size();
+  const size_t hashes = t.engine.files->index.hashes.size();
+  const size_t names = t.engine.files->index.names.size();
   for (auto _ : state) {
     mv::PackIndex index;
     index.hashes.resize(hashes);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/byte_reader.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 
@@ -58,7 +58,7 @@ void read_engine_settings(Engine& engine) {
   size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   bytes.resize(got);
-  apply_settings_words(engine.settings, bytes);
+  apply_settings_words(*engine.settings, bytes);
 }
 
 void probe_data_folder(Engine& engine) {
@@ -80,7 +80,7 @@ void probe_data_folder(Engine& engine) {
       break;
     }
   }
-  engine.settings.data_folder_read_only = true;
+  engine.settings->data_folder_read_only = true;
 }
 
 }  // namespace mv

@@ -6,8 +6,9 @@
 #include "files/file_lookup.h"
 #include "files/native_path.h"
 #include "files/pack_file.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -43,7 +44,7 @@ int load_copy(Engine& engine, FileRecord& record, std::string_view name,
 
 int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
   std::optional<std::filesystem::path> path =
-      find_native_path(engine.files.folder_listings, engine.paths.data_folder, name);
+      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name);
   FilePtr f = path ? open_for_reading(*path) : nullptr;
   if (!f) {
     report(engine, 104010, 1, {name});
@@ -72,7 +73,7 @@ int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
 }
 
 int load_source(Engine& engine, FileRecord& record, std::string_view name) {
-  const FilesState& files = engine.files;
+  const FilesState& files = *engine.files;
   switch (record.source) {
     case kSourceLoose:
       return load_loose_file(engine, record, name);

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "common/byte_reader.h"
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "files/file_lookup.h"
 #include "files/pack_entry_bytes.h"
 #include "files/pack_errors.h"
 #include "files/pack_file.h"
 #include "files/pack_format.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -28,7 +29,7 @@ constexpr char kRepairSucceeded[] =
 }  // namespace
 
 int load_pack_entry(Engine& engine, FileRecord& record, std::string_view requested) {
-  const std::vector<PackSlot>& packs = engine.files.packs;
+  const std::vector<PackSlot>& packs = engine.files->packs;
   if (record.pack < 0 || static_cast<size_t>(record.pack) >= packs.size() ||
       record.entry_position < 0) {
     return -3;
