@@ -7,8 +7,14 @@ namespace mv {
 
 void run_chunk_job(ChunkJob& job) {
   job.plain_adler = adler32(1, job.plain.data(), job.plain.size());
-  job.ok = job.level <= 0 ||
-           deflate_chunk(job.dictionary, job.plain, job.last, job.level, job.compressed);
+  if (job.level <= 0) {
+    job.ok = true;
+    return;
+  }
+  // Deflated into a worst-case buffer kept by the thread; the job keeps only what it needs.
+  thread_local std::vector<uint8_t> scratch;
+  job.ok = deflate_chunk(job.dictionary, job.plain, job.last, job.level, scratch);
+  job.compressed.assign(scratch.begin(), scratch.end());
 }
 
 ChunkPool::ChunkPool(int threads) {

@@ -24,7 +24,7 @@ namespace {
 // Plain bytes read ahead of the writer (each with its compressed copy), and the largest entry
 // kept whole until it is known whether it shrinks; larger ones are written as they come and
 // rewritten plain when they do not.
-constexpr size_t kReadAheadBytes = size_t{24} << 20;
+constexpr size_t kReadAheadBytes = size_t{16} << 20;
 constexpr uint64_t kHoldLimit = uint64_t{8} << 20;
 
 struct TableRow {
