@@ -33,9 +33,8 @@ mv::test::TestEngine& game() {
     engine->write_file("data.mpf", std::string(pack.begin(), pack.end()));
     mv::build_pack_index(engine->engine);
     // An installed game: its folders were last changed long ago.
-    std::filesystem::last_write_time(engine->dir / "cg",
-                                     std::filesystem::file_time_type::clock::now() -
-                                         std::chrono::hours(24));
+    std::filesystem::last_write_time(
+        engine->dir / "cg", std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
     return engine;
   }();
   return *t;
@@ -73,9 +72,10 @@ int main(int argc, char** argv) {
     auto lookup = t.find("BM_PackedPictureBesideLooseFolder");
     auto stat = t.find("BM_OneFileStatus");
     if (lookup != t.end() && stat != t.end() && stat->second > 0) {
-      std::printf("packed picture beside %d loose files: %.2f us; one file status: %.2f us "
-                  "(%.1fx)\n", kLooseFiles, lookup->second, stat->second,
-                  lookup->second / stat->second);
+      std::printf(
+          "packed picture beside %d loose files: %.2f us; one file status: %.2f us "
+          "(%.1fx)\n",
+          kLooseFiles, lookup->second, stat->second, lookup->second / stat->second);
     }
   });
 }

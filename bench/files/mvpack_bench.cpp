@@ -67,13 +67,14 @@ void write_noise(const fs::path& path, size_t size, Random& random) {
   for (uint64_t& w : words) {
     w = random.next();
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(words.data()),
-                                              static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(size));
 }
 
 void write_text(const fs::path& path, size_t size, Random& random) {
   static const char* const kWords[] = {"GRAPHIC_SET", "W0/bg", "cg\\ev01.png", "MESSAGE_SET",
-                                       "wait", "100", "SOUND_PLAY", "se\\door.ogg", "if", "@"};
+                                       "wait",        "100",   "SOUND_PLAY",   "se\\door.ogg",
+                                       "if",          "@"};
   std::string text;
   while (text.size() < size) {
     text += kWords[random.next() % 10];
@@ -118,8 +119,8 @@ void print(const char* what, const Run& r, uint64_t bytes) {
 
 int main(int argc, char** argv) {
   const std::string mvpack = argc > 1 ? argv[1] : MVPACK_PATH;
-  char scratch_template[] = "/tmp/mvpack_bench_XXXXXX";
-  const char* made = mkdtemp(scratch_template);
+  std::string scratch_template = (fs::temp_directory_path() / "mvpack_bench_XXXXXX").string();
+  const char* made = mkdtemp(scratch_template.data());
   if (made == nullptr) {
     std::perror("mvpack_bench: mkdtemp");
     return 1;
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
   const fs::path tgz = scratch / "game.tar.gz";
   const fs::path pack = scratch / "game.mpf";
   const fs::path pack1 = scratch / "game1.mpf";
-  const Run tar_gzip = run({"sh", "-c", "tar -cf - -C '" + tree.string() + "' . | gzip -1 > '" +
-                                            tgz.string() + "'"});
+  const Run tar_gzip = run(
+      {"sh", "-c", "tar -cf - -C '" + tree.string() + "' . | gzip -1 > '" + tgz.string() + "'"});
   const Run packed = run({mvpack, "create", pack.string(), tree.string(), "--level", "1"});
   const Run packed1 =
       run({mvpack, "create", pack1.string(), tree.string(), "--level", "1", "--threads", "1"});
@@ -148,9 +149,10 @@ int main(int argc, char** argv) {
   print("mvpack create --level 1", packed, fs::file_size(pack));
   print("mvpack create --threads 1", packed1, fs::file_size(pack1));
   const double limit = 64.0 + static_cast<double>(largest) / (1 << 20);
-  std::printf("mvpack against tar | gzip -1: %.2fx the speed; peak memory %.1f MiB (goal below "
-              "%.1f MiB: 64 MiB plus the largest entry)\n",
-              tar_gzip.wall_s / packed.wall_s, std::max(packed.peak_mib, packed1.peak_mib), limit);
+  std::printf(
+      "mvpack against tar | gzip -1: %.2fx the speed; peak memory %.1f MiB (goal below "
+      "%.1f MiB: 64 MiB plus the largest entry)\n",
+      tar_gzip.wall_s / packed.wall_s, std::max(packed.peak_mib, packed1.peak_mib), limit);
   std::error_code ec;
   const bool same = fs::file_size(pack, ec) == fs::file_size(pack1, ec) &&
                     run({"cmp", "-s", pack.string(), pack1.string()}).status == 0;

@@ -14,7 +14,8 @@ namespace mv::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   using Times = std::map<std::string, double>;
-  explicit RatioReporter(std::function<void(const Times&)> summary) : summary_(std::move(summary)) {}
+  explicit RatioReporter(std::function<void(const Times&)> summary)
+      : summary_(std::move(summary)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);

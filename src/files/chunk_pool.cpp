@@ -1,12 +1,11 @@
 #include "files/chunk_pool.h"
 
-#include "common/checksum.h"
 #include "files/pack_compress.h"
 
 namespace mv {
 
 void run_chunk_job(ChunkJob& job) {
-  job.plain_adler = adler32(1, job.plain.data(), job.plain.size());
+  job.plain_adler = zlib_adler32(1, job.plain);
   if (job.level <= 0) {
     job.ok = true;
     return;

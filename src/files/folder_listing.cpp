@@ -26,7 +26,8 @@ std::string lowered(std::string text) {
 void read_listing(const std::filesystem::path& folder, FolderListing& listing) {
   listing.names.clear();
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     listing.names.emplace_back(lowered(name), std::move(name));
   }
@@ -46,8 +47,7 @@ std::string find_in_folder(FolderListings& listings, const std::filesystem::path
   FolderListing& listing = listings.by_folder[folder.string()];
   if (!listing.settled || listing.modified != modified) {
     listing.modified = modified;
-    listing.settled =
-        modified + kSettleTime < std::filesystem::file_time_type::clock::now();
+    listing.settled = modified + kSettleTime < std::filesystem::file_time_type::clock::now();
     read_listing(folder, listing);
   }
   const std::string key = lowered(utf8_name);

@@ -6,6 +6,29 @@
 
 namespace mv {
 
+namespace {
+
+// zlib takes 32-bit lengths: the sum runs over pieces of at most 1 GiB.
+template <uLong (*kSum)(uLong, const Bytef*, uInt)>
+uint32_t sum_in_pieces(uint32_t start, std::span<const uint8_t> bytes) {
+  constexpr size_t kPiece = size_t{1} << 30;
+  uLong sum = start;
+  for (size_t at = 0; at < bytes.size(); at += kPiece) {
+    sum = kSum(sum, bytes.data() + at, static_cast<uInt>(std::min(kPiece, bytes.size() - at)));
+  }
+  return static_cast<uint32_t>(sum);
+}
+
+}  // namespace
+
+uint32_t zlib_adler32(uint32_t adler, std::span<const uint8_t> bytes) {
+  return sum_in_pieces<::adler32>(adler, bytes);
+}
+
+uint32_t zlib_crc32(uint32_t crc, std::span<const uint8_t> bytes) {
+  return sum_in_pieces<::crc32>(crc, bytes);
+}
+
 std::array<uint8_t, 2> zlib_header(int level) {
   // As zlib writes it: deflate with a 32 KiB window, the level in two bits, a check over both.
   const unsigned level_flags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
@@ -40,8 +63,7 @@ bool deflate_chunk(std::span<const uint8_t> dictionary, std::span<const uint8_t>
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
   const int code = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  const bool ok =
-      last ? code == Z_STREAM_END : code == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+  const bool ok = last ? code == Z_STREAM_END : code == Z_OK && z.avail_in == 0 && z.avail_out > 0;
   out.resize(out.size() - z.avail_out);
   deflateEnd(&z);
   return ok;

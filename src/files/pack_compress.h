@@ -15,6 +15,11 @@ namespace mv {
 inline constexpr size_t kCompressChunkSize = size_t{1} << 20;
 inline constexpr size_t kDeflateWindow = size_t{1} << 15;
 
+// zlib's Adler-32 and CRC-32 (the same sums as common/checksum.h, many bytes at a time), for the
+// megabytes of entry data that pass through the writer and the loader.
+uint32_t zlib_adler32(uint32_t adler, std::span<const uint8_t> bytes);
+uint32_t zlib_crc32(uint32_t crc, std::span<const uint8_t> bytes);
+
 // The two bytes that open a zlib stream written at `level`.
 std::array<uint8_t, 2> zlib_header(int level);
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "common/byte_reader.h"
-#include "common/checksum.h"
+#include "files/pack_compress.h"
 #include "files/pack_file.h"
 #include "files/recovery_record.h"
 
@@ -31,7 +31,7 @@ bool grow(std::vector<uint8_t>& buffer, size_t size) {
 // behind the stored bytes.
 int verify_and_repair(std::FILE* f, uint64_t record_start, uint64_t file_size,
                       std::span<uint8_t> stored, uint32_t checksum, EntryReadResult& result) {
-  if (adler32(1, stored.data(), stored.size()) == checksum) {
+  if (zlib_adler32(1, stored) == checksum) {
     return 0;
   }
   std::vector<uint8_t> head;
@@ -56,7 +56,7 @@ int verify_and_repair(std::FILE* f, uint64_t record_start, uint64_t file_size,
   }
   std::span<const uint8_t> all(body);
   repair_blocks(stored, all.first(size_t{blocks} * 2), all.subspan(size_t{blocks} * 2));
-  if (adler32(1, stored.data(), stored.size()) != checksum) {
+  if (zlib_adler32(1, stored) != checksum) {
     return -1;
   }
   result.repaired = true;

@@ -18,9 +18,9 @@ enum class EntryFault : uint8_t {
   kOutsidePack,         // the data, or a plain size it cannot inflate to, lies beyond the pack
   kNoMemory,
   kUnreadable,
-  kDamaged,         // checksum wrong and no record could mend it, or a corrupt stream
-  kTooLong,         // the stream inflates to more than the plain size
-  kInflateFailed,   // zlib failed other than by damage
+  kDamaged,        // checksum wrong and no record could mend it, or a corrupt stream
+  kTooLong,        // the stream inflates to more than the plain size
+  kInflateFailed,  // zlib failed other than by damage
 };
 
 struct EntryReadResult {

@@ -81,7 +81,8 @@ int add_pack_entries(Engine& engine, int32_t pack_number) {
       report_damaged_entry(engine, pack.path, name, "its data lies beyond the end of the pack");
       return -1;
     }
-    if (name_size == kSettingsScriptName.size() && sjis_equal_ignore_case(name, kSettingsScriptName)) {
+    if (name_size == kSettingsScriptName.size() &&
+        sjis_equal_ignore_case(name, kSettingsScriptName)) {
       files.packed_settings = true;
     }
     index.hashes.push_back(hash);

@@ -124,7 +124,7 @@ struct PackStream {
 
   // The entry's stored bytes, checksummed and fed to its recovery record on the way out.
   bool emit(std::span<const uint8_t> bytes, std::string& error) {
-    stored_adler = adler32(stored_adler, bytes.data(), bytes.size());
+    stored_adler = zlib_adler32(stored_adler, bytes);
     stored_count += bytes.size();
     if (options.recovery) {
       recovery.add(bytes);
@@ -172,7 +172,7 @@ struct PackStream {
     plain_adler = 1;
     compressed_size = 6;  // header and trailer
     recovery = {};
-    mode = !compresses(input) ? EntryMode::kPlain
+    mode = !compresses(input)         ? EntryMode::kPlain
            : input.size <= kHoldLimit ? EntryMode::kHold
                                       : EntryMode::kStream;
   }
@@ -242,7 +242,7 @@ struct PackStream {
         error = input.name + ": " + error;
         return false;
       }
-      reread_adler = adler32(reread_adler, chunk.data(), chunk.size());
+      reread_adler = zlib_adler32(reread_adler, chunk);
       if (!emit(chunk, error)) {
         return false;
       }
@@ -380,11 +380,11 @@ bool write_pack(std::vector<PackSource> files, const PackWriteOptions& options,
   inputs.reserve(files.size());
   for (const PackSource& file : files) {
     const std::vector<uint8_t>* data = &file.data;
-    inputs.push_back({file.name, file.data.size(),
-                      [data](uint64_t offset, std::span<uint8_t> to, std::string&) {
-                        std::memcpy(to.data(), data->data() + offset, to.size());
-                        return true;
-                      }});
+    inputs.push_back(
+        {file.name, file.data.size(), [data](uint64_t offset, std::span<uint8_t> to, std::string&) {
+           std::memcpy(to.data(), data->data() + offset, to.size());
+           return true;
+         }});
   }
   out.clear();
   PackOutput output;

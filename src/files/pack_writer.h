@@ -31,7 +31,8 @@ struct PackInput {
 struct PackOutput {
   std::function<bool(std::span<const uint8_t> bytes, std::string& error)> append;
   // Writes over bytes already written, leaving the end where it is.
-  std::function<bool(uint64_t position, std::span<const uint8_t> bytes, std::string& error)> write_at;
+  std::function<bool(uint64_t position, std::span<const uint8_t> bytes, std::string& error)>
+      write_at;
   // Moves the end back to `size`; later appends continue there.
   std::function<bool(uint64_t size, std::string& error)> cut;
 };
@@ -41,7 +42,7 @@ struct PackWriteOptions {
   int level = 6;          // zlib level 1 to 9; 0 stores
   bool recovery = false;  // write recovery records
   int32_t version = 234;
-  int threads = 0;        // compressing threads; 0 compresses on the caller's thread
+  int threads = 0;  // compressing threads; 0 compresses on the caller's thread
 };
 
 // Writes the pack, entries in name order. A file is stored as is when compressing does not make

@@ -2,19 +2,36 @@
 
 #include <array>
 #include <algorithm>
+#include <cstring>
 
 #include "common/byte_reader.h"
-#include "common/checksum.h"
+#include "files/pack_compress.h"
 #include "files/pack_format.h"
 
 namespace mv {
 
 namespace {
 
+// to[i] ^= from[i] for n bytes, eight at a time where it can.
+void xor_into(uint8_t* to, const uint8_t* from, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, to + i, 8);
+    std::memcpy(&b, from + i, 8);
+    a ^= b;
+    std::memcpy(to + i, &a, 8);
+  }
+  for (; i < n; i++) {
+    to[i] ^= from[i];
+  }
+}
+
 std::array<uint8_t, kRecoveryBlockSize> xor_of_blocks(std::span<const uint8_t> data) {
   std::array<uint8_t, kRecoveryBlockSize> x{};
-  for (size_t i = 0; i < data.size(); i++) {
-    x[i % kRecoveryBlockSize] ^= data[i];
+  for (size_t start = 0; start < data.size(); start += kRecoveryBlockSize) {
+    xor_into(x.data(), data.data() + start, std::min<size_t>(kRecoveryBlockSize, data.size() - start));
   }
   return x;
 }
@@ -22,7 +39,7 @@ std::array<uint8_t, kRecoveryBlockSize> xor_of_blocks(std::span<const uint8_t> d
 uint16_t block_check(std::span<const uint8_t> data, size_t block) {
   size_t start = block * kRecoveryBlockSize;
   size_t size = std::min<size_t>(kRecoveryBlockSize, data.size() - start);
-  return static_cast<uint16_t>(crc32(0, data.data() + start, size));
+  return static_cast<uint16_t>(zlib_crc32(0, data.subspan(start, size)));
 }
 
 }  // namespace
@@ -31,10 +48,8 @@ void RecoveryBuilder::add(std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const size_t in_block = size % kRecoveryBlockSize;
     const size_t n = std::min<size_t>(bytes.size(), kRecoveryBlockSize - in_block);
-    for (size_t i = 0; i < n; i++) {
-      parity[in_block + i] ^= bytes[i];
-    }
-    block_crc = crc32(block_crc, bytes.data(), n);
+    xor_into(parity.data() + in_block, bytes.data(), n);
+    block_crc = zlib_crc32(block_crc, bytes.first(n));
     size += n;
     bytes = bytes.subspan(n);
     if (size % kRecoveryBlockSize == 0) {

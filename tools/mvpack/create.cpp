@@ -56,8 +56,8 @@ bool read_part(const fs::path& path, uint64_t size, uint64_t offset, std::span<u
     got += static_cast<size_t>(n);
   }
   struct stat st {};
-  const bool grown = offset + got == size && ::fstat(fd, &st) == 0 &&
-                     static_cast<uint64_t>(st.st_size) != size;
+  const bool grown =
+      offset + got == size && ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) != size;
   ::close(fd);
   if (grown) {
     error = "changed while it was packed (its size)";

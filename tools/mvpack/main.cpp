@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,6 +12,8 @@
 
 #include "commands.h"
 #include "files/appended_archive.h"
+#include "files/pack_file.h"
+#include "files/pack_format.h"
 #include "output_file.h"
 #include "platform/text_encoding.h"
 
@@ -62,13 +62,13 @@ constexpr char kUsage[] =
     "Every output is written whole or not at all: on a failure the old file stays as it was.\n";
 
 bool read_whole(const fs::path& path, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  mv::FilePtr f = mv::open_for_reading(path);
+  const int64_t length = f ? mv::file_length(f.get()) : -1;
+  if (length < 0) {
     error = path.string() + ": cannot open for reading";
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  if (!mv::read_at(f.get(), 0, static_cast<size_t>(length), out)) {
     error = path.string() + ": read error";
     return false;
   }
@@ -81,22 +81,45 @@ int append(const Args& args) {
   if (args.size() != 3) {
     return fail("append needs ENGINE, PACK and OUT (see mvpack --help)");
   }
-  fs::path engine_path(args[0]);
+  const fs::path engine_path(args[0]);
+  const std::string pack_path(args[1]);
   std::vector<uint8_t> engine;
-  std::vector<uint8_t> pack;
-  std::vector<uint8_t> out;
   std::string error;
-  if (!read_whole(engine_path, engine, error) || !read_whole(fs::path(args[1]), pack, error)) {
+  if (!read_whole(engine_path, engine, error)) {
     return fail(error);
   }
-  if (!mv::append_archive(std::move(engine), pack, out, error)) {
-    return fail(std::string(error.starts_with("the pack") ? args[1] : args[0]) + ": " + error);
+  // The pack is copied through in pieces, never held whole.
+  mv::FilePtr pack = mv::open_for_reading(pack_path);
+  const int64_t pack_size = pack ? mv::file_length(pack.get()) : -1;
+  std::vector<uint8_t> piece;
+  if (pack_size < 0) {
+    return fail(pack_path + ": cannot open for reading");
+  }
+  if (!mv::read_at(pack.get(), 0, std::min<size_t>(4, static_cast<size_t>(pack_size)), piece) ||
+      !mv::has_pack_magic(piece)) {
+    return fail(pack_path + ": the pack does not start with the pack magic");
+  }
+  if (!mv::make_appended_head(engine, error)) {
+    return fail(engine_path.string() + ": " + error);
   }
   std::error_code ec;
   const fs::perms mode = fs::status(engine_path, ec).permissions();
   OutputFile file;
-  if (!file.open(fs::path(args[2]), error) || !file.append(out, error) ||
-      !file.commit(static_cast<unsigned>(mode), error)) {
+  if (!file.open(fs::path(args[2]), error) || !file.append(engine, error)) {
+    return fail(error);
+  }
+  engine = {};
+  for (uint64_t at = 0; at < static_cast<uint64_t>(pack_size); at += piece.size()) {
+    const size_t n = static_cast<size_t>(
+        std::min<uint64_t>(size_t{1} << 20, static_cast<uint64_t>(pack_size) - at));
+    if (!mv::read_at(pack.get(), at, n, piece)) {
+      return fail(pack_path + ": read error");
+    }
+    if (!file.append(piece, error)) {
+      return fail(error);
+    }
+  }
+  if (!file.commit(static_cast<unsigned>(mode), error)) {
     return fail(error);
   }
   return 0;
@@ -110,9 +133,8 @@ int main(int argc, char** argv) {
     std::fputs(mvpack::kUsage, stderr);
     return 2;
   }
-  if (std::find_if(args.begin(), args.end(), [](std::string_view a) {
-        return a == "--help" || a == "-h";
-      }) != args.end()) {
+  if (std::find_if(args.begin(), args.end(),
+                   [](std::string_view a) { return a == "--help" || a == "-h"; }) != args.end()) {
     std::fputs(mvpack::kUsage, stdout);
     return 0;
   }

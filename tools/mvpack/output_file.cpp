@@ -18,7 +18,9 @@ constexpr size_t kBufferSize = size_t{256} << 10;
 constexpr char kTempMark[] = ".mvpack-";
 constexpr char kTempEnd[] = ".part";
 
-std::string system_error(const std::string& what) { return what + " (" + std::strerror(errno) + ")"; }
+std::string system_error(const std::string& what) {
+  return what + " (" + std::strerror(errno) + ")";
+}
 
 bool write_all(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {

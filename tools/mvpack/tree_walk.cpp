@@ -32,8 +32,8 @@ struct Walk {
     fs::directory_iterator it(native, ec);
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
       const fs::path path = it->path();
-      const std::string name = relative.empty() ? path.filename().string()
-                                                : relative + "/" + path.filename().string();
+      const std::string name =
+          relative.empty() ? path.filename().string() : relative + "/" + path.filename().string();
       if (!item(path, name)) {
         return false;
       }
@@ -100,8 +100,12 @@ struct Walk {
 bool walk_tree(const fs::path& root, const fs::path& output, std::vector<TreeFile>& files,
                const std::function<void(const std::string&)>& warn, std::string& error) {
   std::error_code ec;
-  Walk walk{fs::exists(output, ec) ? fs::canonical(output, ec) : fs::path(), output, files, warn,
-            error, {}};
+  Walk walk{fs::exists(output, ec) ? fs::canonical(output, ec) : fs::path(),
+            output,
+            files,
+            warn,
+            error,
+            {}};
   fs::path top = fs::canonical(root, ec);
   if (ec) {
     error = root.string() + ": cannot open (" + ec.message() + ")";
