@@ -74,4 +74,10 @@ std::optional<std::filesystem::path> find_native_path(FolderListings& listings,
   return current;
 }
 
+std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
+                                                      std::string_view name) {
+  FolderListings listings;
+  return find_native_path(listings, folder, name);
+}
+
 }  // namespace mv

@@ -17,4 +17,8 @@ std::optional<std::filesystem::path> find_native_path(FolderListings& listings,
                                                       const std::filesystem::path& folder,
                                                       std::string_view name);
 
+// The same without keeping listings, for lookups made once.
+std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
+                                                      std::string_view name);
+
 }  // namespace mv
