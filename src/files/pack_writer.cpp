@@ -57,8 +57,19 @@ const char* check_name(std::string_view name) {
 }
 
 bool check_inputs(std::vector<PackInput>& inputs, std::string& error) {
-  std::sort(inputs.begin(), inputs.end(),
-            [](const PackInput& a, const PackInput& b) { return a.name < b.name; });
+  // Ordered through their numbers: moving the inputs themselves about is dear.
+  std::vector<size_t> order(inputs.size());
+  for (size_t i = 0; i < order.size(); i++) {
+    order[i] = i;
+  }
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return inputs[a].name < inputs[b].name; });
+  std::vector<PackInput> sorted;
+  sorted.reserve(inputs.size());
+  for (size_t i : order) {
+    sorted.push_back(std::move(inputs[i]));
+  }
+  inputs = std::move(sorted);
   if (inputs.size() > kMaxPackEntries) {
     error = "more than 100000 files";
     return false;
