@@ -98,11 +98,14 @@ Edge edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return {x0, y0, dx, dy, top_left ? 0 : -1};
 }
 
-void fill_snapped(const std::array<int64_t, 3>& xs, const std::array<int64_t, 3>& ys, int width,
-                  int height, const TriangleSink& sink) {
+// `orientation` is the sign of the whole polygon's area. Snapping can bend a clipped polygon's
+// nearly straight corner the other way; that fan triangle is a sliver lying over its neighbours
+// and is left out, so no pixel is drawn twice.
+void fill_snapped(const std::array<int64_t, 3>& xs, const std::array<int64_t, 3>& ys,
+                  int orientation, int width, int height, const TriangleSink& sink) {
   std::array<int64_t, 3> x = xs, y = ys;
   const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  if (area == 0) return;
+  if (area == 0 || (area > 0) != (orientation > 0)) return;
   if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
   const std::array<Edge, 3> edges = {edge(x[0], y[0], x[1], y[1]), edge(x[1], y[1], x[2], y[2]),
                                      edge(x[2], y[2], x[0], y[0])};
@@ -158,8 +161,8 @@ bool rasterize_triangle(const std::array<RasterVertex, 3>& corners, int width, i
   }
   for (int i = 1; i + 1 < a.n; i++) {
     fill_snapped({sx[0], sx[static_cast<size_t>(i)], sx[static_cast<size_t>(i) + 1]},
-                 {sy[0], sy[static_cast<size_t>(i)], sy[static_cast<size_t>(i) + 1]}, width,
-                 height, sink);
+                 {sy[0], sy[static_cast<size_t>(i)], sy[static_cast<size_t>(i) + 1]},
+                 area > 0 ? 1 : -1, width, height, sink);
   }
   return true;
 }
