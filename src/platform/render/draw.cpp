@@ -7,6 +7,7 @@
 #include "platform/render/device.h"
 #include "platform/render/rasterizer.h"
 #include "platform/render/sampler.h"
+#include "platform/render/span_target.h"
 
 namespace mv::render {
 namespace {
@@ -18,11 +19,15 @@ constexpr int kTexcoordSets = 4;
 struct DrawContext {
   Device* device = nullptr;
   const PixelShader* shader = nullptr;
+  uint8_t texcoord_sets = 0;  // the coordinate sets the shader or the enabled stages read
   AttributePlanes planes;
   std::unique_ptr<ShaderRegisters> r = std::make_unique<ShaderRegisters>();
   SpanRegister texel;
   SpanRegister tfactor;
   SpanRegister destination;
+  SpanRegister source_factor;
+  SpanRegister destination_factor;
+  SpanRegister blended;
 };
 
 const Texture* bound_texture(const Device& d, int sampler) {
@@ -48,17 +53,18 @@ void shader_sample(void* context, int sampler, int set, const float* u, const fl
 }
 
 void fill_lane(std::array<float, kSpan>& lane, double base, double step) {
-  for (int i = 0; i < kSpan; i++) lane[static_cast<size_t>(i)] = static_cast<float>(base + step * i);
+  const float b = static_cast<float>(base), s = static_cast<float>(step);
+  for (int i = 0; i < kSpan; i++) lane[static_cast<size_t>(i)] = b + s * static_cast<float>(i);
 }
 
 // The attributes at the pixel centres (x + i, y).
-void interpolate(DrawContext& c, int y, int x) {
+MV_SPAN_LOOPS void interpolate(DrawContext& c, int y, int x) {
   const AttributePlanes& p = c.planes;
   const auto base = [&](size_t k) {
     return p.a0[k] + p.dx[k] * (x - p.x0) + p.dy[k] * (y - p.y0);
   };
   for (size_t k = 0; k < 4; k++) fill_lane(c.r->colour[0].c[k], base(k), p.dx[k]);
-  const uint8_t sets = c.shader ? c.shader->texcoords : uint8_t{0x0F};
+  const uint8_t sets = c.texcoord_sets;
   for (size_t s = 0; s < static_cast<size_t>(kTexcoordSets); s++) {
     if (!(sets & (1u << s))) continue;
     SpanRegister& t = c.r->texcoord[s];
@@ -103,7 +109,7 @@ bool uses_texture(const StageStates& s) {
 }
 
 // The fixed-function texture stages; the colour is left in temp[0].
-void run_stages(DrawContext& c) {
+MV_SPAN_LOOPS void run_stages(DrawContext& c) {
   const Device& d = *c.device;
   SpanRegister* current = &c.r->temp[0];
   SpanRegister* result = &c.r->temp[1];
@@ -132,62 +138,69 @@ void run_stages(DrawContext& c) {
   if (current != &c.r->temp[0]) c.r->temp[0] = *current;
 }
 
-float factor(uint32_t blend, float s, float sa, float d, float da) {
+// The blend factor of every lane of one component.
+void factor_lanes(uint32_t blend, const float* __restrict s, const float* __restrict sa,
+                  const float* __restrict d, const float* __restrict da, float* __restrict f) {
   switch (blend) {
-    case blend_zero: return 0;
-    case blend_one: return 1;
-    case blend_src_colour: return s;
-    case blend_inv_src_colour: return 1 - s;
-    case blend_src_alpha: return sa;
-    case blend_inv_src_alpha: return 1 - sa;
-    case blend_dest_alpha: return da;
-    case blend_inv_dest_alpha: return 1 - da;
-    case blend_dest_colour: return d;
-    default: return 1 - d;  // inverse destination colour
+    case blend_zero: std::fill(f, f + kSpan, 0.0f); break;
+    case blend_one: std::fill(f, f + kSpan, 1.0f); break;
+    case blend_src_colour: std::copy(s, s + kSpan, f); break;
+    case blend_inv_src_colour: for (int i = 0; i < kSpan; i++) f[i] = 1 - s[i]; break;
+    case blend_src_alpha: std::copy(sa, sa + kSpan, f); break;
+    case blend_inv_src_alpha: for (int i = 0; i < kSpan; i++) f[i] = 1 - sa[i]; break;
+    case blend_dest_alpha: std::copy(da, da + kSpan, f); break;
+    case blend_inv_dest_alpha: for (int i = 0; i < kSpan; i++) f[i] = 1 - da[i]; break;
+    case blend_dest_colour: std::copy(d, d + kSpan, f); break;
+    default: for (int i = 0; i < kSpan; i++) f[i] = 1 - d[i]; break;  // inverse destination colour
   }
 }
 
-uint32_t to_byte(float x) {
-  const float c = x > 0 ? (x < 1 ? x : 1.0f) : 0.0f;  // NaN gives 0
-  return static_cast<uint32_t>(c * 255.0f + 0.5f);
+void blend_lanes(uint32_t op, const float* __restrict s, const float* __restrict fs,
+                 const float* __restrict d, const float* __restrict fd, float* __restrict out) {
+  switch (op) {
+    case blend_op_subtract: for (int i = 0; i < kSpan; i++) out[i] = s[i] * fs[i] - d[i] * fd[i]; break;
+    case blend_op_rev_subtract: for (int i = 0; i < kSpan; i++) out[i] = d[i] * fd[i] - s[i] * fs[i]; break;
+    case blend_op_min: for (int i = 0; i < kSpan; i++) out[i] = s[i] < d[i] ? s[i] : d[i]; break;
+    case blend_op_max: for (int i = 0; i < kSpan; i++) out[i] = s[i] > d[i] ? s[i] : d[i]; break;
+    default: for (int i = 0; i < kSpan; i++) out[i] = s[i] * fs[i] + d[i] * fd[i]; break;
+  }
 }
 
 // Blends the first n pixels of `colour` (r, g, b, a 0..1) into the row at `row`.
-void blend_into(DrawContext& c, const SpanRegister& colour, uint32_t* row, int n) {
+MV_SPAN_LOOPS void blend_into(DrawContext& c, const SpanRegister& colour, uint32_t* row, int n) {
   const RenderStates& rs = c.device->states.render;
-  SpanRegister& dst = c.destination;
-  for (int i = 0; i < n; i++) {
-    const uint32_t p = row[i];
-    dst.c[0][static_cast<size_t>(i)] = static_cast<float>((p >> 16) & 255) * kByte;
-    dst.c[1][static_cast<size_t>(i)] = static_cast<float>((p >> 8) & 255) * kByte;
-    dst.c[2][static_cast<size_t>(i)] = static_cast<float>(p & 255) * kByte;
-    dst.c[3][static_cast<size_t>(i)] = static_cast<float>(p >> 24) * kByte;
-  }
-  for (int i = 0; i < n; i++) {
-    const size_t at = static_cast<size_t>(i);
-    const float sa = colour.c[3][at];
-    const float da = dst.c[3][at];
-    uint32_t out = 0;
+  alignas(32) std::array<uint32_t, kSpan> pixels{};
+  std::copy(row, row + n, pixels.begin());
+  const SpanRegister* result = &colour;
+  if (rs.alpha_blend_enable) {
+    SpanRegister& dst = c.destination;
+    for (int i = 0; i < kSpan; i++) dst.c[0][static_cast<size_t>(i)] = static_cast<float>((pixels[static_cast<size_t>(i)] >> 16) & 255) * kByte;
+    for (int i = 0; i < kSpan; i++) dst.c[1][static_cast<size_t>(i)] = static_cast<float>((pixels[static_cast<size_t>(i)] >> 8) & 255) * kByte;
+    for (int i = 0; i < kSpan; i++) dst.c[2][static_cast<size_t>(i)] = static_cast<float>(pixels[static_cast<size_t>(i)] & 255) * kByte;
+    for (int i = 0; i < kSpan; i++) dst.c[3][static_cast<size_t>(i)] = static_cast<float>(pixels[static_cast<size_t>(i)] >> 24) * kByte;
+    const float* sa = colour.c[3].data();
+    const float* da = dst.c[3].data();
     for (size_t k = 0; k < 4; k++) {
-      const float s = colour.c[k][at];
-      const float d = dst.c[k][at];
-      float v = s;
-      if (rs.alpha_blend_enable) {
-        const float fs = factor(rs.src_blend, k == 3 ? sa : s, sa, k == 3 ? da : d, da);
-        const float fd = factor(rs.dest_blend, k == 3 ? sa : s, sa, k == 3 ? da : d, da);
-        switch (rs.blend_op) {
-          case blend_op_subtract: v = s * fs - d * fd; break;
-          case blend_op_rev_subtract: v = d * fd - s * fs; break;
-          case blend_op_min: v = std::min(s, d); break;
-          case blend_op_max: v = std::max(s, d); break;
-          default: v = s * fs + d * fd; break;
-        }
-      }
-      const uint32_t shift = k == 3 ? 24 : 16 - 8 * static_cast<uint32_t>(k);
-      out |= to_byte(v) << shift;
+      const float* s = k == 3 ? sa : colour.c[k].data();
+      const float* d = k == 3 ? da : dst.c[k].data();
+      factor_lanes(rs.src_blend, s, sa, d, da, c.source_factor.c[k].data());
+      factor_lanes(rs.dest_blend, s, sa, d, da, c.destination_factor.c[k].data());
     }
-    row[i] = out;
+    for (size_t k = 0; k < 4; k++) {
+      blend_lanes(rs.blend_op, colour.c[k].data(), c.source_factor.c[k].data(), dst.c[k].data(),
+                  c.destination_factor.c[k].data(), c.blended.c[k].data());
+    }
+    result = &c.blended;
   }
+  const auto byte = [](float x) {
+    const float v = x > 0 ? (x < 1 ? x : 1.0f) : 0.0f;  // NaN gives 0
+    return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f));
+  };
+  const SpanRegister& r = *result;
+  for (size_t i = 0; i < static_cast<size_t>(kSpan); i++) {
+    pixels[i] = byte(r.c[3][i]) << 24 | byte(r.c[0][i]) << 16 | byte(r.c[1][i]) << 8 | byte(r.c[2][i]);
+  }
+  std::copy(pixels.begin(), pixels.begin() + n, row);
 }
 
 void on_planes(void* context, const AttributePlanes& planes) {
@@ -240,6 +253,12 @@ Result draw_triangle_strip_up(Device& device, int primitive_count, const void* v
   if (device.states.pixel_shader != 0) {
     c.shader = device.shaders[device.states.pixel_shader - 1].get();
     broadcast_constants(*c.shader, device.states.constants, *c.r);
+    c.texcoord_sets = c.shader->texcoords;
+  } else {
+    for (int stage = 0; stage < kTexcoordSets; stage++) {
+      if (device.states.stages[static_cast<size_t>(stage)].colour_op == top_disable) break;
+      c.texcoord_sets = static_cast<uint8_t>(c.texcoord_sets | (1u << stage));
+    }
   }
   const uint32_t f = device.states.render.texture_factor;
   c.tfactor.c[0].fill(static_cast<float>((f >> 16) & 255) * kByte);

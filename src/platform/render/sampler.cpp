@@ -3,81 +3,119 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/span_target.h"
 namespace mv::render {
 namespace {
 
 constexpr float kByte = 1.0f / 255.0f;
+constexpr size_t kN = static_cast<size_t>(kSpan);
 
-// A texel index for any coordinate; a huge or NaN coordinate still lands inside.
-int address(float t, int size, uint32_t mode) {
-  if (!(t > -1e9f && t < 1e9f)) t = 0;
-  int i = static_cast<int>(std::floor(t));
-  switch (mode) {
-    case address_wrap: i %= size; return i < 0 ? i + size : i;
-    case address_mirror: {
-      const int period = 2 * size;
-      int m = i % period;
-      if (m < 0) m += period;
-      return m < size ? m : period - 1 - m;
+// Texel indices and fractions are worked out for the whole span first, then the texels are
+// fetched, then the channels are weighted: the first and last steps are plain vector loops.
+struct Lookup {
+  alignas(32) std::array<int32_t, kSpan> x0, x1, y0, y1;
+  alignas(32) std::array<float, kSpan> fx, fy;
+  alignas(32) std::array<uint32_t, kSpan> t00, t10, t01, t11;
+};
+
+// floor(t) for every lane, with NaN and huge coordinates held to a range that still addresses.
+void floor_lanes(const float* __restrict t, float scale, float shift, int32_t* __restrict base,
+                 float* __restrict fraction) {
+  for (size_t i = 0; i < kN; i++) {
+    float f = t[i] * scale - shift;
+    f = f > -1e6f ? f : -1e6f;
+    f = f < 1e6f ? f : 1e6f;
+    int32_t b = static_cast<int32_t>(f);
+    b -= f < static_cast<float>(b) ? 1 : 0;
+    base[i] = b;
+    fraction[i] = f - static_cast<float>(b);
+  }
+}
+
+void address_lanes(int32_t* __restrict c, int size, uint32_t mode) {
+  if (mode == address_clamp) {
+    for (size_t i = 0; i < kN; i++) c[i] = c[i] < 0 ? 0 : (c[i] >= size ? size - 1 : c[i]);
+  } else if (mode == address_wrap && (size & (size - 1)) == 0) {
+    for (size_t i = 0; i < kN; i++) c[i] &= size - 1;
+  } else if (mode == address_wrap) {
+    for (size_t i = 0; i < kN; i++) c[i] = ((c[i] % size) + size) % size;
+  } else {  // mirror
+    for (size_t i = 0; i < kN; i++) {
+      int32_t m = c[i] % (2 * size);
+      if (m < 0) m += 2 * size;
+      c[i] = m < size ? m : 2 * size - 1 - m;
     }
-    default: return std::clamp(i, 0, size - 1);
   }
 }
 
-void point(const Surface& level, const SamplerStates& s, const float* u, const float* v,
-           SpanRegister& out) {
-  const float w = static_cast<float>(level.width);
-  const float h = static_cast<float>(level.height);
-  for (size_t i = 0; i < static_cast<size_t>(kSpan); i++) {
-    const int x = address(u[i] * w, level.width, s.address_u);
-    const int y = address(v[i] * h, level.height, s.address_v);
-    const uint32_t t = level.pixels[static_cast<size_t>(y) * static_cast<size_t>(level.width) +
-                                    static_cast<size_t>(x)];
-    out.c[0][i] = static_cast<float>((t >> 16) & 255) * kByte;
-    out.c[1][i] = static_cast<float>((t >> 8) & 255) * kByte;
-    out.c[2][i] = static_cast<float>(t & 255) * kByte;
-    out.c[3][i] = static_cast<float>(t >> 24) * kByte;
-  }
+void unpack(const uint32_t* __restrict t, SpanRegister& out) {
+  for (size_t i = 0; i < kN; i++) out.c[0][i] = static_cast<float>((t[i] >> 16) & 255) * kByte;
+  for (size_t i = 0; i < kN; i++) out.c[1][i] = static_cast<float>((t[i] >> 8) & 255) * kByte;
+  for (size_t i = 0; i < kN; i++) out.c[2][i] = static_cast<float>(t[i] & 255) * kByte;
+  for (size_t i = 0; i < kN; i++) out.c[3][i] = static_cast<float>(t[i] >> 24) * kByte;
 }
 
-void linear(const Surface& level, const SamplerStates& s, const float* u, const float* v,
-            SpanRegister& out) {
-  const float w = static_cast<float>(level.width);
-  const float h = static_cast<float>(level.height);
-  const size_t pitch = static_cast<size_t>(level.width);
-  for (size_t i = 0; i < static_cast<size_t>(kSpan); i++) {
-    float fx = u[i] * w - 0.5f;
-    float fy = v[i] * h - 0.5f;
-    if (!(fx > -1e9f && fx < 1e9f)) fx = 0;
-    if (!(fy > -1e9f && fy < 1e9f)) fy = 0;
-    const float bx = std::floor(fx);
-    const float by = std::floor(fy);
-    const float ax = fx - bx;
-    const float ay = fy - by;
-    const int x0 = address(bx, level.width, s.address_u);
-    const int x1 = address(bx + 1, level.width, s.address_u);
-    const size_t y0 = static_cast<size_t>(address(by, level.height, s.address_v)) * pitch;
-    const size_t y1 = static_cast<size_t>(address(by + 1, level.height, s.address_v)) * pitch;
-    const uint32_t t00 = level.pixels[y0 + static_cast<size_t>(x0)];
-    const uint32_t t10 = level.pixels[y0 + static_cast<size_t>(x1)];
-    const uint32_t t01 = level.pixels[y1 + static_cast<size_t>(x0)];
-    const uint32_t t11 = level.pixels[y1 + static_cast<size_t>(x1)];
-    const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-    for (int k = 0; k < 4; k++) {
-      const int shift = k == 3 ? 24 : 16 - 8 * k;
-      const auto ch = [shift](uint32_t t) { return static_cast<float>((t >> shift) & 255); };
-      out.c[static_cast<size_t>(k)][i] =
-          (ch(t00) * w00 + ch(t10) * w10 + ch(t01) * w01 + ch(t11) * w11) * kByte;
+MV_SPAN_LOOPS void point(const Surface& level, const SamplerStates& s, const float* u, const float* v,
+           Lookup& l, SpanRegister& out) {
+  floor_lanes(u, static_cast<float>(level.width), 0, l.x0.data(), l.fx.data());
+  floor_lanes(v, static_cast<float>(level.height), 0, l.y0.data(), l.fy.data());
+  address_lanes(l.x0.data(), level.width, s.address_u);
+  address_lanes(l.y0.data(), level.height, s.address_v);
+  const uint32_t* texels = level.pixels.data();
+  for (size_t i = 0; i < kN; i++) l.t00[i] = texels[l.y0[i] * level.width + l.x0[i]];
+  unpack(l.t00.data(), out);
+}
+
+MV_SPAN_LOOPS void linear(const Surface& level, const SamplerStates& s, const float* u, const float* v,
+            Lookup& l, SpanRegister& out) {
+  floor_lanes(u, static_cast<float>(level.width), 0.5f, l.x0.data(), l.fx.data());
+  floor_lanes(v, static_cast<float>(level.height), 0.5f, l.y0.data(), l.fy.data());
+  for (size_t i = 0; i < kN; i++) l.x1[i] = l.x0[i] + 1;
+  for (size_t i = 0; i < kN; i++) l.y1[i] = l.y0[i] + 1;
+  address_lanes(l.x0.data(), level.width, s.address_u);
+  address_lanes(l.y0.data(), level.height, s.address_v);
+  const uint32_t* texels = level.pixels.data();
+  const int32_t w = level.width;
+  // Texel centres on pixel centres (a picture drawn 1:1): every weight but the first is 0.
+  float off_centre = 0;
+  for (size_t i = 0; i < kN; i++) off_centre += l.fx[i] + l.fy[i];
+  if (off_centre == 0) {
+    for (size_t i = 0; i < kN; i++) l.t00[i] = texels[l.y0[i] * w + l.x0[i]];
+    unpack(l.t00.data(), out);
+    return;
+  }
+  address_lanes(l.x1.data(), level.width, s.address_u);
+  address_lanes(l.y1.data(), level.height, s.address_v);
+  for (size_t i = 0; i < kN; i++) {
+    const int32_t r0 = l.y0[i] * w, r1 = l.y1[i] * w;
+    l.t00[i] = texels[r0 + l.x0[i]];
+    l.t10[i] = texels[r0 + l.x1[i]];
+    l.t01[i] = texels[r1 + l.x0[i]];
+    l.t11[i] = texels[r1 + l.x1[i]];
+  }
+  for (size_t k = 0; k < 4; k++) {
+    const uint32_t shift = k == 3 ? 24 : 16 - 8 * static_cast<uint32_t>(k);
+    float* __restrict o = out.c[k].data();
+    for (size_t i = 0; i < kN; i++) {
+      const float ax = l.fx[i], ay = l.fy[i];
+      const float c00 = static_cast<float>((l.t00[i] >> shift) & 255);
+      const float c10 = static_cast<float>((l.t10[i] >> shift) & 255);
+      const float c01 = static_cast<float>((l.t01[i] >> shift) & 255);
+      const float c11 = static_cast<float>((l.t11[i] >> shift) & 255);
+      o[i] = (c00 * ((1 - ax) * (1 - ay)) + c10 * (ax * (1 - ay)) + c01 * ((1 - ax) * ay) +
+              c11 * (ax * ay)) *
+             kByte;
     }
   }
 }
 
 void filtered(const Surface& level, const SamplerStates& s, uint32_t filter, const float* u,
               const float* v, SpanRegister& out) {
+  Lookup l;
   if (filter == filter_point) {
-    point(level, s, u, v, out);
+    point(level, s, u, v, l, out);
   } else {
-    linear(level, s, u, v, out);
+    linear(level, s, u, v, l, out);
   }
 }
 
@@ -94,7 +132,7 @@ float texture_lod(const Texture& texture, const SamplerStates& states, double du
   return static_cast<float>(std::clamp(lod + states.mip_lod_bias, -64.0, 64.0));
 }
 
-void sample_span(const Texture* texture, const SamplerStates& s, float lod, const float* u,
+MV_SPAN_LOOPS void sample_span(const Texture* texture, const SamplerStates& s, float lod, const float* u,
                  const float* v, SpanRegister& out) {
   if (!texture || texture->levels.empty()) {
     for (size_t k = 0; k < 3; k++) out.c[k].fill(0);

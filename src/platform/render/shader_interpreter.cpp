@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/pixel_shader.h"
+#include "platform/render/span_target.h"
 
 namespace mv::render {
 namespace {
@@ -58,7 +59,7 @@ void dot(float* __restrict d, const std::array<std::array<const float*, 4>, 3>& 
   }
 }
 
-void compute(const Instruction& in, const std::array<std::array<const float*, 4>, 3>& s,
+MV_SPAN_LOOPS void compute(const Instruction& in, const std::array<std::array<const float*, 4>, 3>& s,
              const ShaderSampling& sampling, SpanRegister& out) {
   if (in.op == Opcode::texld) {
     sampling.sample(sampling.context, in.sources[1].index,
@@ -116,7 +117,7 @@ void broadcast_constants(const PixelShader& shader,
   }
 }
 
-void run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
+MV_SPAN_LOOPS void run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
                       ShaderRegisters& r) {
   std::array<std::array<const float*, 4>, 3> lanes{};
   for (const Instruction& in : shader.code) {
@@ -124,10 +125,22 @@ void run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
       if (in.sources[k].file == RegisterFile::sampler) continue;
       resolve(in.sources[k], r, r.operand[k], lanes[k]);
     }
-    compute(in, lanes, sampling, r.scratch);
     SpanRegister& d = in.destination.file == RegisterFile::output
                           ? r.output
                           : r.temp[in.destination.index];
+    // Straight into the destination unless it is also read (or must be clamped).
+    bool reads_destination = false;
+    for (size_t k = 0; k < in.source_count; k++) {
+      const Source& s = in.sources[k];
+      reads_destination |= s.file == RegisterFile::temp && &r.temp[s.index] == &d;
+    }
+    // texld and the dot products fill all four components; they go through the scratch.
+    const bool whole = in.op == Opcode::texld || in.op == Opcode::dp3 || in.op == Opcode::dp4;
+    if (!reads_destination && !in.destination.saturate && !whole) {
+      compute(in, lanes, sampling, d);
+      continue;
+    }
+    compute(in, lanes, sampling, r.scratch);
     for (size_t k = 0; k < 4; k++) {
       if (!(in.destination.mask & (1u << k))) continue;
       float* to = d.c[k].data();

@@ -137,6 +137,10 @@ TEST(ShaderInterpreter, EachInstructionWithSwizzleMaskNegationAndSaturation) {
       {"texld r0, t0, s0\nmov r1, r0.yxwz\nmov oC0, r1\n", {0.125f, 0.5f, 0.75f, 0.25f}},
       {"mov r0, c0\nmov r0, r0.yxwz\nmov oC0, r0\n", {2, 1, 4, 3}},
       {"def c3, 9, 8, 7, 6\nmov oC0, c3\n", {9, 8, 7, 6}},
+      // Masked writes keep the other components, whatever the instruction fills.
+      {"mov r0, c0\ndp3 r0.x, c2, c2\nmov oC0, r0\n", {2, 2, 3, 4}},
+      {"mov r0, c0\ntexld r1, t0, s0\nmov r1.xw, r0\nmov oC0, r1\n", {1, 0.125f, 0.25f, 4}},
+      {"mov r0, c1\nadd r0.z, r0, c0\nmov oC0, r0\n", {0.5f, -0.25f, 7, 0.1f}},
   };
   for (const Case& c : cases) {
     const std::array<float, 4> got = run(c.body);
