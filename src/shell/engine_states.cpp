@@ -5,6 +5,7 @@
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "graphics/render_state.h"
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
@@ -19,6 +20,7 @@ void make_engine_states(Engine& engine) {
   engine.script->command_table = make_command_table();
   engine.graphics = make_owned<GraphicsState>();
   engine.message = make_owned<MessageWindow>();
+  engine.render = make_owned<RenderState>();
   engine.ui = make_owned<UiState>();
   engine.shell = make_owned<ShellState>();
 }

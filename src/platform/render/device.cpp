@@ -95,7 +95,7 @@ Adapter cpu_adapter() {
   c.num_simultaneous_rts = 1;
   c.pixel_shader_1x_max_value = 8;
   c.presentation_intervals = 0x80000001;  // immediate, one
-  c.primitive_misc_caps = 0x00000002 | 0x00000800;  // cull none, blend op
+  c.primitive_misc_caps = 0x00000010 | 0x00000800;  // cull none, blend op
   c.src_blend_caps = 0x3FF;  // zero .. inverse destination colour
   c.dest_blend_caps = 0x3FF;
   c.texture_caps = 0x00000004 | 0x00004000;  // alpha, mip maps
@@ -103,7 +103,9 @@ Adapter cpu_adapter() {
                           0x02000000;  // min/mag point and linear, mip point and linear
   c.texture_address_caps = 0x1 | 0x2 | 0x4;  // wrap, mirror, clamp
   c.fvf_caps = 8;                            // texture coordinate sets
-  c.texture_op_caps = 0x2 | 0x4 | 0x8 | 0x4000;  // select 1, select 2, modulate, blend current alpha
+  c.texture_op_caps = 0x1 | 0x2 | 0x4 | 0x8 | 0x8000;  // disable, selects, modulate, blend current alpha
+  c.raster_caps = 0x00002000;                            // mip LOD bias
+  c.shade_caps = 0x00000008 | 0x00004000;                // Gouraud colour and alpha
   c.vertex_processing_caps = 0;
   c.ps20_caps = 0;
   return a;

@@ -88,7 +88,7 @@ struct PresentParameters {
 };
 
 // Render states (Direct3D numbers).
-enum RenderState : uint32_t {
+enum RenderStateId : uint32_t {
   rs_z_enable = 7,
   rs_z_write_enable = 14,
   rs_src_blend = 19,
