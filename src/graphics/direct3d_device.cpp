@@ -107,7 +107,7 @@ bool make_offscreen(Engine& engine) {
 bool load_shader_sources(Engine& engine) {
   RenderState& r = *engine.render;
   FileRecord file;
-  const int loaded = load_file(engine, file, "mvbin\\mvs.mbn", false, false);
+  const int loaded = load_file(engine, file, "mvbin\\mvs.mbn", false, true);
   if (loaded == -1) {
     for (size_t i = 0; i < r.shader_sources.size(); i++) {
       r.shader_sources[i] = std::string(render::default_shader_sources()[i]);
@@ -153,7 +153,7 @@ int load_fixed_texture(Engine& engine, const char* name, const char* failure, re
   RenderState& r = *engine.render;
   id = 0;
   FileRecord file;
-  if (load_file(engine, file, name, true, false) != 0) return -1;
+  if (load_file(engine, file, name, true, true) != 0) return -1;
   Picture picture;
   render::Surface surface;
   if (decode_png(engine, file.data, name, picture) != 0 ||
