@@ -93,7 +93,8 @@ TEST(TextureGame, RotatedToneShadedPictureInTheDumpedFrame) {
   write(dir / "mvcfg.dat", settings);
 
   const std::string d = dir.string();
-  const std::string compile = std::string(MVCC_EXE) + " -o " + d + " " + d + "/game.mvs";
+  // The game ships the engine's own shaders, written by the compiler.
+  const std::string compile = std::string(MVCC_EXE) + " --shaders -o " + d + " " + d + "/game.mvs";
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
   const std::string run = std::string(MORVEL_EXE) + " --headless --frames 8 --dump-frame last:" + d +
                           "/frame.png " + d + " > " + d + "/out.txt 2>&1";
@@ -121,6 +122,8 @@ TEST(TextureGame, RotatedToneShadedPictureInTheDumpedFrame) {
   std::ifstream log(dir / "info.txt");
   const std::string info((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(info.find("VGA"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "mvbin" / "mvs.mbn"));
+  EXPECT_EQ(info.find("mvs.mbn not found"), std::string::npos);
   if (std::getenv("MORVEL_KEEP_TEXTURE_GAME") == nullptr) fs::remove_all(dir);
 }
 
