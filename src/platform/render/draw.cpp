@@ -108,12 +108,12 @@ bool uses_texture(const StageStates& s) {
          reads(s.alpha_op, s.alpha_arg1, s.alpha_arg2);
 }
 
-// The fixed-function texture stages; the colour is left in temp[0].
-MV_SPAN_LOOPS void run_stages(DrawContext& c) {
+// The fixed-function texture stages; returns the register holding the colour.
+MV_SPAN_LOOPS const SpanRegister* run_stages(DrawContext& c) {
   const Device& d = *c.device;
-  SpanRegister* current = &c.r->temp[0];
-  SpanRegister* result = &c.r->temp[1];
-  *current = c.r->colour[0];
+  const SpanRegister* current = &c.r->colour[0];
+  SpanRegister* result = &c.r->temp[0];
+  SpanRegister* spare = &c.r->temp[1];
   for (int stage = 0; stage < kStages; stage++) {
     const StageStates& s = d.states.stages[static_cast<size_t>(stage)];
     if (s.colour_op == top_disable) break;
@@ -133,9 +133,10 @@ MV_SPAN_LOOPS void run_stages(DrawContext& c) {
       const SpanRegister& a2 = argument(c, s.alpha_arg2, *current);
       texture_op(s.alpha_op, a1.c[3].data(), a2.c[3].data(), current->c[3].data(), result->c[3].data());
     }
-    std::swap(current, result);
+    current = result;
+    std::swap(result, spare);
   }
-  if (current != &c.r->temp[0]) c.r->temp[0] = *current;
+  return current;
 }
 
 // The blend factor of every lane of one component.
@@ -180,15 +181,24 @@ MV_SPAN_LOOPS void blend_into(DrawContext& c, const SpanRegister& colour, uint32
     for (int i = 0; i < kSpan; i++) dst.c[3][static_cast<size_t>(i)] = static_cast<float>(pixels[static_cast<size_t>(i)] >> 24) * kByte;
     const float* sa = colour.c[3].data();
     const float* da = dst.c[3].data();
-    for (size_t k = 0; k < 4; k++) {
-      const float* s = k == 3 ? sa : colour.c[k].data();
-      const float* d = k == 3 ? da : dst.c[k].data();
-      factor_lanes(rs.src_blend, s, sa, d, da, c.source_factor.c[k].data());
-      factor_lanes(rs.dest_blend, s, sa, d, da, c.destination_factor.c[k].data());
-    }
-    for (size_t k = 0; k < 4; k++) {
-      blend_lanes(rs.blend_op, colour.c[k].data(), c.source_factor.c[k].data(), dst.c[k].data(),
-                  c.destination_factor.c[k].data(), c.blended.c[k].data());
+    if (rs.src_blend == blend_src_alpha && rs.dest_blend == blend_inv_src_alpha &&
+        rs.blend_op == blend_op_add) {
+      // The usual case in one loop a component: the same arithmetic as the general path.
+      for (size_t k = 0; k < 4; k++) {
+        const float* __restrict s = colour.c[k].data();
+        const float* __restrict d = dst.c[k].data();
+        float* __restrict out = c.blended.c[k].data();
+        for (size_t i = 0; i < static_cast<size_t>(kSpan); i++) out[i] = s[i] * sa[i] + d[i] * (1 - sa[i]);
+      }
+    } else {
+      for (size_t k = 0; k < 4; k++) {
+        const float* s = k == 3 ? sa : colour.c[k].data();
+        const float* d = k == 3 ? da : dst.c[k].data();
+        factor_lanes(rs.src_blend, s, sa, d, da, c.source_factor.c[k].data());
+        factor_lanes(rs.dest_blend, s, sa, d, da, c.destination_factor.c[k].data());
+        blend_lanes(rs.blend_op, colour.c[k].data(), c.source_factor.c[k].data(), dst.c[k].data(),
+                    c.destination_factor.c[k].data(), c.blended.c[k].data());
+      }
     }
     result = &c.blended;
   }
@@ -218,8 +228,7 @@ void on_span(void* context, int y, int x0, int x1) {
       run_pixel_shader(*c.shader, {shader_sample, &c}, *c.r);
       blend_into(c, c.r->output, row + x, n);
     } else {
-      run_stages(c);
-      blend_into(c, c.r->temp[0], row + x, n);
+      blend_into(c, *run_stages(c), row + x, n);
     }
   }
 }

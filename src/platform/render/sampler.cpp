@@ -19,7 +19,7 @@ struct Lookup {
 };
 
 // floor(t) for every lane, with NaN and huge coordinates held to a range that still addresses.
-void floor_lanes(const float* __restrict t, float scale, float shift, int32_t* __restrict base,
+inline void floor_lanes(const float* __restrict t, float scale, float shift, int32_t* __restrict base,
                  float* __restrict fraction) {
   for (size_t i = 0; i < kN; i++) {
     float f = t[i] * scale - shift;
@@ -32,7 +32,7 @@ void floor_lanes(const float* __restrict t, float scale, float shift, int32_t* _
   }
 }
 
-void address_lanes(int32_t* __restrict c, int size, uint32_t mode) {
+inline void address_lanes(int32_t* __restrict c, int size, uint32_t mode) {
   if (mode == address_clamp) {
     for (size_t i = 0; i < kN; i++) c[i] = c[i] < 0 ? 0 : (c[i] >= size ? size - 1 : c[i]);
   } else if (mode == address_wrap && (size & (size - 1)) == 0) {
@@ -48,7 +48,7 @@ void address_lanes(int32_t* __restrict c, int size, uint32_t mode) {
   }
 }
 
-void unpack(const uint32_t* __restrict t, SpanRegister& out) {
+inline void unpack(const uint32_t* __restrict t, SpanRegister& out) {
   for (size_t i = 0; i < kN; i++) out.c[0][i] = static_cast<float>((t[i] >> 16) & 255) * kByte;
   for (size_t i = 0; i < kN; i++) out.c[1][i] = static_cast<float>((t[i] >> 8) & 255) * kByte;
   for (size_t i = 0; i < kN; i++) out.c[2][i] = static_cast<float>(t[i] & 255) * kByte;

@@ -135,7 +135,8 @@ MV_SPAN_LOOPS void run_pixel_shader(const PixelShader& shader, const ShaderSampl
       reads_destination |= s.file == RegisterFile::temp && &r.temp[s.index] == &d;
     }
     // texld and the dot products fill all four components; they go through the scratch.
-    const bool whole = in.op == Opcode::texld || in.op == Opcode::dp3 || in.op == Opcode::dp4;
+    const bool whole = (in.op == Opcode::texld || in.op == Opcode::dp3 || in.op == Opcode::dp4) &&
+                       in.destination.mask != 0xF;
     if (!reads_destination && !in.destination.saturate && !whole) {
       compute(in, lanes, sampling, d);
       continue;
