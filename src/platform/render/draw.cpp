@@ -3,6 +3,7 @@
 // blend into the back buffer. Everything inside a span runs as loops over whole lanes.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/render/device.h"
 #include "platform/render/rasterizer.h"
@@ -20,6 +21,9 @@ struct DrawContext {
   Device* device = nullptr;
   const PixelShader* shader = nullptr;
   uint8_t texcoord_sets = 0;  // the coordinate sets the shader or the enabled stages read
+  // Level of detail by sampler and coordinate set, worked out once per triangle (the
+  // derivatives are constant across it); NaN: not yet.
+  std::array<std::array<float, kTexcoordSets>, kSamplers> lods{};
   AttributePlanes planes;
   std::unique_ptr<ShaderRegisters> r = std::make_unique<ShaderRegisters>();
   SpanRegister texel;
@@ -41,8 +45,13 @@ void sample(DrawContext& c, int sampler, int set, const float* u, const float* v
   const SamplerStates& s = d.states.samplers[static_cast<size_t>(sampler)];
   float lod = 0;
   if (t) {
-    const size_t k = 4 + 2 * static_cast<size_t>(set < 0 || set >= kTexcoordSets ? 0 : set);
-    lod = texture_lod(*t, s, c.planes.dx[k], c.planes.dx[k + 1], c.planes.dy[k], c.planes.dy[k + 1]);
+    const size_t from = static_cast<size_t>(set < 0 || set >= kTexcoordSets ? 0 : set);
+    float& cached = c.lods[static_cast<size_t>(sampler)][from];
+    if (cached != cached) {
+      const size_t k = 4 + 2 * from;
+      cached = texture_lod(*t, s, c.planes.dx[k], c.planes.dx[k + 1], c.planes.dy[k], c.planes.dy[k + 1]);
+    }
+    lod = cached;
   }
   sample_span(t, s, lod, u, v, out);
 }
@@ -170,15 +179,14 @@ void blend_lanes(uint32_t op, const float* __restrict s, const float* __restrict
 // Blends the first n pixels of `colour` (r, g, b, a 0..1) into the row at `row`.
 MV_SPAN_LOOPS void blend_into(DrawContext& c, const SpanRegister& colour, uint32_t* row, int n) {
   const RenderStates& rs = c.device->states.render;
-  alignas(32) std::array<uint32_t, kSpan> pixels{};
-  std::copy(row, row + n, pixels.begin());
   const SpanRegister* result = &colour;
   if (rs.alpha_blend_enable) {
+    // Lanes from n on hold whatever the last span left; they are computed and never stored.
     SpanRegister& dst = c.destination;
-    for (int i = 0; i < kSpan; i++) dst.c[0][static_cast<size_t>(i)] = static_cast<float>((pixels[static_cast<size_t>(i)] >> 16) & 255) * kByte;
-    for (int i = 0; i < kSpan; i++) dst.c[1][static_cast<size_t>(i)] = static_cast<float>((pixels[static_cast<size_t>(i)] >> 8) & 255) * kByte;
-    for (int i = 0; i < kSpan; i++) dst.c[2][static_cast<size_t>(i)] = static_cast<float>(pixels[static_cast<size_t>(i)] & 255) * kByte;
-    for (int i = 0; i < kSpan; i++) dst.c[3][static_cast<size_t>(i)] = static_cast<float>(pixels[static_cast<size_t>(i)] >> 24) * kByte;
+    for (int i = 0; i < n; i++) dst.c[0][static_cast<size_t>(i)] = static_cast<float>((row[i] >> 16) & 255) * kByte;
+    for (int i = 0; i < n; i++) dst.c[1][static_cast<size_t>(i)] = static_cast<float>((row[i] >> 8) & 255) * kByte;
+    for (int i = 0; i < n; i++) dst.c[2][static_cast<size_t>(i)] = static_cast<float>(row[i] & 255) * kByte;
+    for (int i = 0; i < n; i++) dst.c[3][static_cast<size_t>(i)] = static_cast<float>(row[i] >> 24) * kByte;
     const float* sa = colour.c[3].data();
     const float* da = dst.c[3].data();
     if (rs.src_blend == blend_src_alpha && rs.dest_blend == blend_inv_src_alpha &&
@@ -207,14 +215,15 @@ MV_SPAN_LOOPS void blend_into(DrawContext& c, const SpanRegister& colour, uint32
     return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f));
   };
   const SpanRegister& r = *result;
-  for (size_t i = 0; i < static_cast<size_t>(kSpan); i++) {
-    pixels[i] = byte(r.c[3][i]) << 24 | byte(r.c[0][i]) << 16 | byte(r.c[1][i]) << 8 | byte(r.c[2][i]);
+  for (size_t i = 0; i < static_cast<size_t>(n); i++) {
+    row[i] = byte(r.c[3][i]) << 24 | byte(r.c[0][i]) << 16 | byte(r.c[1][i]) << 8 | byte(r.c[2][i]);
   }
-  std::copy(pixels.begin(), pixels.begin() + n, row);
 }
 
 void on_planes(void* context, const AttributePlanes& planes) {
-  static_cast<DrawContext*>(context)->planes = planes;
+  DrawContext& c = *static_cast<DrawContext*>(context);
+  c.planes = planes;
+  for (auto& by_set : c.lods) by_set.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
 void on_span(void* context, int y, int x0, int x1) {
@@ -225,8 +234,7 @@ void on_span(void* context, int y, int x0, int x1) {
     const int n = std::min(kSpan, x1 - x);
     interpolate(c, y, x);
     if (c.shader) {
-      run_pixel_shader(*c.shader, {shader_sample, &c}, *c.r);
-      blend_into(c, c.r->output, row + x, n);
+      blend_into(c, *run_pixel_shader(*c.shader, {shader_sample, &c}, *c.r), row + x, n);
     } else {
       blend_into(c, *run_stages(c), row + x, n);
     }

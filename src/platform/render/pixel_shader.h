@@ -91,8 +91,9 @@ void broadcast_constants(const PixelShader& shader,
                          const std::array<std::array<float, 4>, kShaderConstants>& device_constants,
                          ShaderRegisters& registers);
 
-// Runs the shader over all kSpan pixels; the colour is left in registers.output.
-void run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
-                      ShaderRegisters& registers);
+// Runs the shader over all kSpan pixels; returns the register holding the colour: the output,
+// or the temporary a closing plain `mov oC0, rN` names.
+const SpanRegister* run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
+                                     ShaderRegisters& registers);
 
 }  // namespace mv::render

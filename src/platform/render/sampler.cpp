@@ -16,7 +16,17 @@ struct Lookup {
   alignas(32) std::array<int32_t, kSpan> x0, x1, y0, y1;
   alignas(32) std::array<float, kSpan> fx, fy;
   alignas(32) std::array<uint32_t, kSpan> t00, t10, t01, t11;
+  alignas(32) std::array<float, kSpan> w00, w10, w01, w11;
 };
+
+// One fetch per lane, from indices worked out first, so the fetch is a gather where the
+// processor has one.
+inline void fetch(const uint32_t* __restrict texels, const int32_t* __restrict x,
+                  const int32_t* __restrict y, int32_t width, uint32_t* __restrict out) {
+  alignas(32) std::array<int32_t, kSpan> index;
+  for (size_t i = 0; i < kN; i++) index[i] = y[i] * width + x[i];
+  for (size_t i = 0; i < kN; i++) out[i] = texels[index[i]];
+}
 
 // floor(t) for every lane, with NaN and huge coordinates held to a range that still addresses.
 inline void floor_lanes(const float* __restrict t, float scale, float shift, int32_t* __restrict base,
@@ -62,7 +72,7 @@ MV_SPAN_LOOPS void point(const Surface& level, const SamplerStates& s, const flo
   address_lanes(l.x0.data(), level.width, s.address_u);
   address_lanes(l.y0.data(), level.height, s.address_v);
   const uint32_t* texels = level.pixels.data();
-  for (size_t i = 0; i < kN; i++) l.t00[i] = texels[l.y0[i] * level.width + l.x0[i]];
+  fetch(texels, l.x0.data(), l.y0.data(), level.width, l.t00.data());
   unpack(l.t00.data(), out);
 }
 
@@ -77,34 +87,35 @@ MV_SPAN_LOOPS void linear(const Surface& level, const SamplerStates& s, const fl
   const uint32_t* texels = level.pixels.data();
   const int32_t w = level.width;
   // Texel centres on pixel centres (a picture drawn 1:1): every weight but the first is 0.
-  float off_centre = 0;
-  for (size_t i = 0; i < kN; i++) off_centre += l.fx[i] + l.fy[i];
+  int32_t off_centre = 0;
+  for (size_t i = 0; i < kN; i++) off_centre |= (l.fx[i] != 0.0f) | (l.fy[i] != 0.0f);
   if (off_centre == 0) {
-    for (size_t i = 0; i < kN; i++) l.t00[i] = texels[l.y0[i] * w + l.x0[i]];
+    fetch(texels, l.x0.data(), l.y0.data(), w, l.t00.data());
     unpack(l.t00.data(), out);
     return;
   }
   address_lanes(l.x1.data(), level.width, s.address_u);
   address_lanes(l.y1.data(), level.height, s.address_v);
+  fetch(texels, l.x0.data(), l.y0.data(), w, l.t00.data());
+  fetch(texels, l.x1.data(), l.y0.data(), w, l.t10.data());
+  fetch(texels, l.x0.data(), l.y1.data(), w, l.t01.data());
+  fetch(texels, l.x1.data(), l.y1.data(), w, l.t11.data());
   for (size_t i = 0; i < kN; i++) {
-    const int32_t r0 = l.y0[i] * w, r1 = l.y1[i] * w;
-    l.t00[i] = texels[r0 + l.x0[i]];
-    l.t10[i] = texels[r0 + l.x1[i]];
-    l.t01[i] = texels[r1 + l.x0[i]];
-    l.t11[i] = texels[r1 + l.x1[i]];
+    const float ax = l.fx[i], ay = l.fy[i];
+    l.w00[i] = (1 - ax) * (1 - ay);
+    l.w10[i] = ax * (1 - ay);
+    l.w01[i] = (1 - ax) * ay;
+    l.w11[i] = ax * ay;
   }
   for (size_t k = 0; k < 4; k++) {
     const uint32_t shift = k == 3 ? 24 : 16 - 8 * static_cast<uint32_t>(k);
     float* __restrict o = out.c[k].data();
     for (size_t i = 0; i < kN; i++) {
-      const float ax = l.fx[i], ay = l.fy[i];
       const float c00 = static_cast<float>((l.t00[i] >> shift) & 255);
       const float c10 = static_cast<float>((l.t10[i] >> shift) & 255);
       const float c01 = static_cast<float>((l.t01[i] >> shift) & 255);
       const float c11 = static_cast<float>((l.t11[i] >> shift) & 255);
-      o[i] = (c00 * ((1 - ax) * (1 - ay)) + c10 * (ax * (1 - ay)) + c01 * ((1 - ax) * ay) +
-              c11 * (ax * ay)) *
-             kByte;
+      o[i] = (c00 * l.w00[i] + c10 * l.w10[i] + c01 * l.w01[i] + c11 * l.w11[i]) * kByte;
     }
   }
 }

@@ -117,10 +117,25 @@ void broadcast_constants(const PixelShader& shader,
   }
 }
 
-MV_SPAN_LOOPS void run_pixel_shader(const PixelShader& shader, const ShaderSampling& sampling,
-                      ShaderRegisters& r) {
+namespace {
+
+// A closing `mov oC0, rN` with no modifier needs no copy.
+bool plain_final_move(const Instruction& in) {
+  const Source& s = in.sources[0];
+  return in.op == Opcode::mov && in.destination.file == RegisterFile::output &&
+         !in.destination.saturate && s.file == RegisterFile::temp && !s.negate &&
+         s.swizzle == std::array<uint8_t, 4>{0, 1, 2, 3};
+}
+
+}  // namespace
+
+MV_SPAN_LOOPS const SpanRegister* run_pixel_shader(const PixelShader& shader,
+                                                   const ShaderSampling& sampling,
+                                                   ShaderRegisters& r) {
   std::array<std::array<const float*, 4>, 3> lanes{};
-  for (const Instruction& in : shader.code) {
+  for (size_t at = 0; at < shader.code.size(); at++) {
+    const Instruction& in = shader.code[at];
+    if (at + 1 == shader.code.size() && plain_final_move(in)) return &r.temp[in.sources[0].index];
     for (size_t k = 0; k < in.source_count; k++) {
       if (in.sources[k].file == RegisterFile::sampler) continue;
       resolve(in.sources[k], r, r.operand[k], lanes[k]);
@@ -128,17 +143,28 @@ MV_SPAN_LOOPS void run_pixel_shader(const PixelShader& shader, const ShaderSampl
     SpanRegister& d = in.destination.file == RegisterFile::output
                           ? r.output
                           : r.temp[in.destination.index];
-    // Straight into the destination unless it is also read (or must be clamped).
-    bool reads_destination = false;
-    for (size_t k = 0; k < in.source_count; k++) {
+    // Straight into the destination, unless a source reads it in a way that a component written
+    // first would change: texld and the dot products read across components, and a component-
+    // wise instruction only where a swizzle moves the destination's components.
+    const bool across = in.op == Opcode::texld || in.op == Opcode::dp3 || in.op == Opcode::dp4;
+    bool in_place = !across || in.destination.mask == 0xF;
+    for (size_t k = 0; k < in.source_count && in_place; k++) {
       const Source& s = in.sources[k];
-      reads_destination |= s.file == RegisterFile::temp && &r.temp[s.index] == &d;
+      if (s.file != RegisterFile::temp || &r.temp[s.index] != &d || s.negate) continue;
+      if (across) in_place = false;
+      for (size_t c = 0; c < 4; c++) {
+        if ((in.destination.mask & (1u << c)) && s.swizzle[c] != c) in_place = false;
+      }
     }
-    // texld and the dot products fill all four components; they go through the scratch.
-    const bool whole = (in.op == Opcode::texld || in.op == Opcode::dp3 || in.op == Opcode::dp4) &&
-                       in.destination.mask != 0xF;
-    if (!reads_destination && !in.destination.saturate && !whole) {
+    if (in_place) {
       compute(in, lanes, sampling, d);
+      if (in.destination.saturate) {
+        for (size_t k = 0; k < 4; k++) {
+          if (!(in.destination.mask & (1u << k))) continue;
+          float* v = d.c[k].data();
+          for (int i = 0; i < kSpan; i++) v[i] = v[i] > 0 ? (v[i] < 1 ? v[i] : 1.0f) : 0.0f;
+        }
+      }
       continue;
     }
     compute(in, lanes, sampling, r.scratch);
@@ -154,6 +180,7 @@ MV_SPAN_LOOPS void run_pixel_shader(const PixelShader& shader, const ShaderSampl
       }
     }
   }
+  return &r.output;
 }
 
 }  // namespace mv::render

@@ -102,8 +102,8 @@ struct ShaderRun {
     EXPECT_TRUE(assemble_pixel_shader(source, s, error)) << body << error;
     for (size_t k = 0; k < 4; k++) r->texcoord[0].c[k].fill(k == 0 ? 0.5f : (k == 1 ? 0.125f : 0));
     broadcast_constants(s, constants, *r);
-    run_pixel_shader(s, {sample, nullptr}, *r);
-    return {r->output.c[0][5], r->output.c[1][5], r->output.c[2][5], r->output.c[3][5]};
+    const SpanRegister& out = *run_pixel_shader(s, {sample, nullptr}, *r);
+    return {out.c[0][5], out.c[1][5], out.c[2][5], out.c[3][5]};
   }
 };
 
@@ -141,6 +141,9 @@ TEST(ShaderInterpreter, EachInstructionWithSwizzleMaskNegationAndSaturation) {
       {"mov r0, c0\ndp3 r0.x, c2, c2\nmov oC0, r0\n", {2, 2, 3, 4}},
       {"mov r0, c0\ntexld r1, t0, s0\nmov r1.xw, r0\nmov oC0, r1\n", {1, 0.125f, 0.25f, 4}},
       {"mov r0, c1\nadd r0.z, r0, c0\nmov oC0, r0\n", {0.5f, -0.25f, 7, 0.1f}},
+      {"mov r0, c1\nmul_sat r0, r0, c0\nmov oC0, r0\n", {0.5f, 0, 1, 0.4f}},
+      {"mov r0, c0\nadd r0, r0, r0.x\nmov oC0, r0\n", {2, 3, 4, 5}},
+      {"mov r0, c0\nmov oC0, -r0\n", {-1, -2, -3, -4}},
   };
   for (const Case& c : cases) {
     const std::array<float, 4> got = run(c.body);
