@@ -55,6 +55,9 @@ const std::vector<ModeStates>& mode_table() {
   const auto select_texture = [](int s) { return colour(s, top_select_arg1, ta_texture); };
   const auto modulate = [](int s) { return colour(s, top_modulate, ta_texture, ta_diffuse); };
   const auto modulate_alpha = [](int s) { return alpha(s, top_modulate, ta_texture, ta_diffuse); };
+  // Modes 2, 6 and 9: texture times diffuse, stages 1 and 2 off.
+  const auto modulated = join({modulate(0), colour(1, top_disable), colour(2, top_disable),
+                               modulate_alpha(0), alpha(1, top_disable), alpha(2, top_disable)});
   static const std::vector<ModeStates> table = {
       {0, ExtraTexture::none, Factor::alpha,
        join({select_texture(0), colour(1, top_disable), colour(2, top_disable),
@@ -65,8 +68,7 @@ const std::vector<ModeStates>& mode_table() {
              alpha(1, top_disable), alpha(2, top_disable)}),
        blend_src_alpha, blend_one, blend_op_add},
       {2, ExtraTexture::none, Factor::none,
-       join({modulate(0), colour(1, top_disable), colour(2, top_disable), modulate_alpha(0),
-             alpha(1, top_disable), alpha(2, top_disable)}),
+       modulated,
        blend_zero, blend_inv_src_colour, blend_op_rev_subtract},
       {3, ExtraTexture::white, Factor::white,
        join({modulate(0), colour(1, top_blend_current_alpha, ta_current, ta_texture),
@@ -79,8 +81,7 @@ const std::vector<ModeStates>& mode_table() {
              alpha(2, top_disable)}),
        blend_inv_dest_colour, blend_one, blend_op_add},
       {6, ExtraTexture::none, Factor::none,
-       join({modulate(0), colour(1, top_disable), colour(2, top_disable), modulate_alpha(0),
-             alpha(1, top_disable), alpha(2, top_disable)}),
+       modulated,
        blend_one, blend_one, blend_op_max},
       {7, ExtraTexture::none, Factor::white,
        join({modulate(0), colour(1, top_blend_current_alpha, ta_current, ta_tfactor),
@@ -88,8 +89,7 @@ const std::vector<ModeStates>& mode_table() {
              alpha(2, top_disable)}),
        blend_one, blend_one, blend_op_min},
       {9, ExtraTexture::none, Factor::none,
-       join({modulate(0), colour(1, top_disable), colour(2, top_disable), modulate_alpha(0),
-             alpha(1, top_disable), alpha(2, top_disable)}),
+       modulated,
        blend_inv_dest_colour, blend_inv_src_colour, blend_op_add},
   };
   return table;

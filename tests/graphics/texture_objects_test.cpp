@@ -208,6 +208,32 @@ TEST(TextureObjects, PassDrawsOneToOneAndAQuarterTurn) {
   EXPECT_EQ(s.captured(3, 4), 0xFF000000u);
 }
 
+TEST(TextureObjects, EachBlendModeOfTheTable) {
+  // A texel (200, 100, 50, alpha 128) at full opacity over (40, 80, 120); channels 0..1.
+  struct Case {
+    int mode;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {0, 0xBF785A55},  // 200 * 128/255 + 40 * 127/255 ...
+      {1, 0xFF8C8291},  // 40 + 200 * 128/255 ...
+      {2, 0x7F093160},  // 40 * (1 - 200/255) ...
+      {3, 0x80243848},  // over white by alpha: 227.4, then 40 * 227.4/255 ...
+      {5, 0xFF7D7285},  // over black by alpha: 100.4, then 100.4 * (1 - 40/255) + 40 ...
+      {6, 0xFFC86478},  // the larger of each
+      {7, 0x80285078},  // the smaller of (227.4, 177.2, 152.1) and the ground
+      {9, 0x7FB1757B},  // 200 * (1 - 40/255) + 40 * (1 - 200/255) ...
+  };
+  for (const Case& c : cases) {
+    TextureScene s;
+    ASSERT_TRUE(s.started);
+    s.texture_object("W0/ground", 1, 1, {0xFF285078}, 1, 0);
+    s.texture_object("W0/top", 1, 1, {0x80C86432}, 2, c.mode);
+    s.pass();
+    EXPECT_EQ(s.captured(0, 0), c.want) << "mode " << c.mode << std::hex << " got " << s.captured(0, 0);
+  }
+}
+
 TEST(TextureObjects, ModeOutsideTheTableKeepsThePreviousStates) {
   TextureScene s;
   ASSERT_TRUE(s.started);
