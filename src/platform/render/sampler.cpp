@@ -88,7 +88,9 @@ MV_SPAN_LOOPS void linear(const Surface& level, const SamplerStates& s, const fl
   const int32_t w = level.width;
   // Texel centres on pixel centres (a picture drawn 1:1): every weight but the first is 0.
   int32_t off_centre = 0;
-  for (size_t i = 0; i < kN; i++) off_centre |= (l.fx[i] != 0.0f) | (l.fy[i] != 0.0f);
+  for (size_t i = 0; i < kN; i++) {
+    off_centre |= static_cast<int32_t>(l.fx[i] != 0.0f) | static_cast<int32_t>(l.fy[i] != 0.0f);
+  }
   if (off_centre == 0) {
     fetch(texels, l.x0.data(), l.y0.data(), w, l.t00.data());
     unpack(l.t00.data(), out);
