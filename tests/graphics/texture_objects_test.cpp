@@ -234,6 +234,32 @@ TEST(TextureObjects, EachBlendModeOfTheTable) {
   }
 }
 
+TEST(TextureObjects, RuleAndOverlayShadersTakeTheirConstants) {
+  TextureScene s;
+  ASSERT_TRUE(s.started);
+  DisplayObject& rule = *display_object(s.texture_object("W0/rule", 1, 1, {0xFF000040}, 1));
+  rule.visible = 0;
+  DisplayObject& over = *display_object(s.texture_object("W0/over", 1, 1, {0xFFFF0000}, 2));
+  over.visible = 0;
+  DisplayObject& a = *display_object(s.texture_object("W0/a", 1, 1, {0xFF0A141E}, 3));
+  a.rule_name = "rule";
+  a.rule_softness = 32;  // shader 4
+  a.rule_progress = 64;  // 0.25
+  DisplayObject& b = *display_object(s.texture_object("W0/b", 1, 1, {0xFF0000FF}, 4));
+  b.d3d_x = 100;
+  b.overlay_name = "over";
+  b.overlay_level = 128;
+  s.pass();
+  // alpha (0.25 * 1.125 - 64/255) * 8 * 255/256 = 0.2412, then over black
+  EXPECT_EQ(s.captured(0, 0), 0xD0020507u) << std::hex << s.captured(0, 0);
+  // half way from blue to red, alpha 255/256
+  EXPECT_EQ(s.captured(1, 0), 0xFE7F007Fu) << std::hex << s.captured(1, 0);
+  // Without softness the rule is not used.
+  a.rule_softness = 0;
+  s.pass();
+  EXPECT_EQ(s.captured(0, 0), 0xFF0A141Eu) << std::hex << s.captured(0, 0);
+}
+
 TEST(TextureObjects, ModeOutsideTheTableKeepsThePreviousStates) {
   TextureScene s;
   ASSERT_TRUE(s.started);
