@@ -38,6 +38,7 @@ class SdlDialogs final : public Dialogs {
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
   bool input_box(const InputBoxRequest& request, std::string& text) override;
+  std::string choose_folder(const std::string& title, const std::string& initial) override;
 
  private:
   SdlWindows* windows_;
