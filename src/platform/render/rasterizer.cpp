@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kGuardBand = 16;  // pixels kept around the target when clipping
 constexpr int64_t kSubPixel = 256;
-constexpr int kMaxPolygon = 3 + 4;  // each clip plane adds at most one corner
+// A clip plane adds one corner to a convex polygon; rounding can leave a sliver that is not
+// quite convex, and a plane can then at most double the corners: 3 * 2^4 is always enough.
+constexpr int kMaxPolygon = 3 << 4;
 
 // Clipped corners keep their attributes in double, so the planes lose nothing to clipping.
 struct Corner {
@@ -18,7 +20,7 @@ struct Corner {
 };
 
 struct Polygon {
-  std::array<Corner, kMaxPolygon + 1> v{};
+  std::array<Corner, kMaxPolygon> v{};
   int n = 0;
 };
 
