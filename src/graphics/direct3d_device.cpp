@@ -148,15 +148,24 @@ bool create_shaders(Engine& engine) {
   return true;
 }
 
-// A 1-level texture from a PNG of the data, or 0 after the file layer's report.
-int load_fixed_texture(Engine& engine, const char* name, const char* failure, render::TextureId& id) {
+// A 1-level texture from a PNG of the data; a game without the file gets one texel of
+// `plain`. -1 after the file layer's report of a file that cannot be read.
+int load_fixed_texture(Engine& engine, const char* name, const char* failure, uint32_t plain,
+                       render::TextureId& id) {
   RenderState& r = *engine.render;
   id = 0;
   FileRecord file;
-  if (load_file(engine, file, name, true, true) != 0) return -1;
   Picture picture;
+  const int loaded = load_file(engine, file, name, false, true);
+  if (loaded == -1) {
+    write_info_line(engine, "", "%s not found: a plain texture is used", name);
+    picture.pixels.assign(8, 0);
+    std::memcpy(picture.pixels.data(), &plain, 4);
+  } else if (loaded != 0) {
+    return -1;
+  }
   render::Surface surface;
-  if (decode_png(engine, file.data, name, picture) != 0 ||
+  if ((loaded == 0 && decode_png(engine, file.data, name, picture) != 0) ||
       render::create_texture(*r.device, picture.width, picture.height, 1, r.texture_format(), id) !=
           Result::ok ||
       render::create_offscreen_surface(picture.width, picture.height, render::Format::a8r8g8b8,
@@ -219,8 +228,8 @@ int setup_device_state(Engine& engine) {
               "D3DSAMP_ADDRESSV Error.");
   render::set_sampler_state(d, 0, render::ss_mip_lod_bias, 0xBE99999A);  // -0.3
   log_line(engine, d3d_text::kDeviceStateDone);
-  if (load_fixed_texture(engine, "cgsys\\white.png", "WHITETEXBUF ERROR.", r.white) != 0 ||
-      load_fixed_texture(engine, "cgsys\\black.png", "BLACKTEXBUF ERROR.", r.black) != 0) {
+  if (load_fixed_texture(engine, "cgsys\\white.png", "WHITETEXBUF ERROR.", 0xFFFFFFFF, r.white) != 0 ||
+      load_fixed_texture(engine, "cgsys\\black.png", "BLACKTEXBUF ERROR.", 0xFF000000, r.black) != 0) {
     return -1;
   }
   return 0;

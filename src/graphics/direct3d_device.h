@@ -20,7 +20,7 @@ int init_direct3d(Engine& engine);
 
 // The device states of the state table, the back buffer and the white and black textures; also
 // after every device reset. Failing state calls are only logged; 0, or -1 when cgsys\white.png or
-// cgsys\black.png cannot be loaded.
+// cgsys\black.png is there but cannot be read (a game without them gets plain 1 x 1 textures).
 int setup_device_state(Engine& engine);
 
 // Shutdown: shaders, textures, surfaces and the device.

@@ -426,6 +426,14 @@ TEST(Direct3dStart, FallbacksAndTheCapabilityCheck) {
   ASSERT_EQ(old.t.dialogs->records.size(), 1u);
   EXPECT_EQ(old.t.dialogs->records[0].caption, d3d_text::kEnvironmentCheckCaption);
 
+  // Without cgsys\white.png and black.png the device still starts, with plain textures.
+  DisplayScene bare(64, 48);
+  ASSERT_EQ(init_direct3d(bare.engine), 0);
+  const render::Texture* white = render::find_texture(*bare.engine.render->device, bare.engine.render->white);
+  ASSERT_NE(white, nullptr);
+  EXPECT_EQ(white->levels[0].pixels, std::vector<uint32_t>{0xFFFFFFFF});
+  EXPECT_TRUE(bare.t.dialogs->records.empty());
+
   TextureScene none(false);
   none.engine.render->adapter.hardware_vertex_processing = false;
   none.engine.render->adapter.mixed_vertex_processing = false;
