@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "compiler.h"
+#include "shader_file.h"
 #include "files/pack_writer.h"
 
 namespace mv::mvcc {
@@ -11,17 +12,19 @@ namespace mv::mvcc {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] FILES...\n"
+    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--shaders] FILES...\n"
     "Compiles MORVEL script sources (UTF-8) into OUTDIR/mvbin (default: the current folder).\n"
     "  -o OUTDIR        folder that receives mvbin/\n"
     "  --lang ja|en     language of the engine's error texts (default ja)\n"
     "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
+    "  --shaders        also write mvbin/mvs.mbn with the engine's own pixel shaders\n"
     "  -h, --help       show this help\n"
     "The first file holds *SYSTEM_START; each file is one script, included files are added once.\n";
 
 struct Options {
   std::string out_dir = ".";
   std::string pack;
+  bool shaders = false;
   CompileOptions compile;
   std::vector<std::string> files;
 };
@@ -44,6 +47,8 @@ int parse_options(const std::vector<std::string>& args, Options& o, std::ostream
       return 1;
     } else if (a == "-o") {
       if (!value(o.out_dir)) return 2;
+    } else if (a == "--shaders") {
+      o.shaders = true;
     } else if (a == "--pack") {
       if (!value(o.pack)) return 2;
     } else if (a == "--lang") {
@@ -107,6 +112,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << result.diagnostics.error_count() << " error(s); nothing written\n";
     return 1;
   }
+  if (o.shaders) result.files.push_back({kShaderFileName, default_shader_file()});
   for (const CompiledFile& f : result.files) {
     if (!write_file(std::filesystem::path(o.out_dir) / relative_path(f.name), f.bytes, err)) {
       return 1;
