@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input_device.h"
@@ -27,6 +28,9 @@ struct Platform {
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;
+  // Opened by the engine's start-up when sound is enabled; null without a sound device. Goes first:
+  // the headless device reads the clock.
+  std::unique_ptr<AudioDevice> audio;
 };
 
 // Tries the backends in order and keeps the first that starts: SDL (skipped with --headless;
