@@ -62,8 +62,8 @@ std::unique_ptr<AudioBuffer> AudioDevice::create_buffer(const PcmFormat& format,
 
 void float_to_s16(const float* in, int16_t* out, size_t samples) {
   for (size_t i = 0; i < samples; ++i) {
-    const float v = std::clamp(in[i] * 32768.0f, -32768.0f, 32767.0f);
-    out[i] = static_cast<int16_t>(std::lrintf(v));
+    // Truncation keeps the loop vectorised; every in-range sample converts exactly.
+    out[i] = static_cast<int16_t>(std::clamp(in[i] * 32768.0f, -32768.0f, 32767.0f));
   }
 }
 

@@ -20,24 +20,31 @@ float attenuation_gain(int32_t hundredths_db) {
   return static_cast<float>(std::pow(10.0, std::min(hundredths_db, 0) / 2000.0));
 }
 
+// Samples on one 24-bit scale, so interpolation stays in integers whatever the depth.
 template <int Bits>
-float read_sample(const uint8_t* p) {
+int32_t read_sample(const uint8_t* p) {
   if constexpr (Bits == 8) {
-    return (static_cast<int>(p[0]) - 128) * (1.0f / 128.0f);
+    return (static_cast<int32_t>(p[0]) - 128) * 65536;
   } else if constexpr (Bits == 16) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))) * (1.0f / 32768.0f);
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v * 256;
   } else if constexpr (Bits == 24) {
-    const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0] << 8) |
-                                           static_cast<uint32_t>(p[1] << 16) |
-                                           (static_cast<uint32_t>(p[2]) << 24));
-    return static_cast<float>(v >> 8) * (1.0f / 8388608.0f);
+    const uint32_t u = static_cast<uint32_t>(p[0] << 8) | static_cast<uint32_t>(p[1] << 16) |
+                       (static_cast<uint32_t>(p[2]) << 24);
+    return static_cast<int32_t>(u) >> 8;
   } else {
-    const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) |
-                                           (static_cast<uint32_t>(p[1]) << 8) |
-                                           (static_cast<uint32_t>(p[2]) << 16) |
-                                           (static_cast<uint32_t>(p[3]) << 24));
-    return static_cast<float>(v) * (1.0f / 2147483648.0f);
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v >> 8;
   }
+}
+
+constexpr float kSampleScale = 1.0f / 8388608.0f;
+
+// a + (b - a) x t, t a 16-bit fraction.
+inline int32_t lerp(int32_t a, int32_t b, uint32_t t) {
+  return a + static_cast<int32_t>((static_cast<int64_t>(b - a) * t) >> 16);
 }
 
 }  // namespace
@@ -56,46 +63,71 @@ struct AudioMixer::Voice {
   float gain_left = 1.0f;
   float gain_right = 1.0f;
   // Converts and interpolates up to kBlock frames; returns how many (fewer when a one-shot ends).
-  uint32_t (*convert)(Voice& v, float* left, float* right, uint32_t frames) = nullptr;
+  uint32_t (*convert)(Voice& v, int32_t* left, int32_t* right, uint32_t frames) = nullptr;
 };
 
 namespace {
 
 using Voice = AudioMixer::Voice;
 
+// The frames of one block that need no wrap check: both interpolation points lie inside the
+// ring. Precondition of the loop below, so it runs without branches.
 template <int Bits, bool Stereo>
-uint32_t convert_block(Voice& v, float* left, float* right, uint32_t count) {
+void convert_inside(const Voice& v, uint64_t pos, int32_t* left, int32_t* right, uint32_t count) {
+  constexpr uint32_t kSampleBytes = Bits / 8;
+  const uint8_t* base = v.data.data();
+  const size_t align = v.format.block_align;
+  const uint64_t step = v.step;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* a = base + static_cast<size_t>(pos >> 32) * align;
+    const uint32_t t = static_cast<uint32_t>(pos) >> 16;
+    left[i] = lerp(read_sample<Bits>(a), read_sample<Bits>(a + align), t);
+    if constexpr (Stereo) {
+      right[i] = lerp(read_sample<Bits>(a + kSampleBytes), read_sample<Bits>(a + align + kSampleBytes), t);
+    } else {
+      right[i] = left[i];
+    }
+    pos += step;
+  }
+}
+
+template <int Bits, bool Stereo>
+uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) {
   constexpr uint32_t kSampleBytes = Bits / 8;
   const uint8_t* base = v.data.data();
   const uint32_t align = v.format.block_align;
   const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
+  const uint64_t last = static_cast<uint64_t>(v.frames - 1) << 32;
   uint64_t pos = v.position;
   uint32_t i = 0;
-  for (; i < count; ++i) {
-    const uint32_t at = static_cast<uint32_t>(pos >> 32);
-    uint32_t next = at + 1;
-    if (next == v.frames) {
-      next = v.looping ? 0 : at;
+  while (i < count) {
+    if (pos < last) {
+      const uint64_t room = (last - pos + v.step - 1) / v.step;  // frames before the last one
+      const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(room, count - i));
+      convert_inside<Bits, Stereo>(v, pos, left + i, right + i, n);
+      pos += v.step * n;
+      i += n;
+      continue;
     }
-    const float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+    // The last frame interpolates towards the first (looping) or holds (one-shot).
+    const uint32_t at = static_cast<uint32_t>(pos >> 32);
+    const uint32_t next = at + 1 == v.frames ? (v.looping ? 0 : at) : at + 1;
+    const uint32_t t = static_cast<uint32_t>(pos) >> 16;
     const uint8_t* a = base + static_cast<size_t>(at) * align;
     const uint8_t* b = base + static_cast<size_t>(next) * align;
-    const float l0 = read_sample<Bits>(a);
-    const float l1 = read_sample<Bits>(b);
-    left[i] = l0 + (l1 - l0) * t;
+    left[i] = lerp(read_sample<Bits>(a), read_sample<Bits>(b), t);
     if constexpr (Stereo) {
-      const float r0 = read_sample<Bits>(a + kSampleBytes);
-      const float r1 = read_sample<Bits>(b + kSampleBytes);
-      right[i] = r0 + (r1 - r0) * t;
+      right[i] = lerp(read_sample<Bits>(a + kSampleBytes), read_sample<Bits>(b + kSampleBytes), t);
     } else {
       right[i] = left[i];
     }
+    ++i;
     pos += v.step;
     if (pos >= end) {
       if (!v.looping) {
         v.playing = false;
         v.position = 0;
-        return i + 1;
+        return i;
       }
       pos %= end;
     }
@@ -258,22 +290,22 @@ uint32_t AudioMixer::buffer_bytes(int voice) const {
 void AudioMixer::mix(float* out, uint32_t frames) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
-  float left[kBlock];
-  float right[kBlock];
+  int32_t left[kBlock];
+  int32_t right[kBlock];
   for (const std::unique_ptr<Voice>& slot : voices_) {
     Voice* v = slot.get();
     if (v == nullptr || !v->playing) {
       continue;
     }
-    const float gl = v->gain_left;
-    const float gr = v->gain_right;
+    const float gl = v->gain_left * kSampleScale;
+    const float gr = v->gain_right * kSampleScale;
     float* dst = out;
     uint32_t left_to_mix = frames;
     while (left_to_mix > 0 && v->playing) {
       const uint32_t n = v->convert(*v, left, right, std::min(left_to_mix, kBlock));
       for (uint32_t i = 0; i < n; ++i) {
-        dst[2 * i] += left[i] * gl;
-        dst[2 * i + 1] += right[i] * gr;
+        dst[2 * i] += static_cast<float>(left[i]) * gl;
+        dst[2 * i + 1] += static_cast<float>(right[i]) * gr;
       }
       dst += 2 * n;
       left_to_mix -= n;

@@ -39,29 +39,54 @@ int memory_close(void*) { return 1; }  // the file image belongs to the sound ob
 
 long memory_tell(void* source) { return static_cast<SoundObject*>(source)->read_position; }
 
-// An open vorbisfile stream over the object's image, cleared when it goes out of scope.
+}  // namespace
+
+// An open vorbisfile stream over the object's image.
+struct OggStreamCache {
+  OggVorbis_File file{};
+};
+
+void OggStreamCacheFree::operator()(OggStreamCache* cache) const {
+  ov_clear(&cache->file);
+  delete cache;
+}
+
+namespace {
+
+constexpr int64_t kFreshStream = -1;
+constexpr int64_t kAnyPosition = -2;
+
+// The object's stream for one call: the kept one when `at` (a PCM position, or kAnyPosition) is
+// where it stands, else a fresh one over the image. Kept in the object afterwards.
 class OggStream {
  public:
-  explicit OggStream(SoundObject& s) {
+  explicit OggStream(SoundObject& s, int64_t at = kFreshStream) : s_(s) {
+    if (s.ogg_cache && at != kFreshStream &&
+        (at == kAnyPosition || ov_pcm_tell(&s.ogg_cache->file) == at)) {
+      return;
+    }
+    s.ogg_cache.reset();
     s.read_position = 0;
     s.file_size = s.file_data ? static_cast<uint32_t>(s.file_data->size()) : 0;
     const ov_callbacks callbacks{memory_read, memory_seek, memory_close, memory_tell};
-    open_ = s.file_data && ov_open_callbacks(&s, &file_, nullptr, 0, callbacks) == 0;
-  }
-  ~OggStream() {
-    if (open_) {
-      ov_clear(&file_);
+    auto cache = std::make_unique<OggStreamCache>();
+    if (s.file_data && ov_open_callbacks(&s, &cache->file, nullptr, 0, callbacks) == 0) {
+      s.ogg_cache.reset(cache.release());
+      fresh_ = true;
     }
   }
   OggStream(const OggStream&) = delete;
   OggStream& operator=(const OggStream&) = delete;
 
-  bool open() const { return open_; }
-  OggVorbis_File* file() { return &file_; }
+  bool open() const { return s_.ogg_cache != nullptr; }
+  bool fresh() const { return fresh_; }
+  OggVorbis_File* file() { return &s_.ogg_cache->file; }
+  // After a failure the stream is not kept.
+  void close() { s_.ogg_cache.reset(); }
 
  private:
-  OggVorbis_File file_{};
-  bool open_ = false;
+  SoundObject& s_;
+  bool fresh_ = false;
 };
 
 int time_seek(OggStream& stream, int64_t ms) {
@@ -98,15 +123,14 @@ int open_ogg(SoundObject& s, platform::AudioDevice& device) {
     if (!stream.open()) {
       return -1030;
     }
-    if (ov_seekable(stream.file()) == 0) {
-      return -1040;
-    }
-    if (ov_streams(stream.file()) > 1) {
-      return -1045;
-    }
     const vorbis_info* info = ov_info(stream.file(), -1);
-    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
-      return -1050;
+    const int refused = ov_seekable(stream.file()) == 0 ? -1040
+                        : ov_streams(stream.file()) > 1 ? -1045
+                        : (info == nullptr || info->channels <= 0 || info->rate <= 0) ? -1050
+                                                                                        : 0;
+    if (refused != 0) {
+      stream.close();
+      return refused;
     }
     s.total_length = static_cast<int64_t>(ov_time_total(stream.file(), -1) * 1000.0);
     s.loop_end = static_cast<int32_t>(std::clamp<int64_t>(s.total_length, 0, INT32_MAX));
@@ -125,11 +149,13 @@ int open_ogg(SoundObject& s, platform::AudioDevice& device) {
 
 int seek_ogg(SoundObject& s, int64_t ms) {
   ms = seek_stream_position(s, ms);
-  OggStream stream(s);
+  OggStream stream(s, kAnyPosition);
   if (!stream.open()) {
     return -2010;
   }
-  if (time_seek(stream, ms) != 0) {
+  const bool at_start = ms <= 0 && ov_pcm_tell(stream.file()) == 0;
+  if (!at_start && time_seek(stream, ms) != 0) {
+    stream.close();
     return -2020;
   }
   s.decoder_position = static_cast<uint32_t>(ov_pcm_tell(stream.file()));
@@ -137,15 +163,20 @@ int seek_ogg(SoundObject& s, int64_t ms) {
 }
 
 int fill_ogg(SoundObject& s) {
-  OggStream stream(s);
+  OggStream stream(s, s.decoder_position);
   if (!stream.open()) {
     return -3010;
   }
-  if (ov_pcm_seek(stream.file(), s.decoder_position) != 0) {
+  if (stream.fresh() && ov_pcm_seek(stream.file(), s.decoder_position) != 0) {
+    stream.close();
     return -3020;
   }
   OggSource source{s, stream};
-  return fill_second(s, source);
+  const int result = fill_second(s, source);
+  if (result != 0) {
+    stream.close();
+  }
+  return result;
 }
 
 }  // namespace mv::sound

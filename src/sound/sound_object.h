@@ -27,6 +27,13 @@ struct WaveFormat {
   uint16_t extra_size = 0;
 };
 
+// An open vorbisfile stream kept between fills while the decoder position still matches it
+// (ogg_stream.cpp); output is the same as reopening and seeking for every call, minus the cost.
+struct OggStreamCache;
+struct OggStreamCacheFree {
+  void operator()(OggStreamCache* cache) const;
+};
+
 inline constexpr int kSoundLevelFull = 256;
 inline constexpr int kSoundPanCentre = 256;
 
@@ -67,6 +74,7 @@ struct SoundObject {
   int64_t pending_silence = 0;
   int64_t byte_rate = 0;
   std::unique_ptr<platform::AudioBuffer> device_buffer;
+  std::unique_ptr<OggStreamCache, OggStreamCacheFree> ogg_cache;
   uint32_t read_position = 0;
   uint32_t file_size = 0;
   uint32_t wav_data_offset = 0;  // into file data
