@@ -13,6 +13,7 @@
 #include "files/pack_index.h"
 #include "files/pack_writer.h"
 #include "support/test_engine.h"
+#include "files/files_state.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ void BM_BuildPackIndex(benchmark::State& state) {
   mv::test::TestEngine& t = game();
   for (auto _ : state) {
     t.engine.files = {};
-    if (mv::build_pack_index(t.engine) != 0 || t.engine.files.index.hashes.size() != 100000) {
+    if (mv::build_pack_index(t.engine) != 0 || t.engine.files->index.hashes.size() != 100000) {
       state.SkipWithError("index build failed");
       return;
     }
-    benchmark::DoNotOptimize(t.engine.files.index.hashes.data());
+    benchmark::DoNotOptimize(t.engine.files->index.hashes.data());
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "graphics/picture.h"
 #include "graphics/picture_fixtures.h"  // tests/graphics
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "support/test_engine.h"
 
 

@@ -5,7 +5,8 @@
 #include "common/byte_reader.h"
 #include "files/embedded_resource.h"
 #include "files/pack_file.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -62,7 +63,7 @@ void detect_appended_archive(Engine& engine, int32_t recorded_size) {
       block.found) {
     paths.appended_archive_in_use = true;
     paths.archive_base_offset = static_cast<uint32_t>(recorded_size) + block.archive_offset;
-    engine.files.packed_settings = true;
+    engine.files->packed_settings = true;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/byte_reader.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 
@@ -56,14 +56,14 @@ void read_engine_settings(Engine& engine) {
   size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   bytes.resize(got);
-  apply_settings_words(engine.settings, bytes);
+  apply_settings_words(*engine.settings, bytes);
 }
 
 void probe_data_folder(Engine& engine) {
   std::filesystem::path probe = std::filesystem::path(engine.paths.data_folder) / "mvcfg.ini";
   std::FILE* f = std::fopen(probe.string().c_str(), "wb");
   if (f == nullptr) {
-    engine.settings.data_folder_read_only = true;
+    engine.settings->data_folder_read_only = true;
     return;
   }
   std::fclose(f);

@@ -6,12 +6,13 @@
 #include "files/file_types.h"
 #include "files/native_path.h"
 #include "files/pack_index.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
 int find_cached_file(const Engine& engine, FileRecord& record, std::string_view name) {
-  const auto& cache = engine.files.cache;
+  const auto& cache = engine.files->cache;
   for (size_t g = 0; g < cache.size(); g++) {
     for (size_t s = 0; s < cache[g].slots.size(); s++) {
       if (sjis_equal_ignore_case(cache[g].slots[s].name, name)) {
@@ -27,7 +28,7 @@ int find_cached_file(const Engine& engine, FileRecord& record, std::string_view 
 }
 
 int find_compiler_item(const Engine& engine, FileRecord& record, std::string_view name) {
-  const auto& items = engine.files.compiler_items;
+  const auto& items = engine.files->compiler_items;
   for (size_t i = 0; i < items.size(); i++) {
     if (sjis_equal_ignore_case(items[i].name, name)) {
       record.source = kSourceCompiler;
@@ -52,7 +53,7 @@ int find_loose_file(const Engine& engine, FileRecord& record, std::string_view n
 }
 
 int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name) {
-  const PackIndex& index = engine.files.index;
+  const PackIndex& index = engine.files->index;
   int32_t i = find_in_pack_index(index, name);
   if (i < 0) {
     return 0;

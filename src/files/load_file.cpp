@@ -6,8 +6,9 @@
 #include "files/file_lookup.h"
 #include "files/native_path.h"
 #include "files/pack_file.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -71,7 +72,7 @@ int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
 }
 
 int load_source(Engine& engine, FileRecord& record, std::string_view name) {
-  const FilesState& files = engine.files;
+  const FilesState& files = *engine.files;
   switch (record.source) {
     case kSourceLoose:
       return load_loose_file(engine, record, name);

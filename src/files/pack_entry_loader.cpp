@@ -7,14 +7,15 @@
 
 #include "common/byte_reader.h"
 #include "common/checksum.h"
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "files/file_lookup.h"
 #include "files/pack_errors.h"
 #include "files/pack_file.h"
 #include "files/pack_format.h"
 #include "files/recovery_record.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -81,7 +82,7 @@ int verify_and_repair(Engine& engine, std::FILE* f, uint64_t record_start, uint6
 }  // namespace
 
 int load_pack_entry(Engine& engine, FileRecord& record, std::string_view requested) {
-  const std::vector<PackSlot>& packs = engine.files.packs;
+  const std::vector<PackSlot>& packs = engine.files->packs;
   if (record.pack < 0 || static_cast<size_t>(record.pack) >= packs.size() ||
       record.entry_position < 0) {
     return -3;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "devtools/logs.h"
-#include "script/errors.h"
+#include "core/logs.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -7,8 +7,9 @@
 #include "files/pack_file.h"
 #include "files/pack_format.h"
 #include "files/pack_index.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -19,7 +20,7 @@ constexpr char kAppendedArchivePath[] = "\x01";
 
 // Reads one pack's table (one read) and appends its entries to the index in table order.
 int add_pack_entries(Engine& engine, int32_t pack_number) {
-  FilesState& files = engine.files;
+  FilesState& files = *engine.files;
   const PackSlot& pack = files.packs[static_cast<size_t>(pack_number)];
   FilePtr f = open_for_reading(pack.native);
   if (!f) {
@@ -78,7 +79,7 @@ int add_pack_entries(Engine& engine, int32_t pack_number) {
 }
 
 int build_index(Engine& engine) {
-  FilesState& files = engine.files;
+  FilesState& files = *engine.files;
   if (engine.paths.appended_archive_in_use) {
     if (register_pack(engine, kAppendedArchivePath, engine.paths.executable_path,
                       engine.paths.archive_base_offset, false) != 0) {

@@ -8,8 +8,9 @@
 #include "files/pack_file.h"
 #include "files/pack_format.h"
 #include "files/pack_index.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -67,7 +68,7 @@ int update_number(std::string_view file_name) {
 
 int register_pack(Engine& engine, const std::string& path, const std::filesystem::path& native,
                   uint64_t base_offset, bool update) {
-  FilesState& files = engine.files;
+  FilesState& files = *engine.files;
   if (path.size() > kMaxPathBytes) {
     report(engine, 901040, 1, {path});
     return -2;
@@ -115,7 +116,7 @@ int register_pack(Engine& engine, const std::string& path, const std::filesystem
 }
 
 int scan_pack_folders(Engine& engine) {
-  FilesState& files = engine.files;
+  FilesState& files = *engine.files;
   std::deque<ScanFolder> folders;
   size_t listed = 0;
   folders.push_back({engine.paths.data_folder, ".", 1});

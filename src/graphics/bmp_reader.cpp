@@ -5,7 +5,7 @@
 
 #include "common/byte_reader.h"
 #include "graphics/picture.h"
-#include "script/errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -7,8 +7,9 @@
 #include "compositor/blend_tables.h"
 #include "graphics/display_object.h"
 #include "graphics/layer_jobs.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -172,7 +173,7 @@ int compose_window(Engine& engine, int window) {
   if (window < 0 || window >= kWindowCount) {
     return 0;
   }
-  GraphicsState& g = engine.graphics;
+  GraphicsState& g = *engine.graphics;
   DisplayWindow& w = g.windows[static_cast<size_t>(window)];
   DisplayObject* root = display_object(w.root);
   if (root == nullptr || root->visible == 0 || !w.shown) {

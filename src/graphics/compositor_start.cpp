@@ -4,9 +4,10 @@
 #include <system_error>
 #include <thread>
 
-#include "devtools/logs.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/logs.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -32,7 +33,7 @@ bool start_compositor(Engine& engine, int worker_setting) {
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     c->pool = std::make_unique<compositor::WorkerPool>(
         *c->blender, compositor::compositor_worker_count(worker_setting, processors));
-    engine.graphics.compositor = std::move(c);
+    engine.graphics->compositor = std::move(c);
   } catch (const std::bad_alloc&) {
     report(engine, kErrNoMemory, 1);
     return false;
@@ -44,10 +45,10 @@ bool start_compositor(Engine& engine, int worker_setting) {
   return true;
 }
 
-void stop_compositor(Engine& engine) { engine.graphics.compositor.reset(); }
+void stop_compositor(Engine& engine) { engine.graphics->compositor.reset(); }
 
 std::string run_compositor_job(Engine& engine, const compositor::Job& job) {
-  Compositor* c = engine.graphics.compositor.get();
+  Compositor* c = engine.graphics->compositor.get();
   if (c == nullptr || c->pool == nullptr) {
     return "the compositor has not been started (start_compositor at start-up)";
   }

@@ -6,14 +6,16 @@
 #include <memory>
 
 #include "catalog/command_catalog.h"
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/compose.h"
 #include "graphics/display_object.h"
 #include "graphics/field_update.h"
 #include "graphics/picture.h"
 #include "script/arguments.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "script/script_state.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -83,7 +85,7 @@ std::string_view text_of(const DecodedArguments& args, int i) {
 int create_sprite(SetCommand& c, const std::string& path, bool has_key, int64_t key) {
   Engine& engine = c.engine;
   if (!c.given(id::file) && !c.given(id::share)) {
-    if (engine.script.flow.option_switches[kOptionMissingSpriteIsError] != 0) {
+    if (engine.script->flow.option_switches[kOptionMissingSpriteIsError] != 0) {
       report_in_script(engine, kErrMissingSprite, 1, {command_name(engine), path});
       return -1;
     }
@@ -272,7 +274,7 @@ int resize_canvas(SetCommand& c) {
 // No Direct3D device exists yet: the texture request is kept in the object's fields only.
 void request_textures(SetCommand& c) {
   Engine& engine = c.engine;
-  if (!c.given(id::texture) || c.arg(id::texture).number != 1 || !engine.graphics.direct3d_mode) {
+  if (!c.given(id::texture) || c.arg(id::texture).number != 1 || !engine.graphics->direct3d_mode) {
     return;
   }
   DisplayObject& o = *c.o;
@@ -287,7 +289,7 @@ void request_textures(SetCommand& c) {
 }
 
 void set_capture_and_bake(SetCommand& c) {
-  GraphicsState& g = c.engine.graphics;
+  GraphicsState& g = *c.engine.graphics;
   if (c.given(id::capture)) {
     const int64_t v = c.arg(id::capture).number;
     if (v == 1) {
@@ -337,7 +339,7 @@ void update_texture_fields(SetCommand& c) {
 }
 
 int run_set(Engine& engine) {
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   ObjectTree& tree = engine.trees.display;
   std::string path;
   const int form = normalise_path(engine, text_of(args, id::path), tree.current_group, false, path);
@@ -413,7 +415,7 @@ int run_set(Engine& engine) {
   update_texture_fields(c);
 
   if (c.changed) {
-    engine.graphics.scene_changed = true;
+    engine.graphics->scene_changed = true;
     mark_dirty_in_parents(c.node);
   }
   return 0;
@@ -432,7 +434,7 @@ int8_t command_graphic_delete(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   Node* node = nullptr;
   std::string path;
   if (find_display_node(engine, text_of(args, graphic_delete_arg::path), node, path) != 0) {

@@ -5,7 +5,7 @@
 #include "common/sjis.h"
 #include "graphics/display_commands.h"
 #include "graphics/display_object.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "graphics/picture.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -89,7 +90,7 @@ bool allocate_object_pixels(Engine& engine, DisplayObject& object, int32_t width
     ok = allocate_pixels(engine, picture, width, height, file_name);
   } else {
     // No allocation is tried: with none left, allocate_pixels only logs and reports.
-    int64_t& left = engine.graphics.pixel_allocations_left;
+    int64_t& left = engine.graphics->pixel_allocations_left;
     int64_t saved = std::exchange(left, 0);
     ok = allocate_pixels(engine, picture, width, height, file_name);
     left = saved;
@@ -148,7 +149,7 @@ bool create_display_roots(Engine& engine, int32_t width, int32_t height) {
   }
   mark_self_dirty(w0);
   layer->window_root = 1;
-  DisplayWindow& main_window = engine.graphics.windows[0];
+  DisplayWindow& main_window = engine.graphics->windows[0];
   main_window.root = w0;
   main_window.shown = true;
   return true;
@@ -200,7 +201,7 @@ void delete_display_node(Engine& engine, Node* node) {
 }
 
 void release_display_node(Engine& engine, Node* node) {
-  GraphicsState& g = engine.graphics;
+  GraphicsState& g = *engine.graphics;
   DisplayObject* o = display_object(node);
   if (o != nullptr && o->window_root != 0) {
     o->window_root = 0;

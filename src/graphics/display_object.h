@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/object_tree.h"
+#include "core/object_tree.h"
 
 namespace mv {
 

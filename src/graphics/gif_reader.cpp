@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/picture.h"
-#include "script/errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

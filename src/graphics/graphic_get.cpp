@@ -7,9 +7,11 @@
 #include "graphics/display_commands.h"
 #include "graphics/display_object.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -39,8 +41,8 @@ std::optional<Pixel> pixel_under_point(Engine& engine, const DecodedArguments& a
                                        const Node* node, const DisplayObject& o) {
   int32_t mouse_x = 0;
   int32_t mouse_y = 0;
-  const bool mouse_known = engine.graphics.mouse_position != nullptr &&
-                           engine.graphics.mouse_position(engine, mouse_x, mouse_y);
+  const bool mouse_known = engine.graphics->mouse_position != nullptr &&
+                           engine.graphics->mouse_position(engine, mouse_x, mouse_y);
   if ((!args.given(id::px) || !args.given(id::py)) && !mouse_known) {
     return std::nullopt;
   }
@@ -102,7 +104,7 @@ int64_t alpha_edge(const DisplayObject& o, int64_t which) {
 
 int store_result(Engine& engine, const VariableReference& target, int selector, const Node* node,
                  const DisplayObject& o) {
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   auto number = [&](int64_t v) {
     return store_number(engine, target.variable, target.element, v) < 0 ? -1 : 0;
   };
@@ -162,7 +164,7 @@ int8_t command_graphic_get(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   Node* node = nullptr;
   std::string path;
   const std::string_view name =

@@ -8,9 +8,9 @@
 #include <csetjmp>
 #include <string>
 
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/picture.h"
-#include "script/errors.h"
+#include "core/errors.h"
 
 // jpeglib.h needs <cstdio> (FILE, size_t) before it.
 // clang-format off

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "compositor/jobs.h"
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/compositor_start.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -72,7 +73,7 @@ int blend_child(Engine& engine, DisplayObject& layer, const DisplayObject& child
     write_info_line(engine, "", "composition stopped: %s", fault.c_str());
     return -1;
   }
-  engine.graphics.composed_bytes += int64_t{clip.width} * clip.height * 4;
+  engine.graphics->composed_bytes += int64_t{clip.width} * clip.height * 4;
   return 0;
 }
 

@@ -7,8 +7,8 @@
 #include "graphics/picture.h"
 #include "platform/clock.h"
 #include "script/arguments.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
 
 namespace mv {
 

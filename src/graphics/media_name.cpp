@@ -6,7 +6,8 @@
 #include "common/sjis.h"
 #include "files/file_lookup.h"
 #include "files/file_types.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -62,10 +63,10 @@ int resolve_media_name(Engine& engine, std::string_view name, MediaKind kind, Fi
   sjis_replace_byte(canonical, '/', '\\');
 
   std::span<const std::string_view> extensions = kPictureExtensions;
-  std::span<const uint8_t> order = engine.script.config.image_extension_order;
+  std::span<const uint8_t> order = engine.script->config.image_extension_order;
   if (kind == kMediaSound) {
     extensions = kSoundExtensions;
-    order = engine.script.config.sound_extension_order;
+    order = engine.script->config.sound_extension_order;
   }
 
   if (ends_with_extension(canonical, extensions)) {

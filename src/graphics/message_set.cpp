@@ -4,8 +4,10 @@
 #include "graphics/display_object.h"
 #include "graphics/message_window.h"
 #include "script/arguments.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "script/script_state.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -30,7 +32,7 @@ int8_t set_target(Engine& engine, std::string_view name) {
     report_in_script(engine, kErrNoObject, 1, {command_name(engine), path});
     return -1;
   }
-  GraphicsState& g = engine.graphics;
+  GraphicsState& g = *engine.graphics;
   if (DisplayObject* previous = display_object(g.message_target)) {
     previous->message_target = 0;
   }
@@ -60,8 +62,8 @@ int8_t command_message_set(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
-  MessageWindow& w = engine.message;
+  const DecodedArguments& args = engine.script->arguments;
+  MessageWindow& w = *engine.message;
   if (args.given(message_set_arg::path) &&
       set_target(engine, args.of(message_set_arg::path).text) != 0) {
     return -1;

@@ -73,6 +73,9 @@ inline void append_message_control(MessageWindow& w, char code) {
 // Clears the message when a reset is pending; the target (GraphicsState::message_target) stays.
 void reset_message(MessageWindow& w);
 
-int8_t command_message_set(Engine& engine);  // 79
+int8_t command_message_end(Engine& engine);     // 63
+int8_t command_message_set(Engine& engine);     // 79
+int8_t command_message_print(Engine& engine);   // 85
+int8_t command_message_append(Engine& engine);  // 90
 
 }  // namespace mv

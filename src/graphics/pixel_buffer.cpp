@@ -2,10 +2,11 @@
 #include <new>
 #include <string>
 
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/picture.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -31,7 +32,7 @@ bool allocate_pixels(Engine& engine, Picture& picture, int32_t width, int32_t he
   picture.height = height;
   // Callers keep both sides within 1..kMaxPictureSide, so this cannot overflow.
   size_t size = static_cast<size_t>(width) * 4 * (static_cast<size_t>(height) + 1) + 4;
-  bool ok = take_allocation(engine.graphics);
+  bool ok = take_allocation(*engine.graphics);
   if (ok) {
     try {
       picture.pixels.clear();

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "graphics/picture.h"
-#include "script/errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

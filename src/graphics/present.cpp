@@ -1,7 +1,8 @@
 #include "graphics/present.h"
 
 #include "graphics/display_object.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -13,7 +14,7 @@ int present_window(Engine& engine, int window) {
   if (engine.flags.halted || window < 0 || window >= kWindowCount) {
     return 0;
   }
-  GraphicsState& g = engine.graphics;
+  GraphicsState& g = *engine.graphics;
   DisplayWindow& w = g.windows[static_cast<size_t>(window)];
   const DisplayObject* root = display_object(w.root);
   if (root == nullptr || !w.shown || root->visible == 0) {
@@ -41,7 +42,7 @@ platform::FrameView presented_frame(const Engine& engine, int window) {
   if (window < 0 || window >= kWindowCount) {
     return {};
   }
-  const DisplayWindow& w = engine.graphics.windows[static_cast<size_t>(window)];
+  const DisplayWindow& w = engine.graphics->windows[static_cast<size_t>(window)];
   const DisplayObject* root = display_object(w.root);
   if (!w.drawn || root == nullptr || root->pixels.empty()) {
     return {};

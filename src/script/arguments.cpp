@@ -1,9 +1,10 @@
 #include "script/arguments.h"
 
 #include "common/byte_reader.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/task.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -62,8 +63,8 @@ bool in_low32_range(int64_t v, int64_t minimum, int64_t maximum) {
 }
 
 const CommandInfo* current_command_info(const Engine& engine) {
-  const CommandList& list = engine.script.command_list;
-  uint8_t number = engine.script.current_command_number;
+  const CommandList& list = engine.script->command_list;
+  uint8_t number = engine.script->current_command_number;
   return number < list.commands.size() ? &list.commands[number] : nullptr;
 }
 
@@ -132,7 +133,7 @@ int check_argument(Engine& engine, uint8_t kind, int id, int64_t v) {
       return -1;
     case Test::Width:
     case Test::Height: {
-      const ScriptConfig& config = engine.script.config;
+      const ScriptConfig& config = engine.script->config;
       int64_t limit = (check.test == Test::Width ? config.screen_width : config.screen_height) - 1;
       if (in_low32_range(v, 0, limit)) {
         return 0;
@@ -155,7 +156,7 @@ int check_argument(Engine& engine, uint8_t kind, int id, int64_t v) {
 }
 
 int decode_arguments(Engine& engine) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   DecodedArguments& args = s.arguments;
   args.position_of_id.fill(0);
   args.count = 0;
@@ -213,7 +214,7 @@ int decode_arguments(Engine& engine) {
 }
 
 int64_t argument_number(Engine& engine, int id) {
-  DecodedArguments& args = engine.script.arguments;
+  DecodedArguments& args = engine.script->arguments;
   if (!args.given(id)) {
     return 0;
   }
@@ -223,7 +224,7 @@ int64_t argument_number(Engine& engine, int id) {
 }
 
 double argument_real(Engine& engine, int id) {
-  DecodedArguments& args = engine.script.arguments;
+  DecodedArguments& args = engine.script->arguments;
   if (!args.given(id)) {
     return 0;
   }
@@ -232,7 +233,7 @@ double argument_real(Engine& engine, int id) {
 }
 
 const std::string& argument_text(Engine& engine, int id) {
-  DecodedArguments& args = engine.script.arguments;
+  DecodedArguments& args = engine.script->arguments;
   if (!args.given(id)) {
     args.slots[0].text.clear();
     return args.slots[0].text;
@@ -246,7 +247,7 @@ const std::string& argument_text(Engine& engine, int id) {
 }
 
 bool argument_reference(Engine& engine, int id, VariableReference& out) {
-  DecodedArguments& args = engine.script.arguments;
+  DecodedArguments& args = engine.script->arguments;
   if (!args.given(id)) {
     return false;
   }
@@ -255,7 +256,7 @@ bool argument_reference(Engine& engine, int id, VariableReference& out) {
     out = slot.reference;
   } else {
     evaluate(engine, slot.expression, mode_of_selector(slot.selector));
-    out = engine.script.evaluator.reference;
+    out = engine.script->evaluator.reference;
   }
   return out.seen;
 }

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "platform/dialogs.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/task.h"
-#include "shell/engine.h"
-#include "shell/frame_clock.h"
+#include "core/engine.h"
+#include "core/frame_clock.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int32_t kErrIndexBeyondTable = 900070;
 constexpr int32_t kErrRunaway = 900090;
+constexpr int32_t kErrNoHandler = 900050;
 
 // [デバッグ機能]
 const char kCornerCaption[] = "[\x83" "f\x83o\x83" "b\x83O\x8B@\x94\\]";
@@ -26,18 +28,18 @@ const char kCornerText[] =
 
 int8_t plain_handler(Engine& engine, uint8_t command) {
   CommandHandler handler =
-      command < kCommandSlots ? engine.script.command_table[command].handler : nullptr;
+      command < kCommandSlots ? engine.script->command_table[command].handler : nullptr;
   return handler != nullptr ? handler(engine) : default_command_handler(engine);
 }
 
 bool main_window_active(Engine& engine) {
-  const CommandLoopHooks& hooks = engine.script.loop.hooks;
+  const CommandLoopHooks& hooks = engine.script->loop.hooks;
   return hooks.main_window_active == nullptr || hooks.main_window_active(engine);
 }
 
 // Blocks inside the command while the main window is inactive, then runs it.
 int8_t pause_wrapper(Engine& engine, uint8_t command) {
-  const CommandLoopHooks& hooks = engine.script.loop.hooks;
+  const CommandLoopHooks& hooks = engine.script->loop.hooks;
   FrameClock& fc = engine.frame_clock;
   while (fc.paused != 0) {
     update_pause(fc, *engine.platform.clock, main_window_active(engine));
@@ -56,7 +58,7 @@ int8_t pause_wrapper(Engine& engine, uint8_t command) {
 
 // Moving the mouse through all four screen corners asks whether to end the program.
 void corner_check(Engine& engine) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   if (++s.commands_run % 1024 != 0 || s.loop.hooks.mouse_on_screen == nullptr) {
     return;
   }
@@ -90,7 +92,7 @@ void corner_check(Engine& engine) {
 // A task that never yields would hang the frame for good; past a count no real game reaches the
 // watchdog stops it with its script and line instead.
 bool runaway(Engine& engine) {
-  CommandLoopState& loop = engine.script.loop;
+  CommandLoopState& loop = engine.script->loop;
   if (loop.watchdog_commands == 0 || ++loop.commands_since_yield < loop.watchdog_commands) {
     return false;
   }
@@ -100,7 +102,7 @@ bool runaway(Engine& engine) {
 }
 
 void run_task_commands(Engine& engine, TaskRecord& task) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   s.last_result = 0;
   s.loop.commands_since_yield = 0;
   while (!engine.flags.halted && s.last_result == 0) {
@@ -139,6 +141,11 @@ bool waiting(Engine& engine, TaskRecord& task) {
 
 }  // namespace
 
+int8_t default_command_handler(Engine& engine) {
+  report_in_script(engine, kErrNoHandler, 1);
+  return -1;
+}
+
 int8_t dispatch_command(Engine& engine, uint8_t command) {
   const FrameClock& fc = engine.frame_clock;
   if (fc.keep_running_when_inactive == 0 && fc.paused != 0) {
@@ -148,7 +155,7 @@ int8_t dispatch_command(Engine& engine, uint8_t command) {
 }
 
 int run_tasks(Engine& engine, Node* group) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   // Children are fetched by position every time: commands may add or end tasks meanwhile.
   for (int32_t i = group->child_count; i >= 1; i--) {
     Node* child = nth_child(group, i);

@@ -1,5 +1,6 @@
-// The command table: 100 slots indexed by the command number a compiled script stores. Each
-// subsystem fills the rows of its commands; a row without a handler runs the default handler.
+// The command table: 100 slots indexed by the command number a compiled script stores. The shell
+// fills it (each handler lives with its subsystem); a row without a handler runs the default
+// handler.
 #pragma once
 
 #include <array>
@@ -21,9 +22,6 @@ struct CommandRow {
 
 inline constexpr int kCommandSlots = 100;
 using CommandTable = std::array<CommandRow, kCommandSlots>;
-
-// Every row numbered and named, with the handlers of the script machine's own commands.
-CommandTable make_command_table();
 
 // Reports 900050 (command number without handler) and returns -1.
 int8_t default_command_handler(Engine& engine);

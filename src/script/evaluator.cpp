@@ -4,9 +4,10 @@
 
 #include "common/byte_reader.h"
 #include "common/sjis.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -24,7 +25,7 @@ using Operand = std::span<const uint8_t>;
 // mode).
 using OpcodeHandler = bool (*)(Engine& engine, Operand operand);
 
-EvaluatorState& state(Engine& engine) { return engine.script.evaluator; }
+EvaluatorState& state(Engine& engine) { return engine.script->evaluator; }
 
 // Stops the evaluation with an error. While scripts load, in constant-check mode, an error only
 // marks the expression as not constant: it is reported when the command runs.

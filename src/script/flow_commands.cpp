@@ -4,12 +4,13 @@
 
 #include "catalog/command_catalog.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/labels.h"
 #include "script/task.h"
 #include "script/task_commands.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -28,7 +29,7 @@ constexpr uint8_t kCommandRepeatBegin = 41;
 constexpr int kDeepestLevel = kTaskStackDepth - 1;
 
 std::string_view name_of_command(const Engine& engine, uint8_t number) {
-  const CommandList& list = engine.script.command_list;
+  const CommandList& list = engine.script->command_list;
   return number < list.commands.size() ? std::string_view(list.commands[number].name)
                                        : std::string_view();
 }
@@ -45,17 +46,17 @@ int8_t too_deep(Engine& engine, uint8_t opening) {
   return -1;
 }
 
-TaskRecord& task(Engine& engine) { return *engine.script.current_task; }
+TaskRecord& task(Engine& engine) { return *engine.script->current_task; }
 
 // A command-index field of an argument (loop exits, false targets), or 0 when not given.
 int32_t index_field(const Engine& engine, int id) {
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   return args.given(id) ? args.of(id).length : 0;
 }
 
 // The count n of the break and continue commands: 1 when not given.
 int64_t count_argument(const Engine& engine) {
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   static_assert(loop_break_arg::count == 0 && loop_continue_arg::count == 0 &&
                 repeat_break_arg::count == 0 && repeat_continue_arg::count == 0);
   return args.given(loop_break_arg::count) ? args.of(loop_break_arg::count).number : 1;
@@ -81,10 +82,10 @@ int level_to_leave(Engine& engine, int depth, uint8_t opening, int64_t& n, int64
 
 // Jumps to a label, switching scripts when it lies in another one. False after reporting.
 bool jump_to_label(Engine& engine, TaskRecord& t, int32_t label_index) {
-  const Label& label = engine.script.labels.labels[static_cast<size_t>(label_index)];
+  const Label& label = engine.script->labels.labels[static_cast<size_t>(label_index)];
   if (label.script_number != t.script_number || t.script == nullptr) {
     if (!switch_task_script(engine, t, label.script_number)) {
-      end_task(engine.script.current_task_node);
+      end_task(engine.script->current_task_node);
       return false;
     }
   }
@@ -96,7 +97,7 @@ bool jump_to_label(Engine& engine, TaskRecord& t, int32_t label_index) {
 int32_t label_by_text(Engine& engine, const ArgumentSlot& slot) {
   std::string name;
   text_by_selector(engine, slot.selector, slot.expression, name);
-  int32_t index = find_label(engine.script.labels, name);
+  int32_t index = find_label(engine.script->labels, name);
   if (index < 0) {
     report_in_script(engine, kErrNoLabel, 1, {name});
   }
@@ -122,7 +123,7 @@ void clear_values(CallLevel& level, bool results, int from) {
 // cleared. Every value argument is kept unevaluated by the decode and evaluated here by kind.
 void take_values(Engine& engine, CallLevel& level, bool results, int count, int integer_id,
                  int real_id, int text_id) {
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   int k = 0;
   for (; k < count && k < kTaskParameterCount; k++) {
     size_t i = static_cast<size_t>(k);
@@ -156,12 +157,12 @@ int8_t command_goto(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(goto_arg::label)) {
     return 0;
   }
   const ArgumentSlot& slot = args.of(goto_arg::label);
-  const LabelTable& labels = engine.script.labels;
+  const LabelTable& labels = engine.script->labels;
   int32_t label_index = -1;
   if (slot.length >= kResolvedLabelBase &&
       static_cast<size_t>(slot.length - kResolvedLabelBase) < labels.labels.size()) {
@@ -201,17 +202,17 @@ int8_t command_call(Engine& engine) {
   if (t.call_depth >= kDeepestLevel) {
     return too_deep(engine, kCommandCall);
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(call_arg::label)) {
     return 0;
   }
   // Parameters k = 1..8: integer id k, real id k + 7, text id k + 15.
   CallLevel& callee = t.calls[static_cast<size_t>(t.call_depth + 1)];
-  take_values(engine, callee, false, engine.script.current_argument_count - 1,
+  take_values(engine, callee, false, engine.script->current_argument_count - 1,
               call_arg::first_int, call_arg::first_real, call_arg::first_text);
 
   const ArgumentSlot& slot = args.of(call_arg::label);
-  const LabelTable& labels = engine.script.labels;
+  const LabelTable& labels = engine.script->labels;
   int32_t label_index = slot.selector | (slot.operator_kind << 8);  // resolved at load
   if (label_index == 0 || static_cast<size_t>(label_index) >= labels.labels.size()) {
     label_index = label_by_text(engine, slot);
@@ -237,18 +238,18 @@ int8_t command_return(Engine& engine) {
     if (t.system_task != 0) {
       return not_open(engine, kCommandCall);
     }
-    end_task(engine.script.current_task_node);
+    end_task(engine.script->current_task_node);
     return -1;
   }
   // Results k = 1..8: integer id k - 1, real id k + 6, text id k + 14.
   CallLevel& level = t.calls[static_cast<size_t>(t.call_depth)];
-  take_values(engine, level, true, engine.script.current_argument_count,
+  take_values(engine, level, true, engine.script->current_argument_count,
               return_arg::first_int, return_arg::first_real, return_arg::first_text);
   t.call_depth--;
   const CallLevel& back = t.calls[static_cast<size_t>(t.call_depth)];
   if (back.return_script != t.script_number || t.script == nullptr) {
     if (!switch_task_script(engine, t, back.return_script)) {
-      end_task(engine.script.current_task_node);
+      end_task(engine.script->current_task_node);
       return -1;
     }
   }
@@ -265,11 +266,11 @@ int8_t command_loop_begin(Engine& engine) {
     return too_deep(engine, kCommandLoopBegin);
   }
   ConditionalLoopLevel& level = t.loops[static_cast<size_t>(t.loop_depth)];
-  level.start = engine.script.current_command_index;
+  level.start = engine.script->current_command_index;
   level.saved_repeat_depth = t.repeat_depth;
   level.exit = index_field(engine, loop_begin_arg::exit);
   t.loop_depth++;
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (args.given(loop_begin_arg::condition) && args.of(loop_begin_arg::condition).number == 0) {
     int32_t false_target = index_field(engine, loop_begin_arg::otherwise);
     t.command_index = false_target != 0 ? false_target : level.exit;
@@ -282,13 +283,13 @@ int8_t command_loop_test(Engine& engine) {
   if (t.loop_depth <= 0) {
     return not_open(engine, kCommandLoopBegin);
   }
-  if (engine.script.current_argument_count == 0) {
+  if (engine.script->current_argument_count == 0) {
     return 0;
   }
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (args.given(loop_test_arg::condition) && args.of(loop_test_arg::condition).number == 0) {
     int32_t false_target = index_field(engine, loop_test_arg::otherwise);
     t.command_index = false_target != 0
@@ -357,7 +358,7 @@ int8_t command_repeat_begin(Engine& engine) {
   level.body_start = t.command_index;
   level.saved_loop_depth = t.loop_depth;
   level.exit = index_field(engine, repeat_begin_arg::exit);
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   level.counter = 1;
   level.limit = args.given(repeat_begin_arg::count) ? args.of(repeat_begin_arg::count).number : 0;
   t.repeat_depth++;
@@ -418,7 +419,7 @@ int8_t command_end(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (args.given(end_arg::relaunch)) {
     engine.flags.relaunch = (args.of(end_arg::relaunch).number & 0xFF) != 0;
   }
@@ -430,13 +431,13 @@ int8_t command_label_exists(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(label_exists_arg::exists) || !args.given(label_exists_arg::label) ||
       !args.given(label_exists_arg::result)) {
     return 0;
   }
   const VariableReference& target = args.of(label_exists_arg::result).reference;
-  bool exists = find_label(engine.script.labels, args.of(label_exists_arg::label).text) >= 0;
+  bool exists = find_label(engine.script->labels, args.of(label_exists_arg::label).text) >= 0;
   store_number(engine, target.variable, target.element, exists ? 1 : 0);
   return 0;
 }
@@ -445,8 +446,8 @@ int8_t command_option_set(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
-  auto& switches = engine.script.flow.option_switches;
+  const DecodedArguments& args = engine.script->arguments;
+  auto& switches = engine.script->flow.option_switches;
   for (int i = 0; i < option_set_arg::option_count; i++) {
     int id = option_set_arg::first_option + i;
     if (args.given(id)) {
@@ -460,8 +461,8 @@ int8_t command_input_options(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
-  InputOptions& o = engine.script.flow.input_options;
+  const DecodedArguments& args = engine.script->arguments;
+  InputOptions& o = engine.script->flow.input_options;
   if (args.given(input_options_arg::key_scan)) {
     o.key_scan = static_cast<uint32_t>(args.of(input_options_arg::key_scan).number);
   }

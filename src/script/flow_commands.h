@@ -52,9 +52,6 @@ int8_t command_repeat_continue(Engine& engine);  // 43
 int8_t command_repeat_end(Engine& engine);     // 44
 int8_t command_return(Engine& engine);         // 61
 int8_t command_math(Engine& engine);           // 46
-int8_t command_message_end(Engine& engine);     // 63
-int8_t command_message_print(Engine& engine);  // 85
-int8_t command_message_append(Engine& engine);  // 90
 
 // A random integer between a and b inclusive, in either order: one 32-bit draw.
 int64_t random_in_range(std::mt19937& generator, int64_t a, int64_t b);

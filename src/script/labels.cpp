@@ -4,9 +4,10 @@
 
 #include "common/byte_reader.h"
 #include "common/checksum.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/script_files.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -55,7 +56,7 @@ int parse_labels(Engine& engine, std::span<const uint8_t> bytes) {
     return -1;
   }
   table.loaded = true;
-  engine.script.labels = std::move(table);
+  engine.script->labels = std::move(table);
   return 0;
 }
 

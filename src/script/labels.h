@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include "script/script_state.h"
 
 namespace mv {
 
 struct Engine;
 struct LabelTable;
 
-// The label file's bytes into engine.script.labels. 0, or -1 after reporting.
+// The label file's bytes into engine.script->labels. 0, or -1 after reporting.
 int parse_labels(Engine& engine, std::span<const uint8_t> bytes);
 
 // Index of the label with exactly this name, or -1.

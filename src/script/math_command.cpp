@@ -6,7 +6,8 @@
 #include "script/arguments.h"
 #include "script/flow_commands.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -28,7 +29,7 @@ struct Operand {
 // A variable element read as a number by the variable's type.
 Operand operand(Engine& engine, int id) {
   Operand out;
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(id)) {
     return out;
   }
@@ -76,7 +77,7 @@ int8_t command_math(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(math_arg::result)) {
     return 0;
   }
@@ -107,7 +108,7 @@ int8_t command_math(Engine& engine) {
       break;
     case kRandom:
       store_number(engine, result.variable, result.element,
-                   random_in_range(engine.script.random, x.whole(), y.whole()));
+                   random_in_range(engine.script->random, x.whole(), y.whole()));
       break;
     case kCrc: {
       const std::string text = args.given(math_arg::text) ? args.of(math_arg::text).text : std::string();

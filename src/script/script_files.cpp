@@ -5,13 +5,14 @@
 #include <new>
 
 #include "common/byte_reader.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/evaluator.h"
 #include "script/labels.h"
 #include "script/system_variables.h"
 #include "script/task.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -100,7 +101,7 @@ int apply_declaration(Engine& engine, const Declaration& d) {
     case kTypeInteger: return create_integer_storage(engine, *v, sizes, d.initial_integer);
     case kTypeReal: return create_real_storage(engine, *v, sizes, d.initial_real);
     case kTypeText: {
-      std::span<const uint8_t> expression(engine.script.declarations.buffer);
+      std::span<const uint8_t> expression(engine.script->declarations.buffer);
       std::string text;
       text_expression(engine, expression.subspan(d.text_offset, d.text_length), text);
       return create_text_storage(engine, *v, sizes, text);
@@ -128,16 +129,16 @@ std::span<const uint8_t> record_expression(const Script& script, const uint8_t* 
 int32_t constant_label(Engine& engine, std::span<const uint8_t> expression) {
   std::string name;
   text_expression(engine, expression, name);
-  const EvaluatorState& ev = engine.script.evaluator;
-  if (ev.non_constant || ev.failed || !engine.script.labels.loaded) {
+  const EvaluatorState& ev = engine.script->evaluator;
+  if (ev.non_constant || ev.failed || !engine.script->labels.loaded) {
     return -1;
   }
-  return find_label(engine.script.labels, name);
+  return find_label(engine.script->labels, name);
 }
 
 // GOTO and CALL with a constant label get its index now, so they need no lookup when they run.
 void resolve_constant_labels(Engine& engine, Script& script) {
-  EvaluatorState& ev = engine.script.evaluator;
+  EvaluatorState& ev = engine.script->evaluator;
   ev.constant_check = true;
   for (int32_t i = 0; i < script.command_count; i++) {
     uint8_t number = script.command_number(i);
@@ -257,8 +258,8 @@ int parse_configuration(Engine& engine, std::span<const uint8_t> bytes) {
     return -1;
   }
   c.loaded = true;
-  engine.script.config = std::move(c);
-  engine.errors.debug_mode = engine.script.config.debug_corner_escape == 1;
+  engine.script->config = std::move(c);
+  engine.errors.debug_mode = engine.script->config.debug_corner_escape == 1;
   record_start_time(engine);
   return 0;
 }
@@ -322,7 +323,7 @@ int parse_command_list(Engine& engine, std::span<const uint8_t> bytes) {
       return unreadable(engine, kCommandListFileName);
     }
     list.loaded = true;
-    engine.script.command_list = std::move(list);
+    engine.script->command_list = std::move(list);
     return 0;
   });
 }
@@ -344,8 +345,8 @@ int parse_variable_table(Engine& engine, std::span<const uint8_t> bytes) {
     return unreadable(engine, kVariableTableFileName);
   }
   return guarded(engine, [&] {
-    engine.script.variables.assign(static_cast<size_t>(highest) + 1, Variable{});
-    engine.script.script_data_count = data_count;
+    engine.script->variables.assign(static_cast<size_t>(highest) + 1, Variable{});
+    engine.script->script_data_count = data_count;
     return 0;
   });
 }
@@ -381,7 +382,7 @@ int parse_script_list(Engine& engine, std::span<const uint8_t> bytes) {
       list.source_names[static_cast<size_t>(number)].assign(name.begin(), name.end());
     }
     list.loaded = true;
-    engine.script.script_list = std::move(list);
+    engine.script->script_list = std::move(list);
     engine.errors.current_location = current_script_location;
     return 0;
   });
@@ -404,13 +405,13 @@ int parse_declarations(Engine& engine, std::span<const uint8_t> bytes) {
       }
     }
     table.buffer.assign(bytes.begin(), bytes.end());
-    engine.script.declarations = std::move(table);
+    engine.script->declarations = std::move(table);
     return 0;
   });
 }
 
 int initialise_variables(Engine& engine, int32_t scope) {
-  for (const Declaration& d : engine.script.declarations.declarations) {
+  for (const Declaration& d : engine.script->declarations.declarations) {
     if (find_variable(engine, d.variable) == nullptr) {
       report(engine, kErrVariableBeyondTable, 1);
       return -1;
@@ -425,7 +426,7 @@ int initialise_variables(Engine& engine, int32_t scope) {
 }
 
 int script_slot(Engine& engine, int32_t number) {
-  const ScriptList& list = engine.script.script_list;
+  const ScriptList& list = engine.script->script_list;
   if (number < 0 || static_cast<size_t>(number) >= list.scripts.size()) {
     report(engine, kErrScriptNumber, 1);
     return -1;
@@ -437,7 +438,7 @@ int install_script(Engine& engine, int32_t number, std::span<const uint8_t> byte
   if (int slot = script_slot(engine, number); slot != 0) {
     return slot == 1 ? 1 : 0;
   }
-  ScriptList& list = engine.script.script_list;
+  ScriptList& list = engine.script->script_list;
   std::unique_ptr<Script> script;
   try {
     script = std::make_unique<Script>();
@@ -458,7 +459,7 @@ int install_script(Engine& engine, int32_t number, std::span<const uint8_t> byte
 }
 
 bool current_script_location(const Engine& engine, std::string& file, int32_t& line) {
-  const ScriptState& s = engine.script;
+  const ScriptState& s = *engine.script;
   const TaskRecord* task = s.current_task;
   if (!s.script_list.loaded || task == nullptr ||
       task->script_number >= s.script_list.source_names.size()) {

@@ -1,10 +1,10 @@
 // The compiled script files read through load_file. Kept apart from the byte-level loaders so
 // that those can be used and tested without the file layer.
 #include "files/load_file.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/labels.h"
 #include "script/script_files.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 

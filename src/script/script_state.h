@@ -34,7 +34,7 @@ struct ScriptState {
 
   EvaluatorState evaluator;
   DecodedArguments arguments;
-  CommandTable command_table = make_command_table();
+  CommandTable command_table{};  // filled by the shell
 
   // The command loop: what handlers and error reports read.
   TaskRecord* current_task = nullptr;

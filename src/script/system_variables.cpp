@@ -1,10 +1,11 @@
 #include "script/system_variables.h"
 
 
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/task.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -64,7 +65,7 @@ const CallLevel* call_level(const TaskRecord* task, int depth_offset) {
 
 // The numbers the script machine computes itself; owners' variables read 0 until hooked.
 int64_t builtin_number(Engine& engine, int32_t n, int64_t k) {
-  const ScriptState& s = engine.script;
+  const ScriptState& s = *engine.script;
   const TaskRecord* task = s.current_task;
   switch (n) {
     case 0: {
@@ -112,7 +113,7 @@ int64_t builtin_number(Engine& engine, int32_t n, int64_t k) {
 }
 
 void builtin_text(Engine& engine, int32_t n, int64_t k, std::string& out) {
-  const ScriptState& s = engine.script;
+  const ScriptState& s = *engine.script;
   const TaskRecord* task = s.current_task;
   out.clear();
   switch (n) {
@@ -149,7 +150,7 @@ void builtin_text(Engine& engine, int32_t n, int64_t k, std::string& out) {
 }
 
 double builtin_real(Engine& engine, int32_t n, int64_t k) {
-  const TaskRecord* task = engine.script.current_task;
+  const TaskRecord* task = engine.script->current_task;
   switch (n) {
     case 10: return kPi;
     case 35: {
@@ -171,7 +172,7 @@ double builtin_real(Engine& engine, int32_t n, int64_t k) {
 }
 
 const SystemVariableHook* hook_of(Engine& engine, int32_t n) {
-  return in(n, 0, kSystemVariableCount - 1) ? &engine.script.system.hooks[static_cast<size_t>(n)]
+  return in(n, 0, kSystemVariableCount - 1) ? &engine.script->system.hooks[static_cast<size_t>(n)]
                                             : nullptr;
 }
 
@@ -197,7 +198,7 @@ bool system_number_writable(int32_t n) {
 bool system_text_writable(int32_t n) { return n == 66 || n == 67 || n == 72 || n == 75; }
 
 void record_start_time(Engine& engine) {
-  SystemVariables& sys = engine.script.system;
+  SystemVariables& sys = engine.script->system;
   if (engine.platform.clock) {
     sys.start_time = engine.platform.clock->wall_time();
     sys.start_ms = engine.platform.clock->now_ms();
@@ -210,7 +211,7 @@ int64_t read_system_number(Engine& engine, int32_t n, int64_t k) {
     return hook->read_number(engine, n, k);
   }
   if (system_number_writable(n)) {
-    const auto& written = engine.script.system.written_numbers;
+    const auto& written = engine.script->system.written_numbers;
     auto it = written.find({n, k});
     return it != written.end() ? it->second : 0;
   }
@@ -220,7 +221,7 @@ int64_t read_system_number(Engine& engine, int32_t n, int64_t k) {
 double read_system_real(Engine& engine, int32_t n, int64_t k) { return builtin_real(engine, n, k); }
 
 const std::string* read_system_text(Engine& engine, int32_t n, int64_t k) {
-  SystemVariables& sys = engine.script.system;
+  SystemVariables& sys = engine.script->system;
   const SystemVariableHook* hook = hook_of(engine, n);
   if (hook != nullptr && hook->read_text != nullptr) {
     sys.text_value.clear();
@@ -249,7 +250,7 @@ int write_system_number(Engine& engine, int32_t n, int64_t k, int64_t value) {
   if (hook->write_number != nullptr) {
     hook->write_number(engine, n, k, value);
   } else {
-    engine.script.system.written_numbers[{n, k}] = value;
+    engine.script->system.written_numbers[{n, k}] = value;
   }
   return 0;
 }
@@ -267,7 +268,7 @@ int write_system_text(Engine& engine, int32_t n, int64_t k, std::string_view tex
   } else if (n == 75) {
     engine.trees.menu.current_group = std::string(text);
   } else {
-    engine.script.system.written_texts[{n, k}] = std::string(text);
+    engine.script->system.written_texts[{n, k}] = std::string(text);
   }
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "script/errors.h"
+#include "core/errors.h"
 
 namespace mv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/object_tree.h"
+#include "core/object_tree.h"
 
 namespace mv {
 

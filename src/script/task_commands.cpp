@@ -5,12 +5,13 @@
 #include "catalog/command_catalog.h"
 #include "common/sjis.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/labels.h"
 #include "script/task.h"
 #include "script/task_state_text.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -31,7 +32,7 @@ TaskRecord* task_of(Node* node) {
 // Finds the task an argument names, or the current task without a name. `path` gets the
 // normalised name. Returns false after reporting a bad name.
 bool find_named_task(Engine& engine, int id, bool refuse_system, Node*& node, std::string& path) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   node = nullptr;
   path.clear();
   if (!s.arguments.given(id)) {
@@ -82,7 +83,7 @@ int64_t computed_key(int64_t base, uint8_t op, int64_t v) {
 }
 
 void apply_order_key(Engine& engine, Node* node) {
-  const ArgumentSlot& slot = engine.script.arguments.of(task_set_arg::order);
+  const ArgumentSlot& slot = engine.script->arguments.of(task_set_arg::order);
   set_order_key(node, computed_key(node->order_key, slot.operator_kind, slot.number));
 }
 
@@ -94,7 +95,7 @@ void restore_task_state(Engine& engine, TaskRecord& task, const std::string& tex
     return;
   }
   apply_task_state(task, state);
-  const ScriptList& list = engine.script.script_list;
+  const ScriptList& list = engine.script->script_list;
   for (size_t n = 0; n < list.source_names.size(); n++) {
     if (sjis_equal_ignore_case(list.source_names[n], state.source_name)) {
       if (n != task.script_number || task.script == nullptr) {
@@ -112,7 +113,7 @@ bool switch_task_script(Engine& engine, TaskRecord& task, uint16_t script_number
   if (load_script(engine, script_number) == 0) {
     return false;
   }
-  task.script = engine.script.script_list.scripts[script_number].get();
+  task.script = engine.script->script_list.scripts[script_number].get();
   task.script_number = script_number;
   return true;
 }
@@ -128,7 +129,7 @@ int8_t command_task_set(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   const DecodedArguments& args = s.arguments;
   Node* node = nullptr;
   std::string path;
@@ -214,7 +215,7 @@ int8_t command_task_end(Engine& engine) {
   if (!find_named_task(engine, task_end_arg::name, true, node, path)) {
     return -1;
   }
-  if (!engine.script.arguments.given(task_end_arg::name)) {
+  if (!engine.script->arguments.given(task_end_arg::name)) {
     end_task(node);
     return -1;  // the current task's turn ends with it
   }
@@ -230,7 +231,7 @@ int8_t command_task_get(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   const DecodedArguments& args = s.arguments;
   if (!args.given(task_get_arg::result)) {
     return 0;
@@ -298,8 +299,8 @@ int8_t command_wait(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
-  TaskRecord* task = engine.script.current_task;
+  const DecodedArguments& args = engine.script->arguments;
+  TaskRecord* task = engine.script->current_task;
   if (args.given(wait_arg::frames) && args.of(wait_arg::frames).number != 0) {
     task->wait_frames = static_cast<int32_t>(args.of(wait_arg::frames).number);
     return -1;

@@ -7,12 +7,13 @@
 
 #include "common/sjis.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/evaluator.h"
 #include "script/system_variables.h"
 #include "script/text_convert.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -33,8 +34,8 @@ int8_t fail(Engine& engine, int32_t code) {
 // The declaring commands' target: the variable, evaluated in declare mode, and the indices of
 // its outermost brackets as the new sizes.
 Variable* declared_variable(Engine& engine, std::vector<int64_t>& sizes) {
-  DecodedArguments& args = engine.script.arguments;
-  EvaluatorState& ev = engine.script.evaluator;
+  DecodedArguments& args = engine.script->arguments;
+  EvaluatorState& ev = engine.script->evaluator;
   if (!args.given(kDeclareTarget)) {
     fail(engine, kErrMalformed);
     return nullptr;
@@ -72,7 +73,7 @@ int8_t declare(Engine& engine, Create create) {
 
 int8_t assign_user(Engine& engine, Variable& v, const VariableReference& ref, uint8_t op,
                    const ArgumentSlot& value) {
-  EvaluatorState& ev = engine.script.evaluator;
+  EvaluatorState& ev = engine.script->evaluator;
   switch (v.type) {
     case kTypeInteger: {
       int64_t n = integer_by_selector(engine, value.selector, value.expression);
@@ -124,7 +125,7 @@ int8_t assign_user(Engine& engine, Variable& v, const VariableReference& ref, ui
 
 // System variables take the value as it is: operators do not apply.
 int8_t assign_system(Engine& engine, const VariableReference& ref, const ArgumentSlot& value) {
-  EvaluatorState& ev = engine.script.evaluator;
+  EvaluatorState& ev = engine.script->evaluator;
   uint8_t type = system_variable_type(ref.variable);
   if (type == kTypeInteger && system_number_writable(ref.variable)) {
     int64_t n = integer_by_selector(engine, value.selector, value.expression);
@@ -188,13 +189,13 @@ int8_t command_assign(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  DecodedArguments& args = engine.script.arguments;
+  DecodedArguments& args = engine.script->arguments;
   if (args.count < 2) {
     return fail(engine, kErrMalformed);
   }
   const ArgumentSlot& target = args.slots[1];
   const ArgumentSlot& value = args.slots[2];
-  EvaluatorState& ev = engine.script.evaluator;
+  EvaluatorState& ev = engine.script->evaluator;
   evaluate(engine, target.expression, mode_of_selector(target.selector));
   if (ev.failed) {
     return -1;
@@ -220,7 +221,7 @@ int8_t command_variable_info(Engine& engine) {
       !argument_reference(engine, kInfoTarget, target)) {
     return fail(engine, kErrMalformed);
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   const Variable* v = subject.variable >= kFirstUserVariable
                           ? find_variable(engine, subject.variable)
                           : nullptr;

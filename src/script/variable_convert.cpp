@@ -8,11 +8,12 @@
 #include "common/sjis.h"
 #include "platform/dialogs.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/text_convert.h"
 #include "script/variable_commands.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -134,7 +135,7 @@ int8_t substring(Engine& engine, std::string_view text, bool by_characters,
   if (start < 0 || start > size) {
     return fail(engine, by_characters ? kErrCharacterStart : kErrByteStart);
   }
-  int64_t length = engine.script.arguments.given(kConvertLength)
+  int64_t length = engine.script->arguments.given(kConvertLength)
                        ? argument_number(engine, kConvertLength)
                        : size - start;
   if (length < 0 || length > size - start) {
@@ -204,7 +205,7 @@ int8_t command_variable_convert(Engine& engine) {
                             kConvertLower,        kConvertResize};
   int operation = -1;
   for (int id : operations) {
-    if (engine.script.arguments.given(id)) {
+    if (engine.script->arguments.given(id)) {
       operation = id;
       break;
     }

@@ -5,9 +5,10 @@
 #include <limits>
 #include <new>
 
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/system_variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -71,7 +72,7 @@ int64_t wrapping(uint64_t v) { return static_cast<int64_t>(v); }
 }  // namespace
 
 Variable* find_variable(Engine& engine, int32_t number) {
-  std::vector<Variable>& table = engine.script.variables;
+  std::vector<Variable>& table = engine.script->variables;
   if (number < 0 || static_cast<size_t>(number) >= table.size()) {
     return nullptr;
   }

@@ -5,14 +5,17 @@
 #include "graphics/compose.h"
 #include "graphics/display_object.h"
 #include "graphics/present.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 #include "shell/script_start.h"
 #include "ui/input.h"
+#include "ui/ui_state.h"
+#include "shell/shell_state.h"
 
 namespace mv {
 
 bool frame_tick(Engine& engine) {
-  if (engine.ui.windows.close_confirmation_open) {
+  if (engine.ui->windows.close_confirmation_open) {
     return false;
   }
   if (engine.flags.halted) {
@@ -28,7 +31,7 @@ bool frame_tick(Engine& engine) {
   }
 
   // Movies that cover the window would suppress drawing here; there are none yet.
-  const bool draw = !engine.shell.skip_next_draw;
+  const bool draw = !engine.shell->skip_next_draw;
   if (draw) {
     for (int w = 0; w < kWindowCount; w++) {
       if (compose_window(engine, w) != 0) {
@@ -46,8 +49,8 @@ bool frame_tick(Engine& engine) {
     count_drawn_frame(engine.frame_clock);
     reset_dirty_state(engine);
   }
-  engine.shell.skip_next_draw = skip;
-  engine.shell.frames_run++;
+  engine.shell->skip_next_draw = skip;
+  engine.shell->frames_run++;
   return engine.flags.halted;
 }
 

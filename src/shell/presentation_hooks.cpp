@@ -1,16 +1,18 @@
 #include "shell/presentation_hooks.h"
 
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "ui/ui_state.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
 namespace {
 
 platform::WindowId platform_window(Engine& engine, int window) {
-  if (window < 0 || window >= static_cast<int>(engine.ui.windows.records.size())) {
+  if (window < 0 || window >= static_cast<int>(engine.ui->windows.records.size())) {
     return platform::kNoWindow;
   }
-  return engine.ui.windows.records[static_cast<size_t>(window)].window;
+  return engine.ui->windows.records[static_cast<size_t>(window)].window;
 }
 
 int present_to_platform(Engine& engine, int window, const platform::FrameView& frame) {
@@ -31,8 +33,8 @@ void blank_platform_window(Engine& engine, int window) {
 }  // namespace
 
 void connect_presentation(Engine& engine) {
-  engine.graphics.present_hook = present_to_platform;
-  engine.graphics.blank_hook = blank_platform_window;
+  engine.graphics->present_hook = present_to_platform;
+  engine.graphics->blank_hook = blank_platform_window;
 }
 
 }  // namespace mv

@@ -9,12 +9,15 @@
 #include "graphics/present.h"
 #include "platform/headless/frame_png.h"
 #include "platform/process.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "shell/frame_tick.h"
 #include "shell/startup.h"
 #include "ui/input.h"
 #include "ui/window_records.h"
 #include "ui/window_procedure.h"
+#include "shell/engine_states.h"
+#include "shell/shell_state.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -62,7 +65,7 @@ bool dump_frame(Engine& engine, const std::string& path) {
     return false;
   }
   std::printf("morvel: wrote the picture of frame %llu to %s\n",
-              static_cast<unsigned long long>(engine.shell.frames_run), path.c_str());
+              static_cast<unsigned long long>(engine.shell->frames_run), path.c_str());
   return true;
 }
 
@@ -76,11 +79,11 @@ void main_loop(Engine& engine, const RunOptions& options, int64_t frames) {
         request_close(engine);
       }
       for (const FrameDump& dump : options.dumps) {
-        if (dump.frame >= 0 && static_cast<uint64_t>(dump.frame) == engine.shell.frames_run) {
+        if (dump.frame >= 0 && static_cast<uint64_t>(dump.frame) == engine.shell->frames_run) {
           dump_frame(engine, dump.path);
         }
       }
-      if (frames >= 0 && engine.shell.frames_run >= static_cast<uint64_t>(frames)) {
+      if (frames >= 0 && engine.shell->frames_run >= static_cast<uint64_t>(frames)) {
         engine.flags.running = false;
       }
     }
@@ -94,6 +97,7 @@ void main_loop(Engine& engine, const RunOptions& options, int64_t frames) {
 
 int run_engine(const RunOptions& options) {
   Engine engine;
+  make_engine_states(engine);
   platform::PlatformOptions platform_options;
   platform_options.headless = options.headless;
   platform_options.real_clock = options.real_clock;
@@ -130,7 +134,7 @@ int run_engine(const RunOptions& options) {
 
   detect_appended_archive(engine);
   if (options.watchdog >= 0) {
-    engine.script.loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
+    engine.script->loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
   }
   StartOptions start;
   start.arguments = options.arguments;

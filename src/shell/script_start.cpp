@@ -1,11 +1,12 @@
 #include "shell/script_start.h"
 
 #include "script/command_loop.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/labels.h"
 #include "script/task.h"
 #include "script/task_commands.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -40,7 +41,7 @@ bool load_game_scripts(Engine& engine) {
   if (load_script_files(engine) != 0) {
     return false;
   }
-  int32_t label_index = find_label(engine.script.labels, kStartLabel);
+  int32_t label_index = find_label(engine.script->labels, kStartLabel);
   if (label_index < 0) {
     report(engine, kErrNoLabel, 1, {kStartLabel});
     return false;
@@ -51,7 +52,7 @@ bool load_game_scripts(Engine& engine) {
     report(engine, 900020, 1);
     return false;
   }
-  const Label& label = engine.script.labels.labels[static_cast<size_t>(label_index)];
+  const Label& label = engine.script->labels.labels[static_cast<size_t>(label_index)];
   if (!switch_task_script(engine, *task, label.script_number)) {
     return false;
   }
@@ -60,7 +61,7 @@ bool load_game_scripts(Engine& engine) {
 }
 
 bool run_command_passes(Engine& engine) {
-  ScriptState& s = engine.script;
+  ScriptState& s = *engine.script;
   do {
     s.rerun_request = false;
     engine.flags.pass_counter++;

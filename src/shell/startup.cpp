@@ -5,17 +5,17 @@
 #include <thread>
 
 #include "common/sjis.h"
-#include "devtools/logs.h"
+#include "core/logs.h"
 #include "files/engine_settings.h"
 #include "files/pack_index.h"
 #include "graphics/compositor_start.h"
 #include "graphics/display_object.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/script_files.h"
 #include "script/system_variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "shell/presentation_hooks.h"
 #include "shell/script_start.h"
 #include "shell/timer_commands.h"
@@ -23,6 +23,8 @@
 #include "ui/ui_hooks.h"
 #include "ui/cursor.h"
 #include "ui/window_records.h"
+#include "shell/shell_state.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -59,8 +61,8 @@ struct Step {
 };
 
 bool copy_arguments(Engine& engine, const StartOptions& options) {
-  for (size_t i = 0; i < engine.shell.arguments.size(); i++) {
-    engine.shell.arguments[i] = i < options.arguments.size() ? options.arguments[i] : "";
+  for (size_t i = 0; i < engine.shell->arguments.size(); i++) {
+    engine.shell->arguments[i] = i < options.arguments.size() ? options.arguments[i] : "";
   }
   return true;
 }
@@ -71,7 +73,7 @@ bool read_settings(Engine& engine, const StartOptions&) {
 }
 
 bool probe_system(Engine& engine, const StartOptions& options) {
-  ShellState& shell = engine.shell;
+  ShellState& shell = *engine.shell;
   shell.processor_count = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   shell.worker_count = std::min(std::max(options.worker_setting, 1), shell.processor_count);
   if (engine.platform.windows) {
@@ -107,7 +109,7 @@ void start_settings_program(Engine& engine) {
 
 // "/mvcfg" starts the settings program instead of the game; "/info" shows the licence notice.
 bool command_line_switches(Engine& engine, const StartOptions&) {
-  const std::string& first = engine.shell.arguments[0];
+  const std::string& first = engine.shell->arguments[0];
   if (sjis_equal_ignore_case(first, "/mvcfg")) {
     start_settings_program(engine);
     return false;
@@ -128,7 +130,7 @@ bool probe_data_folder_step(Engine& engine, const StartOptions&) {
 }
 
 bool shared_tables(Engine& engine, const StartOptions&) {
-  engine.script.random.seed(now_ms(engine));
+  engine.script->random.seed(now_ms(engine));
   install_timer_hooks(engine);
   return true;
 }
@@ -138,8 +140,8 @@ bool configuration_script(Engine& engine, const StartOptions&) {
 }
 
 bool screen_size(Engine& engine, const StartOptions&) {
-  ScriptConfig& config = engine.script.config;
-  const platform::DesktopInfo& desktop = engine.shell.desktop;
+  ScriptConfig& config = engine.script->config;
+  const platform::DesktopInfo& desktop = engine.shell->desktop;
   if (config.screen_width == 0 && config.screen_height == 0) {
     config.screen_width = desktop.width > 0 ? desktop.width : 640;
     config.screen_height = desktop.height > 0 ? desktop.height : 480;
@@ -149,7 +151,7 @@ bool screen_size(Engine& engine, const StartOptions&) {
     error_box(engine, kScreenTooSmall);
     return false;
   }
-  engine.shell.fits_desktop =
+  engine.shell->fits_desktop =
       desktop.width == config.screen_width && desktop.height == config.screen_height;
   return true;
 }
@@ -163,7 +165,7 @@ bool window_records(Engine& engine, const StartOptions&) {
 }
 
 bool main_window(Engine& engine, const StartOptions&) {
-  const ScriptConfig& config = engine.script.config;
+  const ScriptConfig& config = engine.script->config;
   if (!create_main_window(engine, config.caption, config.screen_width, config.screen_height,
                           false, config.resizable_frame != 0)) {
     error_box(engine, kNoWindow);
@@ -178,7 +180,7 @@ bool reset_frame_counters(Engine& engine, const StartOptions&) {
 }
 
 bool tree_roots(Engine& engine, const StartOptions&) {
-  const ScriptConfig& config = engine.script.config;
+  const ScriptConfig& config = engine.script->config;
   return create_system_task(engine) &&
          create_display_roots(engine, config.screen_width, config.screen_height);
 }
@@ -203,11 +205,11 @@ bool compiled_scripts(Engine& engine, const StartOptions&) {
 }
 
 bool compositor_workers(Engine& engine, const StartOptions&) {
-  return start_compositor(engine, engine.shell.worker_count);
+  return start_compositor(engine, engine.shell->worker_count);
 }
 
 bool show_main_window(Engine& engine, const StartOptions&) {
-  if ((engine.script.config.initial_show & 0xFF) == 1) {
+  if ((engine.script->config.initial_show & 0xFF) == 1) {
     show_window(engine, 0, true);
   }
   return true;
@@ -263,7 +265,7 @@ const Step kSteps[] = {
 
 bool start_up(Engine& engine, const StartOptions& options) {
   for (const Step& step : kSteps) {
-    engine.shell.startup_steps.push_back(step.name);
+    engine.shell->startup_steps.push_back(step.name);
     if (step.run != nullptr && !step.run(engine, options)) {
       write_info_line(engine, "", "start-up stopped at: %s", step.name);
       return false;

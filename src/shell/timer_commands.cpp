@@ -2,7 +2,8 @@
 
 #include "catalog/command_catalog.h"
 #include "script/arguments.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -17,7 +18,7 @@ int64_t read_clock_and_timers(Engine& engine, int32_t, int64_t element) {
 }
 
 bool main_window_active(Engine& engine) {
-  const CommandLoopHooks& hooks = engine.script.loop.hooks;
+  const CommandLoopHooks& hooks = engine.script->loop.hooks;
   return hooks.main_window_active == nullptr || hooks.main_window_active(engine);
 }
 
@@ -27,7 +28,7 @@ int8_t command_frame_rate(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   FrameClock& fc = engine.frame_clock;
   if (args.given(frame_rate_arg::fps)) {
     // The command list refuses 0 and below before this runs.
@@ -44,7 +45,7 @@ int8_t command_timer_control(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   FrameClock& fc = engine.frame_clock;
   if (args.given(timer_control_arg::flag)) {
     fc.input_flag = static_cast<uint32_t>(args.of(timer_control_arg::flag).number);
@@ -64,7 +65,7 @@ int8_t command_timer_control(Engine& engine) {
 }
 
 void install_timer_hooks(Engine& engine) {
-  engine.script.system.hooks[1].read_number = read_clock_and_timers;
+  engine.script->system.hooks[1].read_number = read_clock_and_timers;
 }
 
 }  // namespace mv

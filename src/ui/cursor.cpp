@@ -2,14 +2,16 @@
 
 #include "catalog/command_catalog.h"
 #include "script/arguments.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "ui/ui_state.h"
+#include "script/script_state.h"
 
 namespace mv {
 
 namespace {
 
-CursorState& cursor(Engine& engine) { return engine.ui.input.cursor; }
-WindowRecord& main_record(Engine& engine) { return engine.ui.windows.records[0]; }
+CursorState& cursor(Engine& engine) { return engine.ui->input.cursor; }
+WindowRecord& main_record(Engine& engine) { return engine.ui->windows.records[0]; }
 
 // Arguments are checked on their low 32 bits, so that is the value they carry.
 int32_t value_of(const DecodedArguments& args, int id) {
@@ -19,9 +21,9 @@ int32_t value_of(const DecodedArguments& args, int id) {
 bool held(const InputState& in, int code) { return in.keys[static_cast<size_t>(code)].hold > 0; }
 
 bool auto_hide_ends(Engine& engine) {
-  const InputState& in = engine.ui.input;
+  const InputState& in = engine.ui->input;
   const WindowRecord& r = main_record(engine);
-  return r.outside != 0 || engine.ui.windows.menu_bar_shown ||
+  return r.outside != 0 || engine.ui->windows.menu_bar_shown ||
          (r.reappear_on_move != 0 && held(in, kKeyMouseMoved)) ||
          (r.reappear_on_buttons != 0 && (held(in, 1) || held(in, 2) || held(in, 4))) ||
          (r.reappear_on_wheel != 0 && (held(in, kKeyWheelAway) || held(in, kKeyWheelTowards)));
@@ -57,7 +59,7 @@ void set_mode(Engine& engine, int32_t mode) {
 // Moves the cursor on one axis of the main window, keeping the other where it is.
 void move_cursor_axis(Engine& engine, int32_t value, bool horizontal) {
   WindowRecord& r = main_record(engine);
-  const InputState& in = engine.ui.input;
+  const InputState& in = engine.ui->input;
   if (horizontal) {
     r.mouse_x = value;
   } else {
@@ -118,7 +120,7 @@ void update_cursor_auto_hide(Engine& engine) {
     return;
   }
   uint32_t now = engine.platform.clock ? engine.platform.clock->now_ms() : 0;
-  if (r.auto_hidden == 0 && engine.ui.input.keys[kKeyAny].hold > 0) {
+  if (r.auto_hidden == 0 && engine.ui->input.keys[kKeyAny].hold > 0) {
     r.auto_hidden = 1;
     r.auto_hide_start = now;
   }
@@ -136,7 +138,7 @@ int8_t command_cursor(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   WindowRecord& r = main_record(engine);
   if (args.given(cursor_arg::mode)) {
     set_mode(engine, value_of(args, cursor_arg::mode));

@@ -3,9 +3,10 @@
 #include <limits>
 
 #include "platform/virtual_keys.h"
-#include "shell/engine.h"
-#include "shell/frame_clock.h"
+#include "core/engine.h"
+#include "core/frame_clock.h"
 #include "ui/cursor.h"
+#include "ui/ui_state.h"
 
 namespace mv {
 
@@ -42,8 +43,8 @@ void update_code(InputState& in, int code) {
 // Buttons, wheel and movement. A press that starts outside the active window does not
 // count, a button held while the cursor leaves it stays held.
 void update_mouse_keys(Engine& engine) {
-  InputState& in = engine.ui.input;
-  WindowState& ws = engine.ui.windows;
+  InputState& in = engine.ui->input;
+  WindowState& ws = engine.ui->windows;
   if (in.mouse_input == 0 || in.active_window < 0) {
     // Nothing is read: the mouse keys go up instead of staying held for good.
     for (int code = 1; code <= kKeyMouseMoved; code++) {
@@ -73,7 +74,7 @@ void update_mouse_keys(Engine& engine) {
 
 // The keyboard keys in their fixed order, then "any key".
 void update_keyboard_keys(Engine& engine) {
-  InputState& in = engine.ui.input;
+  InputState& in = engine.ui->input;
   bool reading = in.keyboard_input != 0;
   bool any = false;
   for (const platform::VirtualKey& key : platform::kPolledKeys) {
@@ -89,7 +90,7 @@ void clear_minimised_activity(Engine& engine) {
   if (!engine.platform.windows) {
     return;
   }
-  for (WindowRecord& r : engine.ui.windows.records) {
+  for (WindowRecord& r : engine.ui->windows.records) {
     if (r.window != platform::kNoWindow && engine.platform.windows->status(r.window).minimised) {
       r.active = 0;
     }
@@ -99,7 +100,7 @@ void clear_minimised_activity(Engine& engine) {
 // The click guard: on activation the sub-windows and then the main window come to the front, so the
 // main window ends on top.
 void run_click_guard(Engine& engine) {
-  InputState& in = engine.ui.input;
+  InputState& in = engine.ui->input;
   if (in.click_guard >= 1 && in.click_guard < kClickGuardStart) {
     in.click_guard--;
     return;
@@ -109,7 +110,7 @@ void run_click_guard(Engine& engine) {
   }
   if (engine.platform.windows) {
     for (int i : {2, 1, 0}) {
-      platform::WindowId id = engine.ui.windows.records[static_cast<size_t>(i)].window;
+      platform::WindowId id = engine.ui->windows.records[static_cast<size_t>(i)].window;
       if (id != platform::kNoWindow) {
         engine.platform.windows->bring_to_front(id);
       }
@@ -143,8 +144,8 @@ void update_key(KeyEntry& key, bool is_down) {
 }
 
 void poll_input(Engine& engine) {
-  InputState& in = engine.ui.input;
-  WindowState& ws = engine.ui.windows;
+  InputState& in = engine.ui->input;
+  WindowState& ws = engine.ui->windows;
   in.active_window = -1;
   for (const WindowRecord& r : ws.records) {
     if (r.active == 1) {
@@ -172,7 +173,7 @@ void poll_input(Engine& engine) {
 }
 
 void update_input(Engine& engine) {
-  WindowState& ws = engine.ui.windows;
+  WindowState& ws = engine.ui->windows;
   update_mouse_keys(engine);
   ws.mouse_moved = 0;
   ws.wheel = 0;
@@ -191,7 +192,7 @@ void update_input(Engine& engine) {
 
 void count_input_devices(Engine& engine) {
   int n = engine.platform.input ? engine.platform.input->joystick_count() : 0;
-  engine.ui.input.joystick_count = n < 0 ? 0 : (n > kMaxJoysticks ? kMaxJoysticks : n);
+  engine.ui->input.joystick_count = n < 0 ? 0 : (n > kMaxJoysticks ? kMaxJoysticks : n);
 }
 
 int64_t key_number_code(int64_t key_number) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "ui/ui_state.h"
+#include "script/script_state.h"
 
 namespace mv {
 
@@ -12,7 +14,7 @@ namespace {
 bool in_range(int64_t v, int64_t low, int64_t high) { return v >= low && v <= high; }
 
 uint8_t* input_switch(Engine& engine, int32_t number) {
-  InputState& in = engine.ui.input;
+  InputState& in = engine.ui->input;
   switch (number) {
     case kVarMouseInput:
       return &in.mouse_input;
@@ -24,7 +26,7 @@ uint8_t* input_switch(Engine& engine, int32_t number) {
 }
 
 int64_t* request_of(Engine& engine, int32_t number) {
-  WindowState& ws = engine.ui.windows;
+  WindowState& ws = engine.ui->windows;
   switch (number) {
     case kVarLastMenuCommand:
       return &ws.last_menu_command;
@@ -60,23 +62,23 @@ void write_request(Engine& engine, int32_t number, int64_t, int64_t value) {
 int64_t read_mouse(Engine& engine, int32_t number, int64_t) {
   bool x = number < kVarMouseY;
   const WindowRecord& r =
-      engine.ui.windows.records[static_cast<size_t>(number - (x ? kVarMouseX : kVarMouseY))];
+      engine.ui->windows.records[static_cast<size_t>(number - (x ? kVarMouseX : kVarMouseY))];
   return x ? r.mouse_x : r.mouse_y;
 }
 
-int64_t read_joysticks(Engine& engine, int32_t, int64_t) { return engine.ui.input.joystick_count; }
+int64_t read_joysticks(Engine& engine, int32_t, int64_t) { return engine.ui->input.joystick_count; }
 
 int64_t read_key_hold(Engine& engine, int32_t, int64_t k) {
-  return in_range(k, 0, kKeyTableSize - 1) ? engine.ui.input.keys[static_cast<size_t>(k)].hold : 0;
+  return in_range(k, 0, kKeyTableSize - 1) ? engine.ui->input.keys[static_cast<size_t>(k)].hold : 0;
 }
 
 KeyEntry* key_of_number(Engine& engine, int64_t key_number) {
   int64_t code = key_number_code(key_number);
-  return code >= 0 ? &engine.ui.input.keys[static_cast<size_t>(code)] : nullptr;
+  return code >= 0 ? &engine.ui->input.keys[static_cast<size_t>(code)] : nullptr;
 }
 
 int64_t read_number_hold(Engine& engine, int32_t number, int64_t) {
-  return key_number_hold(engine.ui.input, number - kVarKeyNumberHold);
+  return key_number_hold(engine.ui->input, number - kVarKeyNumberHold);
 }
 
 void write_number_hold(Engine& engine, int32_t number, int64_t, int64_t value) {
@@ -86,7 +88,7 @@ void write_number_hold(Engine& engine, int32_t number, int64_t, int64_t value) {
 }
 
 int64_t read_number_presses(Engine& engine, int32_t number, int64_t) {
-  return key_number_presses(engine.ui.input, number - kVarKeyNumberPresses);
+  return key_number_presses(engine.ui->input, number - kVarKeyNumberPresses);
 }
 
 void write_number_presses(Engine& engine, int32_t number, int64_t, int64_t value) {
@@ -100,18 +102,18 @@ int64_t read_number_code(Engine&, int32_t number, int64_t) {
 }
 
 int64_t read_dropped_count(Engine& engine, int32_t, int64_t) {
-  return static_cast<int64_t>(engine.ui.windows.dropped_files.size());
+  return static_cast<int64_t>(engine.ui->windows.dropped_files.size());
 }
 
 void write_dropped_count(Engine& engine, int32_t, int64_t, int64_t value) {
-  std::vector<std::string>& list = engine.ui.windows.dropped_files;
+  std::vector<std::string>& list = engine.ui->windows.dropped_files;
   if (value >= 0 && static_cast<uint64_t>(value) < list.size()) {
     list.resize(static_cast<size_t>(value));
   }
 }
 
 void set(Engine& engine, int number, SystemNumberReader read, SystemNumberWriter write = nullptr) {
-  SystemVariableHook& hook = engine.script.system.hooks[static_cast<size_t>(number)];
+  SystemVariableHook& hook = engine.script->system.hooks[static_cast<size_t>(number)];
   hook.read_number = read;
   hook.write_number = write;
 }

@@ -1,21 +1,24 @@
 #include "ui/ui_hooks.h"
 
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "ui/cursor.h"
 #include "ui/input_variables.h"
 #include "ui/window_procedure.h"
+#include "ui/ui_state.h"
+#include "script/script_state.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 
 namespace {
 
-bool main_window_active(Engine& engine) { return engine.ui.windows.records[0].active != 0; }
+bool main_window_active(Engine& engine) { return engine.ui->windows.records[0].active != 0; }
 
 // The window system reports the cursor over a window, not over the desktop; the main window's
 // client area stands for the screen, which it is in full screen. In a window the corners are
 // reached anywhere beyond the window's corners.
 bool mouse_on_screen(Engine& engine, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-  const WindowRecord& r = engine.ui.windows.records[0];
+  const WindowRecord& r = engine.ui->windows.records[0];
   if (r.window == platform::kNoWindow || !engine.platform.input) {
     return false;
   }
@@ -28,7 +31,7 @@ bool mouse_on_screen(Engine& engine, int32_t& x, int32_t& y, int32_t& width, int
 }
 
 bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
-  const WindowRecord& r = engine.ui.windows.records[0];
+  const WindowRecord& r = engine.ui->windows.records[0];
   if (r.window == platform::kNoWindow) {
     return false;
   }
@@ -40,11 +43,11 @@ bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
 }  // namespace
 
 void install_ui_hooks(Engine& engine) {
-  CommandLoopHooks& hooks = engine.script.loop.hooks;
+  CommandLoopHooks& hooks = engine.script->loop.hooks;
   hooks.pump_events = pump_window_events;
   hooks.main_window_active = main_window_active;
   hooks.mouse_on_screen = mouse_on_screen;
-  engine.graphics.mouse_position = main_window_mouse;
+  engine.graphics->mouse_position = main_window_mouse;
   engine.errors.show_cursor = show_cursor_now;
   install_input_variables(engine);
 }

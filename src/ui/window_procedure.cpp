@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "ui/cursor.h"
+#include "ui/ui_state.h"
+#include "script/script_state.h"
+#include "files/files_state.h"
 
 namespace mv {
 
@@ -25,11 +28,11 @@ constexpr uint8_t kClickGuardStart = 5;
 constexpr uint8_t kMouseMoved = 128;
 
 bool ask_to_close(Engine& engine) {
-  WindowState& ws = engine.ui.windows;
+  WindowState& ws = engine.ui->windows;
   show_cursor_now(engine);
   ws.close_confirmation_open = 1;
   platform::MessageBoxRequest box;
-  box.caption = engine.script.config.caption;
+  box.caption = engine.script->config.caption;
   box.text = kCloseQuestion;
   box.buttons = platform::BoxButtons::YesNo;
   box.icon = platform::BoxIcon::Information;
@@ -42,7 +45,7 @@ bool ask_to_close(Engine& engine) {
 void on_close_request(Engine& engine, WindowRecord& r) {
   switch (r.close_reason) {
     case kCloseRaisesRequest:
-      engine.ui.windows.close_requested = 1;
+      engine.ui->windows.close_requested = 1;
       return;
     case kCloseAsksFirst:
       if (!ask_to_close(engine)) {
@@ -57,7 +60,7 @@ void on_close_request(Engine& engine, WindowRecord& r) {
 
 void on_activation(Engine& engine, WindowRecord& r, bool active) {
   r.active = active ? 1 : 0;
-  InputState& in = engine.ui.input;
+  InputState& in = engine.ui->input;
   if (active && in.click_guard == 0) {
     in.click_guard = kClickGuardStart;
   }
@@ -74,18 +77,18 @@ void on_minimised(Engine& engine, WindowRecord& r) {
   if (r.minimise_allowed == 1) {
     return;
   }
-  engine.ui.windows.minimise_requested = 1;
+  engine.ui->windows.minimise_requested = 1;
   engine.platform.windows->restore(r.window);
 }
 
 // Maximising is always the script's decision.
 void on_maximised(Engine& engine, WindowRecord& r) {
-  engine.ui.windows.maximise_requested = r.index + 1;
+  engine.ui->windows.maximise_requested = r.index + 1;
   engine.platform.windows->restore(r.window);
 }
 
 void on_drop(Engine& engine, const Event& e) {
-  std::vector<std::string>& list = engine.ui.windows.dropped_files;
+  std::vector<std::string>& list = engine.ui->windows.dropped_files;
   list.clear();
   size_t count = std::min(e.files.size(), kMaxDroppedFiles);
   list.reserve(count);
@@ -96,7 +99,7 @@ void on_drop(Engine& engine, const Event& e) {
 
 // A second start of the game asked this one to come forward.
 void on_raise_request(Engine& engine) {
-  platform::WindowId id = engine.ui.windows.records[0].window;
+  platform::WindowId id = engine.ui->windows.records[0].window;
   if (id == platform::kNoWindow) {
     return;
   }
@@ -109,7 +112,7 @@ void on_raise_request(Engine& engine) {
 }  // namespace
 
 void handle_window_event(Engine& engine, const Event& e) {
-  WindowState& ws = engine.ui.windows;
+  WindowState& ws = engine.ui->windows;
   switch (e.type) {
     case EventType::Quit:
       engine.flags.running = false;

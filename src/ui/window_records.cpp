@@ -1,7 +1,8 @@
 #include "ui/window_records.h"
 
-#include "devtools/logs.h"
-#include "shell/engine.h"
+#include "core/logs.h"
+#include "core/engine.h"
+#include "ui/ui_state.h"
 
 namespace mv {
 
@@ -9,7 +10,7 @@ WindowRecord* record_of(Engine& engine, platform::WindowId window) {
   if (window == platform::kNoWindow) {
     return nullptr;
   }
-  for (WindowRecord& r : engine.ui.windows.records) {
+  for (WindowRecord& r : engine.ui->windows.records) {
     if (r.window == window) {
       return &r;
     }
@@ -19,7 +20,7 @@ WindowRecord* record_of(Engine& engine, platform::WindowId window) {
 
 bool create_main_window(Engine& engine, std::string_view caption_sjis, int32_t width,
                         int32_t height, bool shown, bool resizable) {
-  WindowState& ws = engine.ui.windows;
+  WindowState& ws = engine.ui->windows;
   WindowRecord& r = ws.records[0];
   platform::WindowDesc desc;
   desc.caption.assign(caption_sjis);
@@ -54,7 +55,7 @@ namespace {
 
 WindowRecord* record_at(Engine& engine, int index) {
   return index >= 0 && index < kWindowRecordCount
-             ? &engine.ui.windows.records[static_cast<size_t>(index)]
+             ? &engine.ui->windows.records[static_cast<size_t>(index)]
              : nullptr;
 }
 
@@ -64,7 +65,7 @@ void forget_window(Engine& engine, WindowRecord& r) {
   }
   r.window = platform::kNoWindow;
   r.active = 0;
-  engine.ui.windows.closed_marker[static_cast<size_t>(r.index)] = -1;
+  engine.ui->windows.closed_marker[static_cast<size_t>(r.index)] = -1;
 }
 
 }  // namespace
@@ -96,12 +97,12 @@ void close_window(Engine& engine, int index) {
 }
 
 void close_main_window(Engine& engine) {
-  engine.ui.windows.records[0].close_reason = kCloseAndQuit;
+  engine.ui->windows.records[0].close_reason = kCloseAndQuit;
   close_window(engine, 0);
 }
 
 void destroy_windows(Engine& engine) {
-  for (WindowRecord& r : engine.ui.windows.records) {
+  for (WindowRecord& r : engine.ui->windows.records) {
     forget_window(engine, r);
   }
 }

@@ -8,7 +8,8 @@
 #include "files/load_file.h"
 #include "files/pack_index.h"
 #include "pack_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 namespace {
@@ -69,7 +70,7 @@ TEST(AppendedArchive, Detection) {
     EXPECT_EQ(t.engine.paths.appended_archive_in_use, c.in_use) << c.what;
     EXPECT_EQ(t.engine.paths.archive_base_offset, c.base) << c.what;
     EXPECT_EQ(t.engine.paths.screen_saver_mode, c.screen_saver) << c.what;
-    EXPECT_EQ(t.engine.files.packed_settings, c.in_use) << c.what;
+    EXPECT_EQ(t.engine.files->packed_settings, c.in_use) << c.what;
     EXPECT_TRUE(t.dialogs->records.empty()) << c.what;
   }
 }
@@ -101,8 +102,8 @@ TEST(AppendedArchive, AppendedPackIsTheOnlyOne) {
   detect_appended_archive(t.engine, recorded_size_of(again));
   ASSERT_TRUE(t.engine.paths.appended_archive_in_use);
   ASSERT_EQ(build_pack_index(t.engine), 0) << t.engine.errors.message;
-  ASSERT_EQ(t.engine.files.packs.size(), 1u);
-  EXPECT_EQ(t.engine.files.packs[0].path, "\x01");
+  ASSERT_EQ(t.engine.files->packs.size(), 1u);
+  EXPECT_EQ(t.engine.files->packs[0].path, "\x01");
 
   FileRecord record;
   ASSERT_EQ(load_file(t.engine, record, "cgsys\\white.png", true, true), 0);

@@ -36,37 +36,37 @@ TEST(EngineSettings, WordsTakeEffectOnlyWithAcceptedValues) {
   for (const auto& c : cases) {
     test::TestEngine t;
     t.write_file("mvcfg.dat", words({{c.word, c.value}}));
-    t.engine.settings.*c.field = 0;
+    (*t.engine.settings).*c.field = 0;
     read_engine_settings(t.engine);
-    EXPECT_EQ(t.engine.settings.*c.field, c.expected) << "word " << c.word << " = " << c.value;
+    EXPECT_EQ((*t.engine.settings).*c.field, c.expected) << "word " << c.word << " = " << c.value;
   }
 }
 
 TEST(EngineSettings, MissingFileKeepsDefaultsShortFileReadsZeros) {
   test::TestEngine missing;
   read_engine_settings(missing.engine);
-  EXPECT_FALSE(missing.engine.settings.processor_use);
+  EXPECT_FALSE(missing.engine.settings->processor_use);
   EXPECT_TRUE(missing.dialogs->records.empty());
 
   test::TestEngine short_file;
-  short_file.engine.settings.system_flag = 1;
+  short_file.engine.settings->system_flag = 1;
   short_file.write_file("mvcfg.dat", words({{0, 1}}, 3));  // three words only
   read_engine_settings(short_file.engine);
-  EXPECT_EQ(short_file.engine.settings.window_menu_behaviour, 1);
-  EXPECT_TRUE(short_file.engine.settings.processor_use);  // unread word 4 is zero
-  EXPECT_EQ(short_file.engine.settings.system_flag, 0);
+  EXPECT_EQ(short_file.engine.settings->window_menu_behaviour, 1);
+  EXPECT_TRUE(short_file.engine.settings->processor_use);  // unread word 4 is zero
+  EXPECT_EQ(short_file.engine.settings->system_flag, 0);
 }
 
 TEST(EngineSettings, WriteProbe) {
   test::TestEngine writable;
   probe_data_folder(writable.engine);
-  EXPECT_FALSE(writable.engine.settings.data_folder_read_only);
+  EXPECT_FALSE(writable.engine.settings->data_folder_read_only);
   EXPECT_FALSE(std::filesystem::exists(writable.dir / "mvcfg.ini"));
 
   test::TestEngine unwritable;
   unwritable.engine.paths.data_folder = (unwritable.dir / "no" / "such" / "folder").string() + "/";
   probe_data_folder(unwritable.engine);
-  EXPECT_TRUE(unwritable.engine.settings.data_folder_read_only);
+  EXPECT_TRUE(unwritable.engine.settings->data_folder_read_only);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "files/file_lookup.h"
 #include "files/pack_index.h"
 #include "pack_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 namespace {
@@ -47,18 +48,18 @@ TEST(LoadFile, SourcesInOrder) {
   EXPECT_EQ(as_text(record.data), "loose");
   EXPECT_EQ(record.source, kSourceLoose);
 
-  t.engine.files.compiler_items.push_back({"CGSYS\\white.png", {'c'}});
+  t.engine.files->compiler_items.push_back({"CGSYS\\white.png", {'c'}});
   ASSERT_EQ(load_file(t.engine, record, "cgsys\\white.png", true, true), 0);
   EXPECT_EQ(as_text(record.data), "c");
   EXPECT_EQ(record.source, kSourceCompiler);
 
-  t.engine.files.cache[2].slots.push_back({"cgsys\\white.png", {'k'}, 2});
+  t.engine.files->cache[2].slots.push_back({"cgsys\\white.png", {'k'}, 2});
   ASSERT_EQ(load_file(t.engine, record, "cgsys\\white.png", true, true), 0);
   EXPECT_EQ(as_text(record.data), "k");
   EXPECT_EQ(record.source, kSourceCache);
   EXPECT_EQ(record.group, 2);
   EXPECT_EQ(record.size, 1);
-  EXPECT_EQ(t.engine.files.cache[2].slots[0].data.size(), 1u);  // the cache keeps its own
+  EXPECT_EQ(t.engine.files->cache[2].slots[0].data.size(), 1u);  // the cache keeps its own
 
   ASSERT_EQ(load_file(t.engine, record, "only.txt", true, true), 0);
   EXPECT_EQ(as_text(record.data), "pack only");

@@ -10,7 +10,7 @@
 #include "common/byte_reader.h"
 #include "files/pack_format.h"
 #include "files/pack_writer.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "support/test_engine.h"
 
 namespace mv::test {

@@ -9,7 +9,8 @@
 #include "files/pack_index.h"
 #include "files/pack_keys.h"
 #include "pack_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "files/files_state.h"
 
 namespace mv {
 namespace {
@@ -31,8 +32,8 @@ TEST(PackScan, NotAPackIsIgnored) {
   t.write_file("data.mpf", "NOPE and more bytes than a header needs..........");
   t.write_file("tiny.mpf", "MP");
   ASSERT_EQ(build_pack_index(t.engine), 0);
-  EXPECT_TRUE(t.engine.files.packs.empty());
-  EXPECT_TRUE(t.engine.files.index.hashes.empty());
+  EXPECT_TRUE(t.engine.files->packs.empty());
+  EXPECT_TRUE(t.engine.files->index.hashes.empty());
   EXPECT_TRUE(t.dialogs->records.empty());
 }
 
@@ -61,9 +62,9 @@ TEST(PackScan, FindsPacksAndThePacFolderIgnoringCase) {
   put_pack(t, "PAC/pac/deeper.mpf", make_pack({{"c.txt", "C"}}));  // below the pack-folder depth
   put_pack(t, "other/elsewhere.mpf", make_pack({{"d.txt", "D"}}));
   ASSERT_EQ(build_pack_index(t.engine), 0) << t.engine.errors.message;
-  ASSERT_EQ(t.engine.files.packs.size(), 2u);
-  EXPECT_EQ(t.engine.files.packs[0].path, ".\\base.mpf");
-  EXPECT_EQ(t.engine.files.packs[1].path, ".\\pac\\more.mpf");
+  ASSERT_EQ(t.engine.files->packs.size(), 2u);
+  EXPECT_EQ(t.engine.files->packs[0].path, ".\\base.mpf");
+  EXPECT_EQ(t.engine.files->packs[1].path, ".\\pac\\more.mpf");
   EXPECT_EQ(load(t, "b.txt"), "B");
   FileRecord record;
   EXPECT_EQ(load_file(t.engine, record, "c.txt", false, true), -1);
@@ -81,7 +82,7 @@ TEST(PackScan, PackLimit) {
     int result = build_pack_index(t.engine);
     if (count == 100) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(t.engine.files.index.hashes.size(), 100u);
+      EXPECT_EQ(t.engine.files->index.hashes.size(), 100u);
     } else {
       EXPECT_EQ(result, -1);
       EXPECT_EQ(t.engine.errors.message, report_text(t, 104130, {100}));
@@ -104,7 +105,7 @@ TEST(PackScan, EntryLimit) {
     int result = build_pack_index(t.engine);
     if (!one_more) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(t.engine.files.index.hashes.size(), 100000u);
+      EXPECT_EQ(t.engine.files->index.hashes.size(), 100000u);
     } else {
       EXPECT_EQ(result, -1);
       EXPECT_EQ(t.engine.errors.message, report_text(t, 104140, {100000}));
@@ -118,7 +119,7 @@ TEST(PackScan, UpdatePackReplacesAnOrdinaryEntry) {
   put_pack(t, "update2.mpf", make_pack({{"mvbin\\mvs.mbn", "new"}}));
   put_pack(t, "aaa.mpf", make_pack({{"other.txt", "o"}}));  // scanned after nothing in particular
   ASSERT_EQ(build_pack_index(t.engine), 0) << t.engine.errors.message;
-  const FilesState& files = t.engine.files;
+  const FilesState& files = *t.engine.files;
   ASSERT_EQ(files.packs.size(), 3u);
   EXPECT_EQ(files.packs.back().path, ".\\update2.mpf");  // update packs last
   EXPECT_EQ(load(t, "mvbin\\mvs.mbn"), "new");
@@ -145,8 +146,8 @@ TEST(PackScan, UpdatePackFoundLastWins) {
   put_pack(t, "update1.mpf", make_pack({{"a.txt", "beside"}}));
   put_pack(t, "pac/UPDATE1.MPF", make_pack({{"a.txt", "in pac"}}));
   ASSERT_EQ(build_pack_index(t.engine), 0) << t.engine.errors.message;
-  ASSERT_EQ(t.engine.files.packs.size(), 1u);
-  EXPECT_EQ(t.engine.files.packs[0].path, ".\\pac\\update1.mpf");
+  ASSERT_EQ(t.engine.files->packs.size(), 1u);
+  EXPECT_EQ(t.engine.files->packs[0].path, ".\\pac\\update1.mpf");
   EXPECT_EQ(load(t, "a.txt"), "in pac");
 }
 
@@ -154,12 +155,12 @@ TEST(PackScan, PackedSettingsFlag) {
   TestEngine t;
   put_pack(t, "data.mpf", make_pack({{"mvbin\\mvcfg.mbn", "cfg"}}));
   ASSERT_EQ(build_pack_index(t.engine), 0);
-  EXPECT_TRUE(t.engine.files.packed_settings);
+  EXPECT_TRUE(t.engine.files->packed_settings);
 }
 
 TEST(PackScan, FolderDepthLimit) {
   TestEngine t;
-  t.engine.files.pack_folder_depth = 40;
+  t.engine.files->pack_folder_depth = 40;
   std::string folder;
   for (int i = 0; i < 32; i++) {
     folder += "pac/";

@@ -3,6 +3,7 @@
 #include "common/byte_reader.h"
 #include "graphics/picture_fixtures.h"
 #include "support/test_engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 namespace {
@@ -198,7 +199,7 @@ TEST(BmpReader, LastRowWithoutPaddingIsRead) {
 
 TEST(BmpReader, PixelBufferOutOfMemoryIsLoggedAndReported) {
   TestEngine t;
-  t.engine.graphics.pixel_allocations_left = 0;
+  t.engine.graphics->pixel_allocations_left = 0;
   Picture p;
   Bytes file = test::make_bmp({.width = 3,
                                .height = 2,

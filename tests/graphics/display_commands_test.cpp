@@ -11,6 +11,7 @@
 #include "graphics/picture_fixtures.h"
 #include "graphics/present.h"
 #include "support/game_harness.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 namespace {
@@ -348,7 +349,7 @@ TEST(GraphicGet, Selectors) {
                       num(set_id::order, 2), num(set_id::x, 10), num(set_id::y, 20)}),
          new_sprite("ui/p", "cg/p.bmp", 1, {num(set_id::x, 5), num(set_id::y, 6)}), c.get},
         [](Game& game) {
-          game.engine.graphics.mouse_position = [](Engine&, int32_t& x, int32_t& y) {
+          game.engine.graphics->mouse_position = [](Engine&, int32_t& x, int32_t& y) {
             x = 17;  // picture pixel (2, 1)
             y = 27;
             return true;

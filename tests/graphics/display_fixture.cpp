@@ -6,6 +6,7 @@
 #include "graphics/compose.h"
 #include "graphics/compositor_start.h"
 #include "graphics/present.h"
+#include "graphics/graphics_state.h"
 
 namespace mv::test {
 
@@ -28,7 +29,7 @@ DisplayScene::DisplayScene(int32_t width, int32_t height) {
   }
 }
 
-Node* DisplayScene::w0() const { return engine.graphics.windows[0].root; }
+Node* DisplayScene::w0() const { return engine.graphics->windows[0].root; }
 DisplayObject& DisplayScene::w0_object() const { return *display_object(w0()); }
 
 Node* DisplayScene::sprite(const std::string& path, int32_t width, int32_t height, Bgra colour,

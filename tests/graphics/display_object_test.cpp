@@ -7,8 +7,9 @@
 #include "graphics/display_fixture.h"
 #include "graphics/layer_jobs.h"
 #include "graphics/present.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 namespace {
@@ -127,7 +128,7 @@ TEST(Compose, CoveringChildHidesTheChildrenBelow) {
     Node* top = s.sprite("W0/top", 64, 48, {0, 200, 0, 255}, 2);
     display_object(top)->alpha = c.top_alpha;
     ASSERT_EQ(s.frame(), 0);
-    EXPECT_EQ(s.engine.graphics.composed_bytes, c.bytes);
+    EXPECT_EQ(s.engine.graphics->composed_bytes, c.bytes);
   }
 }
 
@@ -193,7 +194,7 @@ TEST(Compose, RuleProgress) {
     ASSERT_EQ(s.frame(), 0);
     EXPECT_EQ(s.shown(2, 2), c.left);
     EXPECT_EQ(s.shown(12, 2), c.right);
-    EXPECT_EQ(s.engine.graphics.composed_bytes, c.bytes);
+    EXPECT_EQ(s.engine.graphics->composed_bytes, c.bytes);
   }
 }
 
@@ -261,20 +262,20 @@ TEST(Lifetime, DeletingALayerReleasesEverythingUnderIt) {
   s.layer("W0/panel/inner", 5, 5, 1);
   std::weak_ptr<DisplayObject> deep =
       shared_display_object(s.sprite("W0/panel/inner/x", 2, 2, {1, 1, 1, 255}, 1));
-  s.engine.graphics.capture_layer = panel;
+  s.engine.graphics->capture_layer = panel;
   const size_t nodes = s.engine.trees.store.nodes.size();
   delete_display_node(s.engine, panel);
   EXPECT_TRUE(deep.expired());
   EXPECT_EQ(s.engine.trees.store.nodes.size(), nodes - 3);
-  EXPECT_EQ(s.engine.graphics.capture_layer, nullptr);
+  EXPECT_EQ(s.engine.graphics->capture_layer, nullptr);
 
   // The window root itself: the window loses its root and is blanked once.
   int blanks = 0;
   static int* counter;
   counter = &blanks;
-  s.engine.graphics.blank_hook = [](Engine&, int) { ++*counter; };
+  s.engine.graphics->blank_hook = [](Engine&, int) { ++*counter; };
   delete_display_node(s.engine, s.w0());
-  EXPECT_EQ(s.engine.graphics.windows[0].root, nullptr);
+  EXPECT_EQ(s.engine.graphics->windows[0].root, nullptr);
   EXPECT_EQ(s.frame(), 0);
   s.frame();
   EXPECT_EQ(blanks, 1);
@@ -284,7 +285,7 @@ TEST(Present, OnlyChangedFramesAreShownAndNothingOnceHalted) {
   CleanScene s;
   static int presents;
   presents = 0;
-  s.engine.graphics.present_hook = [](Engine&, int window, const platform::FrameView& f) {
+  s.engine.graphics->present_hook = [](Engine&, int window, const platform::FrameView& f) {
     EXPECT_EQ(window, 0);
     EXPECT_EQ(f.width, 64);
     EXPECT_EQ(f.stride, 64 * 4);

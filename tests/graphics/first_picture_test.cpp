@@ -12,6 +12,7 @@
 #include "graphics/present.h"
 #include "platform/headless/frame_png.h"
 #include "support/game_harness.h"
+#include "graphics/graphics_state.h"
 
 namespace mv {
 namespace {
@@ -62,7 +63,7 @@ TEST(FirstPicture, ScriptSceneIsComposedPresentedAndDumped) {
   ASSERT_TRUE(start_compositor(run.engine, 2));
   static int presented;
   presented = 0;
-  run.engine.graphics.present_hook = [](Engine&, int, const platform::FrameView&) {
+  run.engine.graphics->present_hook = [](Engine&, int, const platform::FrameView&) {
     presented++;
     return 0;
   };

@@ -4,6 +4,8 @@
 #include "graphics/media_name.h"
 #include "graphics/picture_fixtures.h"
 #include "support/test_engine.h"
+#include "script/script_state.h"
+#include "files/files_state.h"
 
 namespace mv {
 namespace {
@@ -38,9 +40,9 @@ const Pixel kPngGreen{0, 200, 0, 255};
 
 // Makes GRAPHIC_SET (command 1) the command being run, as the command list names it.
 void run_graphic_set(Engine& engine) {
-  engine.script.command_list.commands.resize(2);
-  engine.script.command_list.commands[1].name = "GRAPHIC_SET";
-  engine.script.current_command_number = 1;
+  engine.script->command_list.commands.resize(2);
+  engine.script->command_list.commands[1].name = "GRAPHIC_SET";
+  engine.script->current_command_number = 1;
 }
 
 TEST(LoadPicture, ExtensionOrderDecidesWhichFileIsUsed) {
@@ -59,7 +61,7 @@ TEST(LoadPicture, ExtensionOrderDecidesWhichFileIsUsed) {
     TestEngine t;
     t.write_file("cg/x.bmp", text(bmp_of(200, 0, 0)));
     t.write_file("cg/x.png", text(png_of(0, 200, 0)));
-    t.engine.script.config.image_extension_order = c.order;
+    t.engine.script->config.image_extension_order = c.order;
     FileRecord record;
     std::string resolved;
     ASSERT_EQ(resolve_media_name(t.engine, "cg/x", kMediaPicture, record, resolved), 0);
@@ -137,7 +139,7 @@ TEST(LoadPicture, AppendedArchiveHidesLooseFiles) {
 // Items from the compiler carry no type: it comes from the name's extension.
 TEST(LoadPicture, CompilerItemTypeComesFromItsName) {
   TestEngine t;
-  t.engine.files.compiler_items.push_back({"cg\\c.gif", gif_of(0, 0, 200)});
+  t.engine.files->compiler_items.push_back({"cg\\c.gif", gif_of(0, 0, 200)});
   Picture p;
   ASSERT_EQ(load_picture(t.engine, p, "cg/c"), 0);
   EXPECT_EQ(pixel_at(p, 0, 0), (Pixel{0, 0, 200, 255}));
@@ -159,7 +161,7 @@ TEST(LoadPicture, TypesThatAreNoPictureAreRefused) {
     TestEngine t;
     test::show_codes(t.engine);
     run_graphic_set(t.engine);
-    t.engine.files.cache[1].slots.push_back({"p.png", png_of(0, 200, 0), c.type});
+    t.engine.files->cache[1].slots.push_back({"p.png", png_of(0, 200, 0), c.type});
     Picture p;
     EXPECT_EQ(load_picture(t.engine, p, "p"), -1);
     EXPECT_EQ(t.engine.errors.message, c.message);
@@ -169,14 +171,14 @@ TEST(LoadPicture, TypesThatAreNoPictureAreRefused) {
 
 TEST(LoadPicture, EachTypeGoesToItsReader) {
   TestEngine t;
-  t.engine.files.cache[0].slots.push_back({"a.png", bmp_of(1, 2, 3), 1});
-  t.engine.files.cache[0].slots.push_back({"b.png", gif_of(4, 5, 6), 4});
-  t.engine.files.cache[0].slots.push_back({"c.bmp", png_of(7, 8, 9), 2});
+  t.engine.files->cache[0].slots.push_back({"a.png", bmp_of(1, 2, 3), 1});
+  t.engine.files->cache[0].slots.push_back({"b.png", gif_of(4, 5, 6), 4});
+  t.engine.files->cache[0].slots.push_back({"c.bmp", png_of(7, 8, 9), 2});
   const struct {
     const char* name;
     Pixel pixel;
   } cases[] = {{"a", {1, 2, 3, 255}}, {"b", {4, 5, 6, 255}}, {"c", {7, 8, 9, 255}}};
-  t.engine.script.config.image_extension_order = {2, 1, 0, 0, 0};
+  t.engine.script->config.image_extension_order = {2, 1, 0, 0, 0};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Picture p;

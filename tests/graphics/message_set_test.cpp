@@ -33,7 +33,7 @@ TEST(MessageSet, CodesKeysAndTheClickThatEndsTheTurn) {
       wait_frames(100),
   })));
   run.run(1);
-  const MessageWindow& w = run.engine.message;
+  const MessageWindow& w = *run.engine.message;
   EXPECT_EQ(w.advance_keys[0], MessageWindow::kNoKey);  // 0 means no key
   EXPECT_EQ(w.skip_keys[1], 17);
   EXPECT_EQ(w.char_delay, 40);
@@ -52,8 +52,8 @@ TEST(MessageSet, ResetClearsTheMessageAndAMissingTargetIsReported) {
       message_set({arg(message_set_arg::path, text("nobody"), 3)}),
   })));
   run.run(1);
-  EXPECT_TRUE(run.engine.message.characters.empty());
-  EXPECT_TRUE(run.engine.message.stream.empty());
+  EXPECT_TRUE(run.engine.message->characters.empty());
+  EXPECT_TRUE(run.engine.message->stream.empty());
   EXPECT_TRUE(run.reported(101250));
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/byte_reader.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 // jpeglib.h needs <cstdio> (FILE, size_t) before it.
 // clang-format off

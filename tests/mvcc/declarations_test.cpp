@@ -7,7 +7,8 @@
 #include "compiled_game.h"
 #include "script/script_format.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv::test {
 namespace {
@@ -62,7 +63,7 @@ TEST(Configuration, BlockBecomesTheConfigurationFile) {
   EXPECT_EQ(i32(44), 1);
   EXPECT_EQ(std::string(f.begin() + 66, f.end()), "\x83\x51\x81\x5B\x83\x80");
   ASSERT_TRUE(g.start());
-  EXPECT_EQ(g.run.engine.script.config.debug_corner_escape, 1);
+  EXPECT_EQ(g.run.engine.script->config.debug_corner_escape, 1);
   EXPECT_EQ(read_integer(g.run.engine, 68, 0), 5);
 }
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "compiled_game.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "graphics/message_window.h"
 
 namespace mv::test {
 namespace {
@@ -12,7 +13,7 @@ TEST(MessageRun, MessageLinesReachTheWindowAndTheTaskGoesOn) {
   CompiledGame g;
   ASSERT_TRUE(g.compile_and_run(game("int after\n", "こんにちは[n]world\nafter = 1\n"), 3))
       << g.messages() << g.run.engine.errors.message;
-  const MessageWindow& w = g.run.engine.message;
+  const MessageWindow& w = *g.run.engine.message;
   // こんにちは in code page 932, then the new line, then "world"
   EXPECT_NE(w.characters.find("\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD"), std::string::npos);
   EXPECT_NE(w.characters.find("world"), std::string::npos);

@@ -10,7 +10,8 @@
 #include "script/arguments.h"
 #include "script/script_files.h"
 #include "script/task.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv::test {
 namespace {
@@ -19,14 +20,14 @@ std::string g_log;  // what the recording handlers saw, in order
 
 int8_t record_append(Engine& engine) {
   if (decode_arguments(engine) != 0) return -1;
-  std::span<const uint8_t> raw = engine.script.arguments.of(message_append_arg::text).expression;
+  std::span<const uint8_t> raw = engine.script->arguments.of(message_append_arg::text).expression;
   g_log += "[" + std::string(raw.begin(), raw.end()) + "]";
   return 0;
 }
 
 int8_t record_set(Engine& engine) {
   if (decode_arguments(engine) != 0) return -1;
-  const DecodedArguments& a = engine.script.arguments;
+  const DecodedArguments& a = engine.script->arguments;
   g_log += a.given(message_set_arg::click) ? "<c>" : a.given(message_set_arg::newline) ? "<n>"
            : a.given(message_set_arg::page)                                           ? "<p>"
                                                                                       : "<?>";
@@ -35,7 +36,7 @@ int8_t record_set(Engine& engine) {
 
 int8_t record_print(Engine& engine) {
   if (decode_arguments(engine) != 0) return -1;
-  const ArgumentSlot& slot = engine.script.arguments.of(message_print_arg::value);
+  const ArgumentSlot& slot = engine.script->arguments.of(message_print_arg::value);
   g_log += "{" + std::to_string(slot.selector) + ":" +
            (slot.selector == 3 ? argument_text(engine, message_print_arg::value)
                                : std::to_string(argument_number(engine, message_print_arg::value))) +
@@ -44,10 +45,10 @@ int8_t record_print(Engine& engine) {
 }
 
 int8_t record_end(Engine& engine) {
-  const Script& script = *engine.script.current_task->script;
+  const Script& script = *engine.script->current_task->script;
   // The first record's second word (its length field) carries the message's line.
   int32_t marker_line = 0;
-  size_t record = script.first_argument[static_cast<size_t>(engine.script.current_command_index)];
+  size_t record = script.first_argument[static_cast<size_t>(engine.script->current_command_index)];
   std::memcpy(&marker_line, script.arguments.data() + record + 4, 4);
   g_log += "<end@" + std::to_string(marker_line) + ">\n";
   return 0;
@@ -60,7 +61,7 @@ TEST(Messages, LinesBecomeMessageCommands) {
                              "\\if this starts with a keyword\nWAIT for me")))
       << g.messages();
   ASSERT_TRUE(g.start());
-  CommandTable& table = g.run.engine.script.command_table;
+  CommandTable& table = g.run.engine.script->command_table;
   table[90].handler = record_append;
   table[79].handler = record_set;
   table[85].handler = record_print;

@@ -4,7 +4,8 @@
 
 #include "script/variables.h"
 #include "script_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -78,7 +79,7 @@ TEST(Arguments, RangeKindsAcceptTheirBoundsOnly) {
 TEST(Arguments, PositionsValuesAndReferences) {
   ScriptFixture f;
   f.integer_variable(1000, {4});
-  const DecodedArguments& args = f.engine.script.arguments;
+  const DecodedArguments& args = f.engine.script->arguments;
   // Records in any order; a raw argument is not evaluated.
   f.load(std::vector<build::CommandRecord>{{0,
                                             {arg(test::kArgsRawId, E().op('?')),
@@ -105,7 +106,7 @@ TEST(Arguments, PositionsValuesAndReferences) {
 
 TEST(Arguments, FailuresStopOrContinueTheDecode) {
   ScriptFixture f;
-  const DecodedArguments& args = f.engine.script.arguments;
+  const DecodedArguments& args = f.engine.script->arguments;
 
   // A failed check ends the decode: the later argument is not evaluated (its unknown opcode
   // would have been the last report).

@@ -7,6 +7,8 @@
 #include "script/task_state_text.h"
 #include "script/variables.h"
 #include "support/game_harness.h"
+#include "script/script_state.h"
+#include "graphics/message_window.h"
 
 namespace mv {
 namespace {
@@ -160,7 +162,7 @@ TEST(CommandLoop, RunningOffTheEndOfAScriptIsAnErrorNotAReadPastIt) {
 TEST(CommandLoop, WatchdogStopsATaskThatNeverYields) {
   GameRun run;
   ASSERT_TRUE(run.start(program({go_to("SYSTEM_START")})));
-  run.engine.script.loop.watchdog_commands = 5000;
+  run.engine.script->loop.watchdog_commands = 5000;
   EXPECT_FALSE(run.run(1));
   EXPECT_TRUE(run.engine.flags.halted);
   EXPECT_NE(run.engine.errors.message.find("script0.mvs"), std::string::npos);
@@ -171,7 +173,7 @@ TEST(CommandLoop, WatchdogStopsATaskThatNeverYields) {
 bool mouse_in_turning_corners(Engine& engine, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
   w = 640;
   h = 480;
-  uint64_t corner = (engine.script.commands_run / 1024) % 4;
+  uint64_t corner = (engine.script->commands_run / 1024) % 4;
   x = (corner & 1) != 0 ? 639 : 0;
   y = (corner & 2) != 0 ? 479 : 0;
   return true;
@@ -186,7 +188,7 @@ TEST(CommandLoop, CornerEscapeAsksAfterAllFourCorners) {
     p.config.debug = 1;
     GameRun run;
     ASSERT_TRUE(run.start(p));
-    run.engine.script.loop.hooks.mouse_on_screen = mouse_in_turning_corners;
+    run.engine.script->loop.hooks.mouse_on_screen = mouse_in_turning_corners;
     run.t.dialogs->policy = [yes](const platform::MessageBoxRequest&) {
       return yes ? platform::BoxAnswer::Yes : platform::BoxAnswer::No;
     };
@@ -328,7 +330,7 @@ TEST(CommandLoop, GotoIntoAnotherScriptContinuesThereInTheSamePass) {
   ASSERT_TRUE(run.start(p));
   run.run(1);
   EXPECT_EQ(run.integer(kA), 7);
-  EXPECT_EQ(run.engine.script.current_task->script_number, 1);
+  EXPECT_EQ(run.engine.script->current_task->script_number, 1);
 }
 
 TEST(CommandLoop, MissingLabelIsReported) {
@@ -371,9 +373,9 @@ TEST(MessagePrint, ValuesBecomeCharacterItems) {
   ASSERT_TRUE(run.start(program({print_text, print_integer, print_real, wait_frames(100)})));
   run.run(1);
   ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
-  EXPECT_EQ(run.engine.message.characters, "A\x82\xA0 -121.500000");  // the tab became a space
-  EXPECT_EQ(run.engine.message.stream, "12" + std::string(12, '1'));
-  EXPECT_EQ(run.engine.message.styles.size(), run.engine.message.stream.size());
+  EXPECT_EQ(run.engine.message->characters, "A\x82\xA0 -121.500000");  // the tab became a space
+  EXPECT_EQ(run.engine.message->stream, "12" + std::string(12, '1'));
+  EXPECT_EQ(run.engine.message->styles.size(), run.engine.message->stream.size());
 }
 
 TEST(MessagePrint, LimitsOfAValueAndOfTheQueue) {
@@ -387,14 +389,14 @@ TEST(MessagePrint, LimitsOfAValueAndOfTheQueue) {
     ASSERT_TRUE(run.start(program(
         {command(85, {arg(message_print_arg::value, text(std::string(c.value_bytes, 'x')), 3)}),
          wait_frames(100)})));
-    run.engine.message.characters.assign(c.already_queued, 'q');
+    run.engine.message->characters.assign(c.already_queued, 'q');
     run.run(1);
     if (c.code == 0) {
       EXPECT_FALSE(run.engine.flags.halted) << c.value_bytes << " " << run.engine.errors.message;
-      EXPECT_EQ(run.engine.message.characters.size(), c.already_queued + c.value_bytes);
+      EXPECT_EQ(run.engine.message->characters.size(), c.already_queued + c.value_bytes);
     } else {
       EXPECT_TRUE(run.reported(c.code)) << c.value_bytes << " after " << c.already_queued;
-      EXPECT_EQ(run.engine.message.characters.size(), c.already_queued);  // nothing half-added
+      EXPECT_EQ(run.engine.message->characters.size(), c.already_queued);  // nothing half-added
     }
   }
 }

@@ -9,7 +9,8 @@
 
 #include "script/variables.h"
 #include "script_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -137,7 +138,7 @@ TEST(Evaluator, ArrayReferencesAndRecordedElement) {
   // Row-major: [1][2] of a 3 by 4 array is element 6.
   Expression element = E().open_array(1000, '`').byte(1).separator().byte(2).close_array();
   EXPECT_EQ(integer_of_integer_expression(f.engine, element.bytes()), 60);
-  const VariableReference& ref = f.engine.script.evaluator.reference;
+  const VariableReference& ref = f.engine.script->evaluator.reference;
   EXPECT_EQ(ref.variable, 1000);
   EXPECT_EQ(ref.element, 6);
   EXPECT_EQ(ref.prefix, kPrefixGrave);
@@ -160,7 +161,7 @@ TEST(Evaluator, ArrayReferencesAndRecordedElement) {
   std::string out;
   text_expression(f.engine, E().variable(1002).text("x").op('+').bytes(), out);
   EXPECT_EQ(out, "tx");
-  EXPECT_EQ(f.engine.script.variables[1002].texts[0], "t");
+  EXPECT_EQ(f.engine.script->variables[1002].texts[0], "t");
 
   // System variables are computed for their element.
   EXPECT_EQ(integer_of_integer_expression(f.engine, E().variable(33).bytes()), 999);
@@ -206,7 +207,7 @@ TEST(Evaluator, Errors) {
   for (const auto& c : cases) {
     f.clear_error();
     evaluate(f.engine, c.bytes, kModeInteger);
-    EXPECT_TRUE(f.engine.script.evaluator.failed) << c.what;
+    EXPECT_TRUE(f.engine.script->evaluator.failed) << c.what;
     EXPECT_EQ(f.error_code(), c.code) << c.what;
   }
   // Division by zero is never an error.
@@ -222,7 +223,7 @@ TEST(Evaluator, StackAndPoolLimitsStopWithAnError) {
     full.byte(1);
   }
   EXPECT_TRUE(evaluate(f.engine, full.bytes(), kModeInteger));
-  EXPECT_EQ(f.engine.script.evaluator.top, kStackSlots);
+  EXPECT_EQ(f.engine.script->evaluator.top, kStackSlots);
   full.byte(1);
   EXPECT_FALSE(evaluate(f.engine, full.bytes(), kModeInteger));
   EXPECT_EQ(f.error_code(), "900000");
@@ -250,7 +251,7 @@ TEST(Evaluator, StackAndPoolLimitsStopWithAnError) {
 
 TEST(Evaluator, DeclareModeOnlyRecords) {
   ScriptFixture f;
-  EvaluatorState& ev = f.engine.script.evaluator;
+  EvaluatorState& ev = f.engine.script->evaluator;
   f.integer_variable(1001, {}, 4);
   ev.declare_mode = true;
   // An undeclared variable with indices beyond any size: recorded, not read, not checked; an
@@ -270,7 +271,7 @@ TEST(Evaluator, DeclareModeOnlyRecords) {
 
 TEST(Evaluator, ConstantCheckStopsAtVariablesWithoutReporting) {
   ScriptFixture f;
-  EvaluatorState& ev = f.engine.script.evaluator;
+  EvaluatorState& ev = f.engine.script->evaluator;
   ev.constant_check = true;
   std::string out;
   text_expression(f.engine, E().text("LA").text("BEL").op('+').bytes(), out);

@@ -9,18 +9,21 @@
 #include "script/evaluator.h"
 #include "script/script_files.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "shell/engine_states.h"
+#include "script/script_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace mv;
   Engine engine;
+  make_engine_states(engine);
   engine.platform = platform::make_headless_platform();
-  engine.script.variables.resize(1010);
+  engine.script->variables.resize(1010);
   const int64_t grid[] = {3, 4};
-  create_integer_storage(engine, engine.script.variables[1000], grid, 5);
-  create_real_storage(engine, engine.script.variables[1001], std::span<const int64_t>(grid, 1), 1.5);
-  create_text_storage(engine, engine.script.variables[1002], grid, "text");
-  create_integer_storage(engine, engine.script.variables[1003], {}, -1);
+  create_integer_storage(engine, engine.script->variables[1000], grid, 5);
+  create_real_storage(engine, engine.script->variables[1001], std::span<const int64_t>(grid, 1), 1.5);
+  create_text_storage(engine, engine.script->variables[1002], grid, "text");
+  create_integer_storage(engine, engine.script->variables[1003], {}, -1);
 
   std::span<const uint8_t> expression(data, size);
   std::string out;
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   real_of_real_expression(engine, expression);
   text_expression(engine, expression, out);
   text_expression_real(engine, expression, out);
-  EvaluatorState& ev = engine.script.evaluator;
+  EvaluatorState& ev = engine.script->evaluator;
   ev.declare_mode = true;
   integer_of_integer_expression(engine, expression);
   ev.declare_mode = false;

@@ -10,8 +10,10 @@
 #include "script/labels.h"
 #include "script/script_files.h"
 #include "script/task.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "shell/engine_states.h"
 #include "script_fixture.h"
+#include "script/script_state.h"
 
 namespace {
 
@@ -38,13 +40,13 @@ void prepare_script_machine(mv::Engine& engine) {
 void run_commands(mv::Engine& engine) {
   using namespace mv;
   TaskRecord task;
-  task.script = engine.script.script_list.scripts[0].get();
-  engine.script.current_task = &task;
+  task.script = engine.script->script_list.scripts[0].get();
+  engine.script->current_task = &task;
   for (int32_t i = 0; i < task.script->command_count && i < 256; i++) {
-    engine.script.current_command_index = i;
-    engine.script.current_command_number = task.script->command_number(i);
-    CommandHandler handler = engine.script.current_command_number < kCommandSlots
-                                 ? engine.script.command_table[engine.script.current_command_number].handler
+    engine.script->current_command_index = i;
+    engine.script->current_command_number = task.script->command_number(i);
+    CommandHandler handler = engine.script->current_command_number < kCommandSlots
+                                 ? engine.script->command_table[engine.script->current_command_number].handler
                                  : nullptr;
     if (handler != nullptr) {
       handler(engine);
@@ -52,7 +54,7 @@ void run_commands(mv::Engine& engine) {
       decode_arguments(engine);
     }
   }
-  engine.script.current_task = nullptr;
+  engine.script->current_task = nullptr;
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   mv::Engine engine;
+  mv::make_engine_states(engine);
   engine.platform = mv::platform::make_headless_platform();
   std::span<const uint8_t> bytes(data + 1, size - 1);
   size_t choice = data[0] % (std::size(kParsers) + 1);

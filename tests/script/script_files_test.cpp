@@ -9,7 +9,8 @@
 #include "script/labels.h"
 #include "script/variables.h"
 #include "script_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -66,7 +67,7 @@ TEST(ConfigurationScript, Fields) {
   config.debug = 1;
   config.caption = "";
   ASSERT_EQ(parse_configuration(f.engine, build::configuration_file(config)), 0);
-  const ScriptConfig& c = f.engine.script.config;
+  const ScriptConfig& c = f.engine.script->config;
   EXPECT_EQ(c.screen_width, 800);
   EXPECT_EQ(c.initial_show, 1);
   EXPECT_EQ(c.image_extension_order, (std::array<uint8_t, 5>{3, 2, 1, 5, 4}));
@@ -85,7 +86,7 @@ TEST(ScriptFiles, TablesLoad) {
   std::array<uint8_t, 256> table{};
   table[255] = 7;
   ASSERT_EQ(parse_command_list(f.engine, build::command_list_file(commands, errno_texts, table)), 0);
-  const CommandList& list = f.engine.script.command_list;
+  const CommandList& list = f.engine.script->command_list;
   ASSERT_EQ(list.commands.size(), 2u);
   EXPECT_EQ(list.commands[1].name, "ONE");
   ASSERT_EQ(list.commands[1].arguments.size(), 2u);
@@ -96,15 +97,15 @@ TEST(ScriptFiles, TablesLoad) {
   EXPECT_EQ(list.byte_table[255], 7);
 
   ASSERT_EQ(parse_variable_table(f.engine, build::variable_table_file(1500, 42)), 0);
-  EXPECT_EQ(f.engine.script.variables.size(), 1501u);
+  EXPECT_EQ(f.engine.script->variables.size(), 1501u);
   EXPECT_EQ(read_integer(f.engine, 68, 0), 42);
   EXPECT_EQ(parse_variable_table(f.engine, build::variable_table_file(1500, 42, 301)), -1);
   EXPECT_EQ(f.error_code(), "105000");
 
   const build::ScriptListEntry scripts[] = {{1, "b.txt"}, {0, "a.txt"}};
   ASSERT_EQ(parse_script_list(f.engine, build::script_list_file(scripts)), 0);
-  EXPECT_EQ(f.engine.script.script_list.source_names[0], "a.txt");
-  EXPECT_EQ(f.engine.script.script_list.scripts.size(), 2u);
+  EXPECT_EQ(f.engine.script->script_list.source_names[0], "a.txt");
+  EXPECT_EQ(f.engine.script->script_list.scripts.size(), 2u);
   const build::ScriptListEntry beyond[] = {{0, "a.txt"}, {2, "c.txt"}};
   EXPECT_EQ(parse_script_list(f.engine, build::script_list_file(beyond)), -1);
   EXPECT_EQ(f.error_code(), "901030");
@@ -125,7 +126,7 @@ TEST(ScriptFiles, DeclarationsInitialiseVariables) {
   d[3] = {2, 1, 1003, 1, {}, 9, 0, {}};  // local to script 1
   ASSERT_EQ(parse_declarations(f.engine, build::declaration_file(d)), 0);
   ASSERT_EQ(initialise_variables(f.engine, -1), 0);
-  const auto& vars = f.engine.script.variables;
+  const auto& vars = f.engine.script->variables;
   EXPECT_EQ(vars[1000].element_count, 6);
   EXPECT_EQ(vars[1000].integers[5], -7);
   EXPECT_EQ(vars[1001].reals[0], 2.5);
@@ -161,7 +162,7 @@ TEST(Labels, FindByCrcAndName) {
   const build::LabelSpec labels[] = {
       {"SYSTEM_START", 0, 0, 0, 0}, {"loop", 7, 1, 2, 3}, {top_zero, 9, 2, 0, 0}};
   ASSERT_EQ(parse_labels(f.engine, build::label_file(labels)), 0);
-  const LabelTable& table = f.engine.script.labels;
+  const LabelTable& table = f.engine.script->labels;
   EXPECT_EQ(find_label(table, "SYSTEM_START"), 0);
   EXPECT_EQ(find_label(table, "loop"), 1);
   EXPECT_EQ(find_label(table, top_zero), 2);
@@ -182,7 +183,7 @@ TEST(CompiledScript, LoadsUnscrambledOnce) {
   };
   std::vector<uint8_t> bytes = build::script_file(commands);
   ASSERT_EQ(install_script(f.engine, 2, bytes), 1);
-  const Script& s = *f.engine.script.script_list.scripts[2];
+  const Script& s = *f.engine.script->script_list.scripts[2];
   EXPECT_EQ(s.command_count, 3);
   EXPECT_EQ(s.command_number(0), 36);
   EXPECT_EQ(s.argument_count(0), 2);
@@ -215,7 +216,7 @@ TEST(CompiledScript, ConstantLabelsAreResolvedAtLoad) {
   ASSERT_EQ(install_script(f.engine, 0, build::script_file(commands))
             , 1);
   EXPECT_EQ(f.message(), "");  // the variable does not exist: reported only when run
-  const Script& s = *f.engine.script.script_list.scripts[0];
+  const Script& s = *f.engine.script->script_list.scripts[0];
   auto record = [&](int command, int n) { return &s.arguments[s.first_argument[command] + 12 * n]; };
   EXPECT_EQ(load_le32(record(0, 0) + 4), 0x10000000u + 2);
   EXPECT_EQ(load_le32(record(1, 0) + 4), E().text("TARGET").variable(1000).op('+').bytes().size());
@@ -223,7 +224,7 @@ TEST(CompiledScript, ConstantLabelsAreResolvedAtLoad) {
   EXPECT_EQ(load_le16(record(3, 0) + 2), 0x0401);  // a parameter record keeps its bytes
   EXPECT_EQ(load_le16(record(3, 1) + 2), 1);       // label B
   EXPECT_EQ(load_le16(record(4, 0) + 2), 0);       // cleared, left for run time
-  EXPECT_FALSE(f.engine.script.evaluator.constant_check);
+  EXPECT_FALSE(f.engine.script->evaluator.constant_check);
 }
 
 TEST(CompiledScript, InconsistentHeadersAreRefused) {
@@ -246,10 +247,10 @@ TEST(CompiledScript, InconsistentHeadersAreRefused) {
     std::vector<uint8_t> bytes = good;
     c.patch(bytes);
     f.clear_error();
-    f.engine.script.script_list.scripts[0].reset();
+    f.engine.script->script_list.scripts[0].reset();
     EXPECT_EQ(install_script(f.engine, 0, bytes), 0) << c.what;
     EXPECT_NE(f.message().find("mvbin\\mvt00000.mbn"), std::string::npos) << c.what;
-    EXPECT_EQ(f.engine.script.script_list.scripts[0], nullptr) << c.what;
+    EXPECT_EQ(f.engine.script->script_list.scripts[0], nullptr) << c.what;
   }
 }
 
@@ -279,9 +280,9 @@ TEST(ScriptFiles, TruncatedFilesAreRefusedAndLoseNothing) {
     ScriptFixture f;
     ASSERT_EQ(file.parse(f.engine, file.bytes), 0) << file.name;
     const size_t errors = f.engine.errors.table.size();
-    const size_t commands_loaded = f.engine.script.command_list.commands.size();
-    const size_t variables = f.engine.script.variables.size();
-    const size_t labels_loaded = f.engine.script.labels.labels.size();
+    const size_t commands_loaded = f.engine.script->command_list.commands.size();
+    const size_t variables = f.engine.script->variables.size();
+    const size_t labels_loaded = f.engine.script->labels.labels.size();
     for (size_t n = 0; n < file.bytes.size(); n++) {
       f.clear_error();
       // A copy of exactly n bytes, so the sanitizer sees any read past the end.
@@ -290,9 +291,9 @@ TEST(ScriptFiles, TruncatedFilesAreRefusedAndLoseNothing) {
       EXPECT_NE(f.message().find(file.name), std::string::npos) << file.name << " cut to " << n;
     }
     EXPECT_EQ(f.engine.errors.table.size(), errors) << file.name;
-    EXPECT_EQ(f.engine.script.command_list.commands.size(), commands_loaded) << file.name;
-    EXPECT_EQ(f.engine.script.variables.size(), variables) << file.name;
-    EXPECT_EQ(f.engine.script.labels.labels.size(), labels_loaded) << file.name;
+    EXPECT_EQ(f.engine.script->command_list.commands.size(), commands_loaded) << file.name;
+    EXPECT_EQ(f.engine.script->variables.size(), variables) << file.name;
+    EXPECT_EQ(f.engine.script->labels.labels.size(), labels_loaded) << file.name;
   }
   // Compiled scripts likewise.
   ScriptFixture f;
@@ -326,7 +327,7 @@ TEST(ScriptFiles, ReportsCarryTheScriptAndLine) {
   report_in_script(f.engine, 107010, 1);
   EXPECT_NE(f.message().find("main.txt\n"), std::string::npos);
   EXPECT_NE(f.message().find("\n42 "), std::string::npos);
-  f.engine.script.current_task = nullptr;
+  f.engine.script->current_task = nullptr;
   EXPECT_FALSE(current_script_location(f.engine, file, line));
 }
 

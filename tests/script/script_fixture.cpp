@@ -5,7 +5,8 @@
 #include "script/labels.h"
 #include "script/script_files.h"
 #include "script/variables.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv::test {
 
@@ -31,24 +32,24 @@ ScriptFixture::ScriptFixture() : engine(t.engine) {
   EXPECT_EQ(parse_command_list(engine, build::command_list_file(commands)), 0);
   EXPECT_EQ(parse_variable_table(engine, build::variable_table_file(kFixtureHighestVariable, 7)), 0);
   EXPECT_EQ(parse_script_list(engine, build::script_list_file(scripts)), 0);
-  engine.script.current_task = &task;
+  engine.script->current_task = &task;
   clear_error();
 }
 
 void ScriptFixture::load(std::span<const build::CommandRecord> commands, int32_t index) {
-  engine.script.script_list.scripts[0].reset();
+  engine.script->script_list.scripts[0].reset();
   ASSERT_EQ(install_script(engine, 0, build::script_file(commands)), 1) << message();
-  task.script = engine.script.script_list.scripts[0].get();
+  task.script = engine.script->script_list.scripts[0].get();
   task.script_number = 0;
   task.command_index = index + 1;
-  engine.script.current_command_index = index;
-  engine.script.current_command_number = task.script->command_number(index);
-  engine.script.current_argument_count = task.script->argument_count(index);
+  engine.script->current_command_index = index;
+  engine.script->current_command_number = task.script->command_number(index);
+  engine.script->current_argument_count = task.script->argument_count(index);
 }
 
 int8_t ScriptFixture::run(const build::CommandRecord& command) {
   load(std::span(&command, 1));
-  CommandHandler handler = engine.script.command_table[command.number].handler;
+  CommandHandler handler = engine.script->command_table[command.number].handler;
   return handler != nullptr ? handler(engine) : default_command_handler(engine);
 }
 

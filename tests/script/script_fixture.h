@@ -9,6 +9,7 @@
 
 #include "script/builder/expression_builder.h"
 #include "script/builder/script_file_builder.h"
+#include "script/script_state.h"
 #include "script/task.h"
 #include "support/game_harness.h"
 #include "support/test_engine.h"

@@ -9,6 +9,7 @@
 #include "script/script_files.h"
 #include "script/variables.h"
 #include "support/test_engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -43,7 +44,7 @@ TEST(ScriptLoading, LoadsAGame) {
   ASSERT_EQ(load_script_files(t.engine), 0) << t.engine.errors.message;
   EXPECT_EQ(read_integer(t.engine, 1000, 0), 5);  // global
   EXPECT_EQ(read_integer(t.engine, 1001, 0), 0);  // local to script 0, not loaded yet
-  EXPECT_EQ(find_label(t.engine.script.labels, "SYSTEM_START"), 0);
+  EXPECT_EQ(find_label(t.engine.script->labels, "SYSTEM_START"), 0);
 
   ASSERT_EQ(load_script(t.engine, 0), 1);
   EXPECT_EQ(read_integer(t.engine, 1001, 0), 6);
@@ -56,7 +57,7 @@ TEST(ScriptLoading, LoadsAGame) {
   EXPECT_EQ(load_script(t.engine, 1), 0);
   ASSERT_EQ(t.dialogs->records.size(), 1u);
   EXPECT_NE(t.engine.errors.message.find("mvt00001.mbn"), std::string::npos);
-  EXPECT_EQ(t.engine.script.script_list.scripts[1], nullptr);
+  EXPECT_EQ(t.engine.script->script_list.scripts[1], nullptr);
 }
 
 TEST(ScriptLoading, MissingFiles) {

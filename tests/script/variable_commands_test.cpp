@@ -4,7 +4,8 @@
 
 #include "script/variables.h"
 #include "script_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -28,19 +29,19 @@ Expression element(uint16_t number, std::initializer_list<int> indices) {
 TEST(DeclareCommands, ShapeAndInitialValue) {
   ScriptFixture f;
   ASSERT_EQ(f.run({36, {arg(0, element(1000, {2, 3})), arg(1, E().byte(7))}, 1}), 0);
-  const Variable& v = f.engine.script.variables[1000];
+  const Variable& v = f.engine.script->variables[1000];
   EXPECT_EQ(v.type, kTypeInteger);
   EXPECT_EQ(v.dimension_count, 2);
   EXPECT_EQ(v.element_count, 6);
   // [1][2] is element 5.
   integer_of_integer_expression(f.engine, element(1000, {1, 2}).bytes());
-  EXPECT_EQ(f.engine.script.evaluator.reference.element, 5);
+  EXPECT_EQ(f.engine.script->evaluator.reference.element, 5);
 
   ASSERT_EQ(f.run({20, {arg(0, E().variable(1001)), arg(1, E().real(2.5), 2)}, 1}), 0);
-  EXPECT_DOUBLE_EQ(f.engine.script.variables[1001].reals[0], 2.5);
+  EXPECT_DOUBLE_EQ(f.engine.script->variables[1001].reals[0], 2.5);
   ASSERT_EQ(f.run({74, {arg(0, element(1002, {3})), arg(1, E().text("a").text("b").op('+'), 3)}, 1}),
             0);
-  EXPECT_EQ(f.engine.script.variables[1002].texts[2], "ab");
+  EXPECT_EQ(f.engine.script->variables[1002].texts[2], "ab");
 
   // Declaring again changes the type and shape.
   ASSERT_EQ(f.run({74, {arg(0, E().variable(1000)), arg(1, E().text("t"), 3)}, 1}), 0);
@@ -54,7 +55,7 @@ TEST(DeclareCommands, ShapeAndInitialValue) {
 TEST(DeclareCommands, Limits) {
   ScriptFixture f;
   EXPECT_EQ(f.run({36, {arg(0, element(1000, {2000, 2000})), arg(1, E().byte(1))}, 1}), 0);
-  EXPECT_EQ(f.engine.script.variables[1000].element_count, 4000000);
+  EXPECT_EQ(f.engine.script->variables[1000].element_count, 4000000);
   const struct {
     Expression target;
     const char* code;
@@ -70,7 +71,7 @@ TEST(DeclareCommands, Limits) {
     EXPECT_EQ(f.run({36, {arg(0, c.target)}, 1}), -1) << c.code;
     EXPECT_EQ(f.error_code(), c.code);
   }
-  EXPECT_EQ(f.engine.script.variables[1001].type, kTypeNone);
+  EXPECT_EQ(f.engine.script->variables[1001].type, kTypeNone);
 }
 
 TEST(Assign, OperatorsByType) {
@@ -111,7 +112,7 @@ TEST(Assign, OperatorsByType) {
     int8_t result = f.run({39, {arg(0, E().variable(1000), 1, c.op), arg(1, c.value, c.selector)}, 1});
     EXPECT_EQ(result, c.code[0] ? -1 : 0) << c.what;
     EXPECT_EQ(f.error_code(), c.code) << c.what;
-    const Variable& v = f.engine.script.variables[1000];
+    const Variable& v = f.engine.script->variables[1000];
     if (c.type == kTypeInteger) {
       EXPECT_EQ(v.integers[0], c.integer) << c.what;
     } else if (c.type == kTypeReal) {
@@ -253,7 +254,7 @@ TEST_F(VariableConvert, WidthAndCase) {
 }
 
 TEST_F(VariableConvert, ResizeOneDimensionalArrays) {
-  Variable& v = f.engine.script.variables[1004];
+  Variable& v = f.engine.script->variables[1004];
   v.integers = {1, 2, 3};
   auto resize = [&](uint16_t variable, int count) {
     f.clear_error();

@@ -8,7 +8,8 @@
 
 #include "script/system_variables.h"
 #include "script_fixture.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
 
 namespace mv {
 namespace {
@@ -182,7 +183,7 @@ TEST(SystemVariables, ComputedDefaultsAndHooks) {
   EXPECT_EQ(e.trees.display.current_group, "W0/layer");
   EXPECT_EQ(*read_text(e, 72, 0), "W0/layer");
 
-  e.script.system.hooks[86].read_number = key_state_hook;
+  e.script->system.hooks[86].read_number = key_state_hook;
   EXPECT_EQ(read_integer(e, 86, 5), 865);
 
   // The file list belongs to file search; until it exists every index is outside it.

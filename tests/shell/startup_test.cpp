@@ -12,6 +12,7 @@
 #include "shell/frame_tick.h"
 #include "shell/run.h"
 #include "support/game_harness.h"
+#include "shell/shell_state.h"
 
 namespace mv {
 namespace {
@@ -49,7 +50,7 @@ TEST(Startup, StepsRunInOrderAndTheGameRuns) {
   test::TestEngine t;
   test::write_game(t, counting_game());
   ASSERT_TRUE(start_up(t.engine, {})) << t.engine.errors.message;
-  const std::vector<std::string>& steps = t.engine.shell.startup_steps;
+  const std::vector<std::string>& steps = t.engine.shell->startup_steps;
   // A few pairs whose order matters: settings before packs, packs before the configuration
   // script, the window before the object tree, scripts before the compositor, timers last.
   const std::pair<const char*, const char*> before[] = {
@@ -75,7 +76,7 @@ TEST(Startup, StepsRunInOrderAndTheGameRuns) {
 TEST(Startup, AFailingStepStopsTheSequence) {
   test::TestEngine t;  // no game files at all
   EXPECT_FALSE(start_up(t.engine, {}));
-  EXPECT_EQ(t.engine.shell.startup_steps.back(), "configuration script");
+  EXPECT_EQ(t.engine.shell->startup_steps.back(), "configuration script");
   EXPECT_NE(t.engine.errors.message.find("mvcfg.mbn"), std::string::npos);
   shut_down(t.engine);
 }

@@ -4,10 +4,13 @@
 #include <random>
 #include <sstream>
 
+#include "shell/engine_states.h"
+
 namespace mv::test {
 
 TestEngine::TestEngine() {
   engine.platform = platform::make_headless_platform();
+  make_engine_states(engine);
   dialogs = static_cast<platform::HeadlessDialogs*>(engine.platform.dialogs.get());
   clock = static_cast<platform::HeadlessClock*>(engine.platform.clock.get());
   std::random_device rd;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv::test {
 

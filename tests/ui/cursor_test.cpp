@@ -4,6 +4,7 @@
 
 #include "catalog/command_catalog.h"
 #include "ui_fixture.h"
+#include "ui/ui_state.h"
 
 namespace mv {
 namespace {
@@ -43,7 +44,7 @@ TEST(CursorAutoHide, HiddenAfterTheDelayAndBackOnMovementWhenAsked) {
     EXPECT_TRUE(f.windows.input.cursor_shown);
     f.frames(1);
     EXPECT_FALSE(f.windows.input.cursor_shown);
-    EXPECT_EQ(f.engine.ui.input.cursor.shown, 0);
+    EXPECT_EQ(f.engine.ui->input.cursor.shown, 0);
     f.frames(8);  // up to frame 139
     EXPECT_FALSE(f.windows.input.cursor_shown);
     f.frames(1);
@@ -69,10 +70,10 @@ TEST(CursorModes, HiddenAndShownActAtOnce) {
   f.pass();
   ASSERT_TRUE(f.run.run(1));
   EXPECT_FALSE(f.windows.input.cursor_shown);  // before the next frame's update
-  EXPECT_EQ(f.engine.ui.input.cursor.auto_hide, 0);
+  EXPECT_EQ(f.engine.ui->input.cursor.auto_hide, 0);
   f.frames(3);
   EXPECT_TRUE(f.windows.input.cursor_shown);
-  EXPECT_EQ(f.engine.ui.input.cursor.mode, kCursorShown);
+  EXPECT_EQ(f.engine.ui->input.cursor.mode, kCursorShown);
 }
 
 // Switching to "shown" while an auto-hide waits for its delay must not hide the cursor later.
@@ -104,30 +105,30 @@ TEST(CursorCommand, ShapesFromTheirNumbers) {
 
 TEST(CursorCommand, MovesTheCursorInTheMainWindowWithThePictureOffset) {
   UiFixture f;
-  f.engine.ui.input.picture_offset_x = 10;
-  f.engine.ui.input.picture_offset_y = 5;
+  f.engine.ui->input.picture_offset_x = 10;
+  f.engine.ui->input.picture_offset_y = 5;
   ASSERT_TRUE(f.run.start(program({cursor({{cursor_arg::x, 100}, {cursor_arg::y, 50}})})));
   f.script("at 0 mouse 3 4\n");
   f.pass();
   ASSERT_TRUE(f.run.run(1));
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_x, 100);
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_y, 50);
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_x, 100);
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_y, 50);
   EXPECT_EQ(f.windows.input.cursor_x, f.main_window().x + 110);
   EXPECT_EQ(f.windows.input.cursor_y, f.main_window().y + 55);
   f.pass();
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_x, 100);  // read back the same
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_y, 50);
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_x, 100);  // read back the same
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_y, 50);
 }
 
 TEST(CursorCommand, OnlyTheGivenArgumentsAct) {
   UiFixture f;
   ASSERT_TRUE(f.run.start(program({cursor({{cursor_arg::on_click, 1}})})));
   f.frames(1);
-  const WindowRecord& r = f.engine.ui.windows.records[0];
+  const WindowRecord& r = f.engine.ui->windows.records[0];
   EXPECT_EQ(r.reappear_on_buttons, 1);
   EXPECT_EQ(r.reappear_on_move, 0);
-  EXPECT_EQ(f.engine.ui.input.cursor.mode, kCursorAutoHide);
-  EXPECT_EQ(f.engine.ui.input.cursor.auto_hide_delay, 2500u);
+  EXPECT_EQ(f.engine.ui->input.cursor.mode, kCursorAutoHide);
+  EXPECT_EQ(f.engine.ui->input.cursor.auto_hide_delay, 2500u);
 }
 
 }  // namespace

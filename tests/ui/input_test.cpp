@@ -6,6 +6,7 @@
 #include "script/system_variables.h"
 #include "ui/input_variables.h"
 #include "ui_fixture.h"
+#include "ui/ui_state.h"
 
 namespace mv {
 namespace {
@@ -46,7 +47,7 @@ TEST(MouseKeys, ClickStartingOutsideDoesNotRegisterButHoldingContinuesOutside) {
       "at 11 button up left\n");
   EXPECT_EQ(f.holds(kLeft, 13), (Holds{-1, -2, -3, -4, -5, -6, -7, 1, 2, 3, 4, -1, -2}));
   EXPECT_EQ(f.key(kLeft).presses, 1);
-  EXPECT_EQ(f.engine.ui.windows.mouse_buttons, 1);
+  EXPECT_EQ(f.engine.ui->windows.mouse_buttons, 1);
 }
 
 TEST(MouseKeys, OneWheelNotchIsHeldForExactlyOnePass) {
@@ -61,7 +62,7 @@ TEST(MouseKeys, OneWheelNotchIsHeldForExactlyOnePass) {
     f.script(std::string("at 1 mouse 10 10\nat 3 wheel ") + c.wheel + "\n");
     EXPECT_EQ(f.holds(c.turned, 6), (Holds{-1, -2, -3, 1, -1, -2})) << c.wheel;
     EXPECT_EQ(f.key(c.other).presses, 0) << c.wheel;
-    EXPECT_EQ(f.engine.ui.windows.wheel, 0);  // consumed by the update
+    EXPECT_EQ(f.engine.ui->windows.wheel, 0);  // consumed by the update
   }
 }
 
@@ -73,9 +74,9 @@ TEST(MouseKeys, MovementIsAPseudoKeyForOnePass) {
 
 TEST(MouseKeys, PositionsArePicturePixelsWithTheOutsideFlag) {
   UiFixture f;
-  f.engine.ui.input.picture_offset_x = 10;
-  f.engine.ui.input.picture_offset_y = 5;
-  const WindowRecord& r = f.engine.ui.windows.records[0];
+  f.engine.ui->input.picture_offset_x = 10;
+  f.engine.ui->input.picture_offset_y = 5;
+  const WindowRecord& r = f.engine.ui->windows.records[0];
   struct Case {
     int x, y;
     int32_t mouse_x, mouse_y;
@@ -104,15 +105,15 @@ TEST(KeyTable, WithoutAnActiveWindowEveryKeyGoesUpAndTheMouseKeepsItsPlace) {
   ASSERT_EQ(f.key(kA).hold, 2);
   ASSERT_EQ(f.key(kLeft).hold, 2);
   f.holds(kA, 3);
-  EXPECT_EQ(f.engine.ui.input.active_window, -1);
+  EXPECT_EQ(f.engine.ui->input.active_window, -1);
   for (int code : {kA, kLeft, kKeyAny}) {
     EXPECT_EQ(f.key(code).hold, -3) << code;
   }
   for (const platform::VirtualKey& k : platform::kPolledKeys) {
     EXPECT_LT(f.key(k.code).hold, 0) << k.name;
   }
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_x, 30);
-  EXPECT_EQ(f.engine.ui.windows.records[0].mouse_y, 40);
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_x, 30);
+  EXPECT_EQ(f.engine.ui->windows.records[0].mouse_y, 40);
 }
 
 // Switching input off while a key is held releases it, so a skip key does not stay held.
@@ -193,18 +194,18 @@ TEST(SystemVariables, InputValuesAsScriptsReadThem) {
 
 TEST(SystemVariables, ScriptsClearRequestsAndTheDropList) {
   UiFixture f;
-  f.engine.ui.windows.close_requested = 1;
-  f.engine.ui.windows.maximise_requested = 1;
-  f.engine.ui.windows.dropped_files = {"a", "b", "c"};
+  f.engine.ui->windows.close_requested = 1;
+  f.engine.ui->windows.maximise_requested = 1;
+  f.engine.ui->windows.dropped_files = {"a", "b", "c"};
   EXPECT_EQ(read_system_number(f.engine, kVarCloseRequested, 0), 1);
   ASSERT_EQ(write_system_number(f.engine, kVarCloseRequested, 0, 0), 0);
   ASSERT_EQ(write_system_number(f.engine, kVarMaximiseRequested, 0, 0), 0);
-  EXPECT_EQ(f.engine.ui.windows.close_requested, 0);
-  EXPECT_EQ(f.engine.ui.windows.maximise_requested, 0);
+  EXPECT_EQ(f.engine.ui->windows.close_requested, 0);
+  EXPECT_EQ(f.engine.ui->windows.maximise_requested, 0);
   ASSERT_EQ(write_system_number(f.engine, kVarDroppedFileCount, 0, 5), 0);
-  EXPECT_EQ(f.engine.ui.windows.dropped_files.size(), 3u);  // cannot grow
+  EXPECT_EQ(f.engine.ui->windows.dropped_files.size(), 3u);  // cannot grow
   ASSERT_EQ(write_system_number(f.engine, kVarDroppedFileCount, 0, 1), 0);
-  EXPECT_EQ(f.engine.ui.windows.dropped_files, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(f.engine.ui->windows.dropped_files, (std::vector<std::string>{"a"}));
   // Positions and codes are read only.
   EXPECT_EQ(write_system_number(f.engine, kVarMouseX, 0, 5), -1);
   EXPECT_EQ(write_system_number(f.engine, kVarKeyNumberCode, 0, 5), -1);
@@ -217,10 +218,10 @@ TEST(KeyNumbers, NumbersOutsideTheTableAreNeverPressed) {
   for (int64_t n :
        {int64_t{-1}, int64_t{128}, int64_t{1023}, std::numeric_limits<int64_t>::min()}) {
     EXPECT_EQ(key_number_code(n), -1) << n;
-    EXPECT_EQ(key_number_hold(f.engine.ui.input, n), 0) << n;
-    EXPECT_EQ(key_number_presses(f.engine.ui.input, n), 0) << n;
+    EXPECT_EQ(key_number_hold(f.engine.ui->input, n), 0) << n;
+    EXPECT_EQ(key_number_presses(f.engine.ui->input, n), 0) << n;
   }
-  EXPECT_EQ(key_number_hold(f.engine.ui.input, kA), 2);
+  EXPECT_EQ(key_number_hold(f.engine.ui->input, kA), 2);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 #include "support/game_harness.h"
 #include "ui/input.h"
 #include "ui/ui_hooks.h"
 #include "ui/window_procedure.h"
 #include "ui/window_records.h"
+#include "ui/ui_state.h"
+#include "script/script_state.h"
 
 namespace mv::test {
 
@@ -28,7 +30,7 @@ struct UiFixture {
   // The main window is shown, so it gets the focus at the first pass.
   explicit UiFixture(int width = 640, int height = 480) {
     install_ui_hooks(engine);
-    engine.script.config.caption = "Game";
+    engine.script->config.caption = "Game";
     EXPECT_TRUE(create_main_window(engine, "Game", width, height, true, false));
   }
 
@@ -57,7 +59,7 @@ struct UiFixture {
     }
   }
 
-  const KeyEntry& key(int code) const { return engine.ui.input.keys[static_cast<size_t>(code)]; }
+  const KeyEntry& key(int code) const { return engine.ui->input.keys[static_cast<size_t>(code)]; }
 
   // The hold counter of `code` after each of `n` passes.
   std::vector<int64_t> holds(int code, int n) {
@@ -69,7 +71,7 @@ struct UiFixture {
     return out;
   }
 
-  platform::WindowId main_id() const { return engine.ui.windows.records[0].window; }
+  platform::WindowId main_id() const { return engine.ui->windows.records[0].window; }
   const platform::HeadlessWindow& main_window() const { return *windows.window(1); }
 };
 

@@ -1,6 +1,8 @@
 // The window procedure on headless windows: close reasons and the confirmation, activation and
 // the click guard, minimise and maximise requests, dropped files, the raise request and quit.
 #include "ui_fixture.h"
+#include "ui/ui_state.h"
+#include "files/files_state.h"
 
 namespace mv {
 namespace {
@@ -37,14 +39,14 @@ TEST(CloseRequest, EachCloseReason) {
                                     << (c.answer == BoxAnswer::Yes ? "yes" : "no"));
     UiFixture f;
     f.engine.frame_clock.keep_running_when_inactive = 0;
-    f.engine.ui.windows.records[0].close_reason = c.reason;
-    f.engine.ui.input.cursor.shown = 0;
-    f.engine.ui.input.cursor.auto_hide = 0;
+    f.engine.ui->windows.records[0].close_reason = c.reason;
+    f.engine.ui->input.cursor.shown = 0;
+    f.engine.ui->input.cursor.auto_hide = 0;
     f.windows.input.cursor_shown = false;
     bool open_while_asking = false;
     bool cursor_while_asking = false;
     f.dialogs.policy = [&](const platform::MessageBoxRequest&) {
-      open_while_asking = f.engine.ui.windows.close_confirmation_open == 1;
+      open_while_asking = f.engine.ui->windows.close_confirmation_open == 1;
       cursor_while_asking = f.windows.input.cursor_shown;
       return c.answer;
     };
@@ -60,13 +62,13 @@ TEST(CloseRequest, EachCloseReason) {
       EXPECT_TRUE(open_while_asking);
       EXPECT_TRUE(cursor_while_asking);
     }
-    EXPECT_EQ(f.engine.ui.windows.close_confirmation_open, 0);
+    EXPECT_EQ(f.engine.ui->windows.close_confirmation_open, 0);
     EXPECT_EQ(f.main_window().open, !c.closes);
-    EXPECT_EQ(f.engine.ui.windows.closed_marker[0], c.closes ? -1 : 0);
+    EXPECT_EQ(f.engine.ui->windows.closed_marker[0], c.closes ? -1 : 0);
     EXPECT_EQ(pumped, !c.quits);
     EXPECT_EQ(f.engine.flags.running, !c.quits);
     EXPECT_EQ(f.engine.flags.halted, c.quits);
-    EXPECT_EQ(f.engine.ui.windows.close_requested, c.close_requested);
+    EXPECT_EQ(f.engine.ui->windows.close_requested, c.close_requested);
     if (!c.closes) {
       EXPECT_EQ(f.engine.frame_clock.paused, 0);  // still active, so not paused
     }
@@ -75,7 +77,7 @@ TEST(CloseRequest, EachCloseReason) {
 
 TEST(CloseRequest, TheEnginesOwnCloseQuitsWhateverTheReason) {
   UiFixture f;
-  f.engine.ui.windows.records[0].close_reason = kCloseAsksFirst;
+  f.engine.ui->windows.records[0].close_reason = kCloseAsksFirst;
   f.pass();
   close_main_window(f.engine);
   EXPECT_TRUE(f.dialogs.records.empty());
@@ -90,13 +92,13 @@ TEST(Activation, ActiveFlagAndTheClickGuard) {
   std::vector<int> guard;
   for (int i = 0; i < 10; i++) {
     f.pass();
-    guard.push_back(f.engine.ui.input.click_guard);
+    guard.push_back(f.engine.ui->input.click_guard);
   }
   // Activation at pass 0 and again at pass 8 brings the window to the front once each.
   EXPECT_EQ(guard, (std::vector<int>{4, 3, 2, 1, 0, 0, 0, 0, 4, 3}));
   EXPECT_EQ(f.main_window().raised, 2);
-  EXPECT_EQ(f.engine.ui.windows.records[0].active, 1);
-  EXPECT_EQ(f.engine.ui.input.active_window, 0);
+  EXPECT_EQ(f.engine.ui->windows.records[0].active, 1);
+  EXPECT_EQ(f.engine.ui->input.active_window, 0);
 }
 
 TEST(Minimise, PassedOnOnlyWhenAllowed) {
@@ -111,7 +113,7 @@ TEST(Minimise, PassedOnOnlyWhenAllowed) {
     SCOPED_TRACE(testing::Message()
                  << "allowed " << int{c.allowed} << " by engine " << c.by_engine);
     UiFixture f;
-    f.engine.ui.windows.records[0].minimise_allowed = c.allowed;
+    f.engine.ui->windows.records[0].minimise_allowed = c.allowed;
     f.script(c.by_engine ? "" : "at 1 minimise\n");
     f.pass();
     if (c.by_engine) {
@@ -120,8 +122,8 @@ TEST(Minimise, PassedOnOnlyWhenAllowed) {
     f.pass();
     f.pass();
     EXPECT_EQ(f.main_window().minimised, c.minimised);
-    EXPECT_EQ(f.engine.ui.windows.minimise_requested, c.requested);
-    EXPECT_EQ(f.engine.ui.windows.records[0].active, c.minimised ? 0 : 1);
+    EXPECT_EQ(f.engine.ui->windows.minimise_requested, c.requested);
+    EXPECT_EQ(f.engine.ui->windows.records[0].active, c.minimised ? 0 : 1);
   }
 }
 
@@ -131,12 +133,12 @@ TEST(Maximise, OnlyRaisesTheRequestWithTheWindowIndex) {
   f.pass();
   f.pass();
   EXPECT_FALSE(f.main_window().maximised);
-  EXPECT_EQ(f.engine.ui.windows.maximise_requested, 1);
+  EXPECT_EQ(f.engine.ui->windows.maximise_requested, 1);
 }
 
 TEST(RaiseRequest, RestoresAMinimisedWindowAndBringsItToTheFront) {
   UiFixture f;
-  f.engine.ui.windows.records[0].minimise_allowed = 1;
+  f.engine.ui->windows.records[0].minimise_allowed = 1;
   f.script("at 1 minimise\nat 3 raise\n");
   f.pass();
   f.pass();
@@ -147,7 +149,7 @@ TEST(RaiseRequest, RestoresAMinimisedWindowAndBringsItToTheFront) {
   EXPECT_FALSE(f.main_window().minimised);
   EXPECT_GT(f.main_window().raised, raised);
   f.pass();
-  EXPECT_EQ(f.engine.ui.windows.records[0].active, 1);
+  EXPECT_EQ(f.engine.ui->windows.records[0].active, 1);
 }
 
 TEST(DroppedFiles, ADropReplacesTheList) {
@@ -155,9 +157,9 @@ TEST(DroppedFiles, ADropReplacesTheList) {
   f.script("at 1 drop \"old1.txt\" \"old2.txt\"\nat 2 drop \"a.png\" \"b.ogg\" \"c d.txt\"\n");
   f.pass();
   f.pass();
-  EXPECT_EQ(f.engine.ui.windows.dropped_files.size(), 2u);
+  EXPECT_EQ(f.engine.ui->windows.dropped_files.size(), 2u);
   f.pass();
-  const std::vector<std::string>& list = f.engine.ui.windows.dropped_files;
+  const std::vector<std::string>& list = f.engine.ui->windows.dropped_files;
   ASSERT_EQ(list.size(), 3u);
   EXPECT_TRUE(list[0].ends_with("a.png")) << list[0];
   EXPECT_TRUE(list[1].ends_with("b.ogg")) << list[1];
@@ -173,7 +175,7 @@ TEST(DroppedFiles, CountAndNameLengthAreCapped) {
   e.files[0] = std::string(300, 'n');
   e.files[1] = std::string(260, 'm');
   handle_window_event(f.engine, e);
-  const std::vector<std::string>& list = f.engine.ui.windows.dropped_files;
+  const std::vector<std::string>& list = f.engine.ui->windows.dropped_files;
   ASSERT_EQ(list.size(), kMaxDroppedFiles);
   EXPECT_EQ(list[0], std::string(260, 'n'));
   EXPECT_EQ(list[1], std::string(260, 'm'));
@@ -185,14 +187,14 @@ TEST(WindowEvents, KeysButtonsAndEventsOfUnknownWindows) {
   for (int i = 0; i < 5; i++) {
     f.pass();
   }
-  EXPECT_EQ(f.engine.ui.windows.last_key, 27);
-  EXPECT_EQ(f.engine.ui.windows.mouse_buttons, 4);
+  EXPECT_EQ(f.engine.ui->windows.last_key, 27);
+  EXPECT_EQ(f.engine.ui->windows.mouse_buttons, 4);
 
   Event stray;
   stray.type = EventType::CloseRequest;
   stray.window = 99;
   handle_window_event(f.engine, stray);
-  EXPECT_EQ(f.engine.ui.windows.close_requested, 0);
+  EXPECT_EQ(f.engine.ui->windows.close_requested, 0);
 }
 
 TEST(WindowEvents, QuitEndsThePump) {
@@ -206,8 +208,8 @@ TEST(WindowEvents, QuitEndsThePump) {
 TEST(MainWindow, CreationFailureIsLoggedWithTheReason) {
   test::GameRun run;
   EXPECT_FALSE(create_main_window(run.engine, "Game", 20000, 480, true, false));
-  EXPECT_EQ(run.engine.ui.windows.records[0].window, platform::kNoWindow);
-  EXPECT_EQ(run.engine.ui.windows.closed_marker[0], -1);
+  EXPECT_EQ(run.engine.ui->windows.records[0].window, platform::kNoWindow);
+  EXPECT_EQ(run.engine.ui->windows.closed_marker[0], -1);
   std::string log = run.t.read_file("info.txt");
   EXPECT_NE(log.find("main window 20000x480 could not be created"), std::string::npos) << log;
   EXPECT_NE(log.find("out of range"), std::string::npos) << log;

@@ -1,4 +1,4 @@
-#include "shell/object_tree.h"
+#include "core/object_tree.h"
 
 #include <gtest/gtest.h>
 

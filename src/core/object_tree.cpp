@@ -1,10 +1,10 @@
-#include "shell/object_tree.h"
+#include "core/object_tree.h"
 
 #include <new>
 
 #include "common/sjis.h"
-#include "script/errors.h"
-#include "shell/engine.h"
+#include "core/errors.h"
+#include "core/engine.h"
 
 namespace mv {
 

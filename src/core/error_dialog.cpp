@@ -1,7 +1,7 @@
-#include "devtools/error_dialog.h"
+#include "core/error_dialog.h"
 
 #include "common/sjis.h"
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 

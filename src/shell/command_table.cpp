@@ -1,9 +1,8 @@
-#include "script/command_table.h"
+#include "shell/command_table.h"
 
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
 #include "graphics/message_window.h"
-#include "script/errors.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
@@ -11,12 +10,6 @@
 #include "ui/cursor.h"
 
 namespace mv {
-
-namespace {
-
-constexpr int32_t kErrNoHandler = 900050;
-
-}  // namespace
 
 CommandTable make_command_table() {
   CommandTable table{};
@@ -70,11 +63,6 @@ CommandTable make_command_table() {
   table[83].handler = command_variable_convert;
   table[84].handler = command_variable_info;
   return table;
-}
-
-int8_t default_command_handler(Engine& engine) {
-  report_in_script(engine, kErrNoHandler, 1);
-  return -1;
 }
 
 }  // namespace mv

@@ -1,6 +1,6 @@
 // Texts the engine shows itself, in code page 932. Generated once with scripts/sjis-literal;
 // the readable text stands in the comment above each.
-#include "script/error_texts.h"
+#include "core/error_texts.h"
 
 namespace mv {
 

@@ -6,9 +6,11 @@
 #include "catalog/command_catalog.h"
 #include "common/sjis.h"
 #include "script/arguments.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/flow_commands.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
+#include "graphics/message_window.h"
 
 namespace mv {
 
@@ -24,7 +26,7 @@ int8_t command_message_print(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
   }
-  const DecodedArguments& args = engine.script.arguments;
+  const DecodedArguments& args = engine.script->arguments;
   if (!args.given(message_print_arg::value)) {
     return 0;
   }
@@ -43,7 +45,7 @@ int8_t command_message_print(Engine& engine) {
     report_in_script(engine, kErrValueTooLong, 1);
     return -1;
   }
-  MessageWindow& window = engine.message;
+  MessageWindow& window = *engine.message;
   if (window.characters.size() + value.size() > MessageWindow::kCharacterLimit) {
     report_in_script(engine, kErrQueueFull, 1);
     return -1;

@@ -1,11 +1,11 @@
-#include "script/errors.h"
+#include "core/errors.h"
 
 #include <span>
 
 #include "common/sjis.h"
-#include "devtools/error_dialog.h"
-#include "script/error_texts.h"
-#include "shell/engine.h"
+#include "core/error_dialog.h"
+#include "core/error_texts.h"
+#include "core/engine.h"
 
 namespace mv {
 

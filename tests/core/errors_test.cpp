@@ -1,8 +1,8 @@
-#include "script/errors.h"
+#include "core/errors.h"
 
 #include <gtest/gtest.h>
 
-#include "devtools/error_dialog.h"
+#include "core/error_dialog.h"
 #include "support/test_engine.h"
 
 namespace mv {

@@ -5,10 +5,12 @@
 
 #include "common/byte_reader.h"
 #include "common/sjis.h"
-#include "script/errors.h"
+#include "core/errors.h"
 #include "script/flow_commands.h"
 #include "script/task.h"
-#include "shell/engine.h"
+#include "core/engine.h"
+#include "script/script_state.h"
+#include "graphics/message_window.h"
 
 namespace mv {
 
@@ -19,8 +21,8 @@ constexpr size_t kAppendLimit = 8191;
 
 // The first argument record of the current command, or null when it has none.
 const uint8_t* first_record(const Engine& engine) {
-  const TaskRecord* task = engine.script.current_task;
-  int32_t index = engine.script.current_command_index;
+  const TaskRecord* task = engine.script->current_task;
+  int32_t index = engine.script->current_command_index;
   if (task == nullptr || task->script == nullptr || index < 0 ||
       index >= task->script->command_count || task->script->argument_count(index) == 0) {
     return nullptr;
@@ -36,7 +38,7 @@ int8_t command_message_append(Engine& engine) {
   if (record == nullptr) {
     return 0;
   }
-  const Script& script = *engine.script.current_task->script;
+  const Script& script = *engine.script->current_task->script;
   uint32_t length = load_le32(record + kArgumentLengthField);
   uint32_t offset = load_le32(record + kArgumentOffsetField);
   if (static_cast<uint64_t>(offset) + length > script.expressions.size()) {
@@ -44,7 +46,7 @@ int8_t command_message_append(Engine& engine) {
     return -1;
   }
   std::string_view text(reinterpret_cast<const char*>(script.expressions.data()) + offset, length);
-  MessageWindow& window = engine.message;
+  MessageWindow& window = *engine.message;
   if (window.characters.size() + text.size() >= kAppendLimit) {
     report_in_script(engine, kErrQueueFull, 1);
     return -1;
@@ -58,12 +60,12 @@ int8_t command_message_append(Engine& engine) {
 }
 
 int8_t command_message_end(Engine& engine) {
-  TaskRecord* task = engine.script.current_task;
+  TaskRecord* task = engine.script->current_task;
   if (const uint8_t* record = first_record(engine)) {
     task->message_markers[0] = load_le32(record);
     task->message_markers[1] = load_le32(record + 4);
   }
-  MessageWindow& window = engine.message;
+  MessageWindow& window = *engine.message;
   if (window.mode != 0) {
     if (window.end_click != 0) append_message_control(window, 'C');
     if (window.end_newline != 0) append_message_control(window, 'R');

@@ -1,9 +1,9 @@
-#include "devtools/logs.h"
+#include "core/logs.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/engine.h"
+#include "core/engine.h"
 
 namespace mv {
 

@@ -1,0 +1,26 @@
+#include "shell/engine_states.h"
+
+#include "core/engine.h"
+#include "files/engine_settings.h"
+#include "files/files_state.h"
+#include "graphics/graphics_state.h"
+#include "graphics/message_window.h"
+#include "script/script_state.h"
+#include "shell/command_table.h"
+#include "shell/shell_state.h"
+#include "ui/ui_state.h"
+
+namespace mv {
+
+void make_engine_states(Engine& engine) {
+  engine.settings = make_owned<EngineSettings>();
+  engine.files = make_owned<FilesState>();
+  engine.script = make_owned<ScriptState>();
+  engine.script->command_table = make_command_table();
+  engine.graphics = make_owned<GraphicsState>();
+  engine.message = make_owned<MessageWindow>();
+  engine.ui = make_owned<UiState>();
+  engine.shell = make_owned<ShellState>();
+}
+
+}  // namespace mv
