@@ -18,6 +18,7 @@ const char kUsage[] =
     "  --frames N              stop after N frames\n"
     "  --input FILE            scripted input for the headless backend (see docs/keys.md)\n"
     "  --dump-frame N:FILE     write the picture after frame N as a PNG ('last' for the end)\n"
+    "  --capture-audio FILE    headless: write the mixed sound of the run to FILE (WAV)\n"
     "  --real-clock            headless: run on the real clock\n"
     "  --virtual-clock         headless: run on a virtual clock that moves only when the\n"
     "                          engine waits (the default)\n"
@@ -90,6 +91,10 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       o.workers = static_cast<int32_t>(std::min<int64_t>(n, 64));
     } else if (a == "--input") {
       if (!value(o.input_script)) return false;
+    } else if (a == "--capture-audio") {
+      if (!value(o.capture_audio)) {
+        return false;
+      }
     } else if (a == "--dump-frame") {
       std::string text;
       if (!value(text)) return false;

@@ -21,6 +21,7 @@ struct RunOptions {
   int64_t frames = -1;  // stop after this many frame ticks; -1 runs until the game ends
   std::string input_script;
   std::vector<FrameDump> dumps;
+  std::string capture_audio;  // headless: write the mixed sound to this WAV file
   int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
   int32_t workers = 2;
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch

@@ -8,6 +8,7 @@
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
+#include "sound/sound_state.h"
 #include "ui/ui_state.h"
 
 namespace mv {
@@ -20,6 +21,7 @@ void make_engine_states(Engine& engine) {
   engine.graphics = make_owned<GraphicsState>();
   engine.message = make_owned<MessageWindow>();
   engine.ui = make_owned<UiState>();
+  engine.sound = make_owned<SoundState>();
   engine.shell = make_owned<ShellState>();
 }
 
