@@ -148,7 +148,10 @@ int track(Engine& engine, Node* node) {
     release_sound(*o);
     o->state = SoundPhase::Idle;
   } else {
-    o->bytes_played = int64_t{o->loop_back_position} * o->byte_rate / 1000;
+    // What was heard past the loop end already belongs to the next pass; dropping it would
+    // leave the position a little further behind the sound at every loop.
+    const int64_t past_end = p - int64_t{o->loop_end} * o->byte_rate / 1000;
+    o->bytes_played = int64_t{o->loop_back_position} * o->byte_rate / 1000 + past_end;
   }
   return 0;
 }
