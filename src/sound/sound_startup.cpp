@@ -71,8 +71,12 @@ void release_sound_device(Engine& engine) {
   if (engine.sound == nullptr) {
     return;
   }
+  // The thread releases every buffer on its way out; the device must outlive them.
+  engine.flags.halted = true;
+  wait_for_sound_thread(engine);
   if (engine.sound->midi.release != nullptr) {
     engine.sound->midi.release();
+    engine.sound->midi.release = nullptr;
   }
   engine.sound->device = nullptr;
   engine.sound->available = false;
