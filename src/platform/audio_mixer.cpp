@@ -101,6 +101,15 @@ uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) 
   uint64_t pos = v.position;
   uint32_t i = 0;
   while (i < count) {
+    // A step of more than one frame can pass the end of the ring in the run below.
+    if (pos >= end) {
+      if (!v.looping) {
+        v.playing = false;
+        v.position = 0;
+        return i;
+      }
+      pos %= end;
+    }
     if (pos < last) {
       const uint64_t room = (last - pos + v.step - 1) / v.step;  // frames before the last one
       const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(room, count - i));
@@ -123,16 +132,13 @@ uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) 
     }
     ++i;
     pos += v.step;
-    if (pos >= end) {
-      if (!v.looping) {
-        v.playing = false;
-        v.position = 0;
-        return i;
-      }
-      pos %= end;
-    }
   }
-  v.position = pos;
+  if (pos >= end && !v.looping) {
+    v.playing = false;
+    v.position = 0;
+    return i;
+  }
+  v.position = pos % end;
   return i;
 }
 

@@ -15,7 +15,18 @@ namespace {
 
 constexpr int kSounds = 16;
 constexpr int kRate = 48000;
+// Ten minutes; a minute in the sanitizer build, where mixing runs twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeconds = 60;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSeconds = 60;
+#else
 constexpr int kSeconds = 600;
+#endif
+#else
+constexpr int kSeconds = 600;
+#endif
 constexpr int kPassMs = 20;
 
 int frames_of(int i) { return kRate + 3131 * i; }  // 1.0 to 1.98 seconds: never in step
@@ -27,7 +38,7 @@ int16_t sample_of(int i, int frame, int channel) {
   return static_cast<int16_t>(((frame * (i + 3) + channel * 17) % 97 - 48) * 10);
 }
 
-TEST(SoundSoak, SixteenLoopingSoundsForTenMinutes) {
+TEST(SoundSoak, SixteenLoopingSoundsForTenMinutesOfVirtualTime) {
   std::vector<std::pair<std::string, std::string>> files;
   std::string body;
   for (int i = 0; i < kSounds; ++i) {
