@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio_device.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input_device.h"
@@ -25,6 +26,7 @@ struct Platform {
   const char* backend = "";  // "sdl" or "headless"
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;

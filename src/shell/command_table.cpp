@@ -2,6 +2,7 @@
 
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
+#include "graphics/image_set.h"
 #include "graphics/message_window.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
@@ -9,6 +10,7 @@
 #include "shell/timer_commands.h"
 #include "sound/sound_commands.h"
 #include "ui/cursor.h"
+#include "ui/dialog_commands.h"
 
 namespace mv {
 
@@ -26,6 +28,15 @@ CommandTable make_command_table() {
     table[static_cast<size_t>(n)].handler = command_empty;
   }
   table[1].handler = command_graphic_set;
+  table[5].handler = command_clipboard_set;
+  table[6].handler = command_clipboard_get;
+  table[7].handler = command_csv_read;
+  table[8].handler = command_csv_count;
+  table[9].handler = command_watch_add;
+  table[10].handler = command_message_box;
+  table[91].handler = command_image_set_show;
+  table[92].handler = command_image_set_free;
+  table[93].handler = command_image_set_get;
   table[3].handler = command_graphic_delete;
   table[4].handler = command_graphic_get;
   table[11].handler = command_loop_test;

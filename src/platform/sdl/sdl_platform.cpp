@@ -27,6 +27,7 @@ bool make_sdl_platform(const PlatformOptions& options, Platform& platform, std::
   platform.backend = "sdl";
   platform.clock = std::make_unique<SdlClock>();
   platform.dialogs = std::make_unique<SdlDialogs>(windows.get());
+  platform.clipboard = std::make_unique<SdlClipboard>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<SdlInput>(*windows);
   platform.windows = std::move(windows);
