@@ -15,11 +15,20 @@ namespace {
 constexpr const char* kMidiPluginFile = "mvmid.so";
 constexpr const char* kKeepAliveName = "ROOT";
 constexpr int32_t kKeepAliveLevel = 2;
+constexpr size_t kSoundAvailableVariable = 4;
+
+int64_t read_sound_available(Engine& engine, int32_t, int64_t) {
+  return engine.sound->available ? 1 : 0;
+}
 
 }  // namespace
 
 void open_sound_device(Engine& engine, const std::string& capture_path) {
-  if (engine.script == nullptr || engine.script->config.sound_requested == 0) {
+  if (engine.script == nullptr) {
+    return;
+  }
+  engine.script->system.hooks[kSoundAvailableVariable].read_number = read_sound_available;
+  if (engine.script->config.sound_requested == 0) {
     return;
   }
   platform::AudioOptions options;

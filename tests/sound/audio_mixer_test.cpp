@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -194,6 +197,35 @@ TEST(HeadlessAudio, WritesTheCaptureAsAWaveFile) {
   ASSERT_EQ(bytes.size(), 44u + 4800 * 4);
   EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
   EXPECT_EQ(bytes[24] | (bytes[25] << 8) | (bytes[26] << 16), 48000);
+}
+
+}  // namespace
+}  // namespace mv::platform
+
+namespace mv::platform {
+namespace {
+
+// The SDL output on SDL's dummy driver: the callback consumes the buffer as real time passes.
+TEST(SdlAudio, TheCallbackConsumesTheBuffers) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  HeadlessClock unused_clock;
+  std::unique_ptr<AudioDevice> device = open_audio_device(AudioOptions{}, unused_clock, error);
+  ASSERT_NE(device, nullptr) << error;
+  EXPECT_STREQ(device->backend(), "sdl");
+  std::unique_ptr<AudioBuffer> buffer = device->create_buffer(PcmFormat{2, 44100, 16, 4}, 176400);
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_TRUE(buffer->play_looping());
+  uint32_t play = 0;
+  uint32_t write = 0;
+  for (int i = 0; i < 200 && play == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(buffer->cursors(play, write));
+  }
+  EXPECT_GT(play, 0u);
+  buffer.reset();
+  device.reset();
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include "platform/headless/headless.h"
 #include "sound/sound_game.h"
 #include "sound/sound_playback.h"
+#include "script/script_state.h"
+#include "script/system_variables.h"
+#include "sound/sound_startup.h"
 #include "sound/sound_state.h"
+#include "support/test_engine.h"
 #include "sound/sound_thread.h"
 #include "ui/ui_state.h"
 #include "vorbis_writer.h"
@@ -43,6 +47,19 @@ TEST(SoundLevels, DeviceValuesOfLevelPanAndFrequency) {
   } rates[] = {{0, 22050}, {256, 44100}, {512, 66150}, {128, 33075}, {700, 44100}};
   for (const auto& c : rates) {
     EXPECT_EQ(device_frequency(44100, c.frequency), c.hz) << c.frequency;
+  }
+}
+
+TEST(SoundStartUp, TheDeviceOpensWhenTheConfigurationAsksForSound) {
+  for (const uint8_t requested : {0, 1}) {
+    mv::test::TestEngine t;
+    t.engine.script->config.sound_requested = requested;
+    open_sound_device(t.engine, "");
+    EXPECT_EQ(t.engine.sound->available, requested == 1);
+    EXPECT_EQ(t.engine.platform.audio != nullptr, requested == 1);
+    EXPECT_EQ(read_system_number(t.engine, 4, 0), requested);  // sound_available
+    release_sound_device(t.engine);
+    EXPECT_EQ(t.engine.platform.audio, nullptr);
   }
 }
 
@@ -186,6 +203,20 @@ TEST(SoundObjects, FocusMutePausesEverySoundAndResumesFromTheHeardPosition) {
   ASSERT_GE(resumed, 0);
   // The first sample heard again is the one at the heard position (whole milliseconds).
   EXPECT_EQ(g.captured()[static_cast<size_t>(resumed) * 2], ramp_sample(static_cast<int>(heard * 48), 0));
+}
+
+TEST(SoundThread, OnTheSdlBackendARealThreadServesTheRequests) {
+  SoundGame g(true);
+  ASSERT_TRUE(g.start("int playing\nint position\n",
+                      "SOUND_SET path=\"se\", file=\"se\\\\tone\", play=1, plays=0\n"
+                      "WAIT frames=15\n"
+                      "SOUND_GET path=\"se\", playing=1, result=playing\n"
+                      "SOUND_GET path=\"se\", position=1, result=position\n",
+                      tone_files()));
+  EXPECT_TRUE(g.engine.sound->thread.joinable());
+  g.frames(20);
+  EXPECT_EQ(g.integer("playing"), 1);
+  EXPECT_GT(g.integer("position"), 0);
 }
 
 TEST(SoundRing, TheTwoHundredFiftySixthRequestIsDroppedWith110200) {

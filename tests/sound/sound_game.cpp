@@ -1,6 +1,9 @@
 #include "sound/sound_game.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/headless/headless.h"
 
 #include "core/engine.h"
 #include "shell/script_start.h"
@@ -26,7 +29,7 @@ int16_t ramp_sample(int frame, int channel) {
   return static_cast<int16_t>(1000 + frame % 20000 + channel * 3);
 }
 
-SoundGame::SoundGame() = default;
+SoundGame::SoundGame(bool threaded) : threaded_(threaded) {}
 
 SoundGame::~SoundGame() {
   engine.flags.halted = true;
@@ -44,10 +47,22 @@ bool SoundGame::start(const std::string& declarations, const std::string& body,
       !game.start()) {
     return false;
   }
-  auto device = std::make_unique<platform::HeadlessAudioDevice>(*engine.platform.clock, "", true);
-  device_ = device.get();
-  engine.platform.audio = std::move(device);
-  engine.sound->device = device_;
+  if (threaded_) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine.platform.backend = "sdl";
+    engine.platform.clock = std::make_unique<platform::HeadlessClock>(true);
+    std::string error;
+    engine.platform.audio = platform::open_audio_device({}, *engine.platform.clock, error);
+    if (!engine.platform.audio) {
+      return false;
+    }
+  } else {
+    auto device =
+        std::make_unique<platform::HeadlessAudioDevice>(*engine.platform.clock, "", true);
+    device_ = device.get();
+    engine.platform.audio = std::move(device);
+  }
+  engine.sound->device = engine.platform.audio.get();
   engine.sound->available = true;
   start_sound_thread(engine);
   create_keep_alive_sound(engine);

@@ -20,7 +20,9 @@ int16_t ramp_sample(int frame, int channel);
 
 class SoundGame {
  public:
-  SoundGame();
+  // threaded: the SDL backend's shape, a real sound thread on the real clock and SDL's dummy
+  // audio output (nothing is captured).
+  explicit SoundGame(bool threaded = false);
   ~SoundGame();
 
   // Writes `files` into the game folder, compiles `body` after `declarations` and starts the
@@ -40,6 +42,7 @@ class SoundGame {
   Engine& engine = game.run.engine;
 
  private:
+  bool threaded_;
   platform::HeadlessAudioDevice* device_ = nullptr;
 };
 
