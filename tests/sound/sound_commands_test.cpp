@@ -162,6 +162,33 @@ TEST(SoundObjects, PausingAGroupHoldsItsChildrenUntilTheGroupResumes) {
   EXPECT_GT(g.integer("p3"), g.integer("p1") + 100);
 }
 
+TEST(SoundObjects, LoopBackAndLoopEndSurviveAPauseAndResume) {
+  SoundGame g;
+  ASSERT_TRUE(g.start("int loop\nint loop_end\n",
+                      "SOUND_SET path=\"se\", file=\"se\\\\tone\", loop=300, loop_end=400, play=1\n"
+                      "WAIT frames=5\n"
+                      "SOUND_SET path=\"se\", pause=1\n"
+                      "WAIT frames=5\n"
+                      "SOUND_SET path=\"se\", pause=0\n"
+                      "SOUND_GET path=\"se\", loop=1, result=loop\n"
+                      "SOUND_GET path=\"se\", loop_end=1, result=loop_end\n",
+                      tone_files()));
+  g.frames(60);
+  EXPECT_EQ(g.integer("loop"), 300);
+  EXPECT_EQ(g.integer("loop_end"), 400);
+  // After the resume the song still loops from 300 ms to 400 ms.
+  const std::vector<int16_t>& c = g.captured();
+  const int64_t end = static_cast<int64_t>(c.size() / 2) - 4800;
+  bool found_loop_back = false;
+  for (int64_t n = end - 48000; n < end; ++n) {
+    if (c[static_cast<size_t>(n) * 2] == ramp_sample(19199, 0) &&
+        c[static_cast<size_t>(n + 1) * 2] == ramp_sample(14400, 0)) {
+      found_loop_back = true;
+    }
+  }
+  EXPECT_TRUE(found_loop_back);
+}
+
 TEST(SoundObjects, DisablingAGroupSilencesItsChildrenWithoutStoppingThem) {
   SoundGame g;
   ASSERT_TRUE(g.start("int playing\n",
