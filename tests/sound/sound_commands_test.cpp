@@ -178,9 +178,9 @@ TEST(SoundObjects, LoopBackAndLoopEndSurviveAPauseAndResume) {
   EXPECT_EQ(g.integer("loop_end"), 400);
   // After the resume the song still loops from 300 ms to 400 ms.
   const std::vector<int16_t>& c = g.captured();
-  const int64_t end = static_cast<int64_t>(c.size() / 2) - 4800;
+  const int64_t resumed_at = 48 * 16 * 12;  // after the pause and resume, in frames
   bool found_loop_back = false;
-  for (int64_t n = end - 48000; n < end; ++n) {
+  for (int64_t n = resumed_at; n + 1 < static_cast<int64_t>(c.size() / 2); ++n) {
     if (c[static_cast<size_t>(n) * 2] == ramp_sample(19199, 0) &&
         c[static_cast<size_t>(n + 1) * 2] == ramp_sample(14400, 0)) {
       found_loop_back = true;
