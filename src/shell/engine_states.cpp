@@ -5,6 +5,7 @@
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "save/save_state.h"
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
@@ -22,6 +23,7 @@ void make_engine_states(Engine& engine) {
   engine.message = make_owned<MessageWindow>();
   engine.ui = make_owned<UiState>();
   engine.sound = make_owned<SoundState>();
+  engine.save = make_owned<SaveState>();
   engine.shell = make_owned<ShellState>();
 }
 

@@ -121,6 +121,8 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   dialogs->answers = windows->answers;
   platform.dialogs = std::move(dialogs);
   platform.clipboard = std::make_unique<MemoryClipboard>();
+  platform.shell = std::make_unique<RecordingShell>();
+  platform.registry = std::make_unique<Registry>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<HeadlessInput>(*windows);
   platform.windows = std::move(windows);
