@@ -251,11 +251,7 @@ int64_t selected_value(const SoundObject& o, int selector) {
   switch (selector) {
     case id::loaded: return o.decoder != sound::DecoderKind::None ? 1 : 0;
     case id::enabled: return o.enabled;
-    case id::playing:
-      return o.state == SoundPhase::FadingIn || o.state == SoundPhase::Steady ||
-                     o.state == SoundPhase::FadingOut
-                 ? 1
-                 : 0;
+    case id::playing: return sound::sounding(o) ? 1 : 0;
     case id::paused: return o.paused;
     case id::level: return o.level;
     case id::pan: return o.pan;

@@ -10,11 +10,6 @@ namespace mv::sound {
 
 namespace {
 
-bool sounding(const SoundObject& o) {
-  return o.state == SoundPhase::FadingIn || o.state == SoundPhase::Steady ||
-         o.state == SoundPhase::FadingOut;
-}
-
 bool window_active(Engine& engine) {
   return engine.ui == nullptr || engine.ui->windows.records[0].active != 0;
 }

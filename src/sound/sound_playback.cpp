@@ -46,11 +46,6 @@ bool resume_allowed(Node* node) {
   return true;
 }
 
-bool sounding(const SoundObject& o) {
-  return o.state == SoundPhase::FadingIn || o.state == SoundPhase::Steady ||
-         o.state == SoundPhase::FadingOut;
-}
-
 }  // namespace
 
 int read_cursors(SoundObject& o, int missing, int failed, uint32_t& play, uint32_t& write) {

@@ -13,6 +13,11 @@ inline constexpr int64_t kKeepAliveKey = 999999999;
 // The node's sound object, or null for a node without one.
 SoundObject* sound_of(Node* node);
 bool is_group(const Node* node);
+// States 2 to 4: fading in, steady, fading out.
+inline bool sounding(const SoundObject& o) {
+  return o.state == SoundPhase::FadingIn || o.state == SoundPhase::Steady ||
+         o.state == SoundPhase::FadingOut;
+}
 
 // Level in 0..256 to an attenuation in hundredths of a decibel (-10000..0).
 int32_t level_attenuation(int32_t level);
