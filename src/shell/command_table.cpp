@@ -46,6 +46,8 @@ CommandTable make_command_table() {
   table[13].handler = command_option_set;
   table[15].handler = command_file;
   table[16].handler = command_file_query;
+  table[60].handler = command_reg_read;
+  table[94].handler = command_system;
   table[23].handler = command_frame_rate;
   table[28].handler = command_goto;
   table[29].handler = command_call;

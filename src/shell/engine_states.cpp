@@ -10,6 +10,8 @@
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
 #include "sound/sound_state.h"
+#include "system/system_commands.h"
+#include "system/system_state.h"
 #include "ui/ui_state.h"
 
 namespace mv {
@@ -24,6 +26,8 @@ void make_engine_states(Engine& engine) {
   engine.ui = make_owned<UiState>();
   engine.sound = make_owned<SoundState>();
   engine.save = make_owned<SaveState>();
+  engine.system = make_owned<SystemState>();
+  install_system_variables(engine);
   engine.shell = make_owned<ShellState>();
 }
 
