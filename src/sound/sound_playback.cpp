@@ -95,6 +95,10 @@ int load_sound_data(Engine& engine, Node* node, SoundObject& o) {
 }
 
 int start_playback(Engine& engine, Node* node, SoundObject& o, int start_error) {
+  // Each start counts its plays afresh: a sound that ended after its plays would otherwise loop
+  // forever when played again.
+  o.plays_completed = 0;
+  o.loops_remaining = o.plays_requested;
   o.last_play_cursor = 0;
   o.carry_count = 0;
   o.fade_start_time = sound_now(engine);

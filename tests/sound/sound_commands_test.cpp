@@ -86,6 +86,21 @@ TEST(SoundObjects, PlaysRequestedTwoAreHeardTwiceTheSecondFromTheLoopBack) {
   EXPECT_EQ(g.first_sound(s + kToneFrames + 14400), -1);  // then nothing
 }
 
+TEST(SoundObjects, PlayedAgainAfterItsPlaysItPlaysThemAgain) {
+  SoundGame g;
+  ASSERT_TRUE(g.start("int playing\nint played\n",
+                      "SOUND_SET path=\"se\", file=\"se\\\\tone\", plays=2, play=1\n"
+                      "WAIT frames=90\n"
+                      "SOUND_SET path=\"se\", play=1\n"
+                      "WAIT frames=90\n"
+                      "SOUND_GET path=\"se\", playing=1, result=playing\n"
+                      "SOUND_GET path=\"se\", played=1, result=played\n",
+                      tone_files()));
+  g.frames(190);
+  EXPECT_EQ(g.integer("playing"), 0);
+  EXPECT_EQ(g.integer("played"), 2);
+}
+
 TEST(SoundObjects, LoopEndIsClampedAndANeverPlayedSoundIsAtZero) {
   SoundGame g;
   ASSERT_TRUE(g.start("int loop_end\nint position\nint length\nint loaded\n",
