@@ -100,24 +100,36 @@ Edge edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return {x0, y0, dx, dy, top_left ? 0 : -1};
 }
 
-// `orientation` is the sign of the whole polygon's area. Snapping can bend a clipped polygon's
-// nearly straight corner the other way; that fan triangle is a sliver lying over its neighbours
-// and is left out, so no pixel is drawn twice.
-void fill_snapped(const std::array<int64_t, 3>& xs, const std::array<int64_t, 3>& ys,
-                  int orientation, int width, int height, const TriangleSink& sink) {
-  std::array<int64_t, 3> x = xs, y = ys;
-  const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+// The snapped polygon is filled as one: each row gets the one span that lies inside every edge,
+// so no pixel is given twice even where snapping bent the polygon at a nearly straight corner
+// (fanning it into triangles would then let them overlap). `orientation` is the sign of the
+// unsnapped area; a sliver that snapping turned over is left out.
+void fill_snapped(const std::array<int64_t, kMaxPolygon>& xs, const std::array<int64_t, kMaxPolygon>& ys,
+                  int n, int orientation, int width, int height, const TriangleSink& sink) {
+  int64_t area = 0;
+  for (int i = 0; i < n; i++) {
+    const size_t j = static_cast<size_t>((i + 1) % n);
+    area += xs[static_cast<size_t>(i)] * ys[j] - xs[j] * ys[static_cast<size_t>(i)];
+  }
   if (area == 0 || (area > 0) != (orientation > 0)) return;
-  if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
-  const std::array<Edge, 3> edges = {edge(x[0], y[0], x[1], y[1]), edge(x[1], y[1], x[2], y[2]),
-                                     edge(x[2], y[2], x[0], y[0])};
-  const int64_t top = std::max<int64_t>(0, ceil_div(std::min({y[0], y[1], y[2]}), kSubPixel));
-  const int64_t bottom =
-      std::min<int64_t>(height - 1, floor_div(std::max({y[0], y[1], y[2]}), kSubPixel));
+  std::array<Edge, kMaxPolygon> edges{};
+  size_t count = 0;
+  for (int k = 0; k < n; k++) {
+    // Walked so that the inside is on the same side whatever the winding.
+    const size_t i = static_cast<size_t>(area > 0 ? k : n - 1 - k);
+    const size_t j = static_cast<size_t>(area > 0 ? (k + 1) % n : (2 * n - 2 - k) % n);
+    if (xs[i] != xs[j] || ys[i] != ys[j]) {
+      edges[count++] = edge(xs[i], ys[i], xs[j], ys[j]);
+    }
+  }
+  const int64_t top = std::max<int64_t>(0, ceil_div(*std::min_element(ys.begin(), ys.begin() + n), kSubPixel));
+  const int64_t bottom = std::min<int64_t>(
+      height - 1, floor_div(*std::max_element(ys.begin(), ys.begin() + n), kSubPixel));
   for (int64_t py = top; py <= bottom; py++) {
     int64_t lo = 0;
     int64_t hi = width - 1;
-    for (const Edge& e : edges) {
+    for (size_t i = 0; i < count; i++) {
+      const Edge& e = edges[i];
       // Inside: dx (Py - y0) - dy (Px - x0) + bias >= 0 with Px = px * 256.
       const int64_t k = e.dx * (py * kSubPixel - e.y0) + e.dy * e.x0 + e.bias;
       if (e.dy == 0) {
@@ -161,11 +173,7 @@ bool rasterize_triangle(const std::array<RasterVertex, 3>& corners, int width, i
     sx[static_cast<size_t>(i)] = std::llround(a.v[static_cast<size_t>(i)].x * kSubPixel);
     sy[static_cast<size_t>(i)] = std::llround(a.v[static_cast<size_t>(i)].y * kSubPixel);
   }
-  for (int i = 1; i + 1 < a.n; i++) {
-    fill_snapped({sx[0], sx[static_cast<size_t>(i)], sx[static_cast<size_t>(i) + 1]},
-                 {sy[0], sy[static_cast<size_t>(i)], sy[static_cast<size_t>(i) + 1]},
-                 area > 0 ? 1 : -1, width, height, sink);
-  }
+  fill_snapped(sx, sy, a.n, area > 0 ? 1 : -1, width, height, sink);
   return true;
 }
 
