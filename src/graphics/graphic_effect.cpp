@@ -74,12 +74,13 @@ void report_value(Engine& engine, int i, int64_t value, int64_t low, int64_t hig
 
 // 0 with the node (found, or created as a new sprite with order key 1), or -1 after a report.
 int destination(Engine& engine, const std::string& name, Node*& node, DisplayObject*& object) {
-  std::string path;
-  if (find_display_node(engine, name, node, path) != 0) return -1;
-  if (!path.empty() && path.back() == '/') {
+  // '/' is never the second byte of a double-byte character.
+  if (!name.empty() && name.back() == '/') {
     report_in_script(engine, kErrDestinationLayer, 1, {command_name(engine), name});
     return -1;
   }
+  std::string path;
+  if (find_display_node(engine, name, node, path) != 0) return -1;
   if (node == nullptr) {
     node = create_node_at(engine, path, engine.trees.display.root, kNodeObject, 1);
     if (node == nullptr) return -1;
