@@ -165,6 +165,36 @@ std::string run_halving(Engine& engine, ConstPixelBuffer source, Region r, Pixel
   return run_compositor_job(engine, job);
 }
 
+// Filter 21 with its column positions worked out once: the same bytes as bilinear() per pixel.
+void bilinear_rows(ConstPixelBuffer s, Region r, Inside columns, Inside rows, PixelBuffer out) {
+  struct Column {
+    int x0, x1, fx;
+  };
+  std::vector<Column> table(static_cast<size_t>(std::max(columns.end - columns.first, 0)));
+  for (int i = columns.first; i < columns.end; i++) {
+    const int64_t x = position(r.x0, r.width(), out.width, i, 1, 0, 8);
+    const int x0 = clamp_to(x >> 8, s.width);
+    table[static_cast<size_t>(i - columns.first)] = {x0 * 4, std::min(x0 + 1, s.width - 1) * 4,
+                                                     static_cast<int>(x & 255)};
+  }
+  for (int j = rows.first; j < rows.end; j++) {
+    const int64_t y = position(r.y0, r.height(), out.height, j, 1, 0, 8);
+    const int y0 = clamp_to(y >> 8, s.height);
+    const uint8_t* top = s.at(0, y0);
+    const uint8_t* bottom = s.at(0, std::min(y0 + 1, s.height - 1));
+    const int fy = static_cast<int>(y & 255);
+    uint8_t* o = out.at(columns.first, j);
+    for (const Column& c : table) {
+      for (int k = 0; k < 4; k++) {
+        const int t = top[c.x0 + k] * (256 - c.fx) + top[c.x1 + k] * c.fx;
+        const int b = bottom[c.x0 + k] * (256 - c.fx) + bottom[c.x1 + k] * c.fx;
+        o[k] = static_cast<uint8_t>((t * (256 - fy) + b * fy) >> 16);
+      }
+      o += 4;
+    }
+  }
+}
+
 }  // namespace
 
 int bicubic_weight(int n) {
@@ -191,13 +221,16 @@ void resize_here(ConstPixelBuffer source, Region r, int filter, PixelBuffer out)
   if (filter != 21 && filter != 31 && filter != 41 && filter != 42 && filter != 43) return;
   const Inside columns = inside(r.x0, r.width(), W, source.width, 8);
   const Inside rows = inside(r.y0, r.height(), H, source.height, 8);
+  if (filter == 21) {
+    bilinear_rows(source, r, columns, rows, out);
+    return;
+  }
   for (int j = rows.first; j < rows.end; j++) {
     const int64_t y = position(r.y0, r.height(), H, j, 1, 0, 8);
     for (int i = columns.first; i < columns.end; i++) {
       const int64_t x = position(r.x0, r.width(), W, i, 1, 0, 8);
       uint8_t* o = out.at(i, j);
       switch (filter) {
-        case 21: put(o, bilinear(source, x, y)); break;
         case 31: put(o, bicubic(source, x, y)); break;
         case 41: put(o, averaged(source, r, W, H, i, j, n, bilinear)); break;
         default: put(o, averaged(source, r, W, H, i, j, n, point)); break;
