@@ -6,6 +6,7 @@
 
 #include "common/sjis.h"
 #include "core/logs.h"
+#include "devtools/environment_report.h"
 #include "files/engine_settings.h"
 #include "files/pack_index.h"
 #include "graphics/compositor_start.h"
@@ -17,6 +18,7 @@
 #include "script/system_variables.h"
 #include "core/engine.h"
 #include "shell/presentation_hooks.h"
+#include "graphics/text_start.h"
 #include "shell/script_start.h"
 #include "shell/timer_commands.h"
 #include "ui/input.h"
@@ -94,8 +96,11 @@ void start_settings_program(Engine& engine) {
     if (std::filesystem::is_regular_file(program, ec)) {
       std::string error;
       if (!platform::start_process(program.string(), {"/mvcfg"}, error)) {
-        write_info_line(engine, "", "%s", error.c_str());
+        write_info_line(engine, "", "the settings program %s did not start: %s",
+                        program.string().c_str(), error.c_str());
+        return;
       }
+      engine.shell->stopped_on_purpose = true;
       return;
     }
   }
@@ -117,6 +122,7 @@ bool command_line_switches(Engine& engine, const StartOptions&) {
   if (sjis_equal_ignore_case(first, "/info")) {
     engine.errors.dialog_title = "License Information";
     report(engine, kErrLicence, 1);
+    engine.shell->stopped_on_purpose = true;
     return false;
   }
   return true;
@@ -132,6 +138,7 @@ bool probe_data_folder_step(Engine& engine, const StartOptions&) {
 bool shared_tables(Engine& engine, const StartOptions&) {
   engine.script->random.seed(now_ms(engine));
   install_timer_hooks(engine);
+  start_text(engine);
   return true;
 }
 
@@ -148,6 +155,10 @@ bool screen_size(Engine& engine, const StartOptions&) {
   }
   if (desktop.width > 0 && (desktop.width < config.screen_width ||
                             desktop.height < config.screen_height)) {
+    write_info_line(engine, "",
+                    "the game's screen of %dx%d does not fit the desktop of %dx%d; use a larger "
+                    "display or a smaller screen size in the game's configuration",
+                    config.screen_width, config.screen_height, desktop.width, desktop.height);
     error_box(engine, kScreenTooSmall);
     return false;
   }
@@ -220,6 +231,16 @@ bool script_timers(Engine& engine, const StartOptions&) {
   return true;
 }
 
+// The settings ask for it in the mode that renders texture objects (word 11).
+bool environment_report(Engine& engine, const StartOptions&) {
+  if (engine.settings->environment_report == 1) {
+    const ShellState& shell = *engine.shell;
+    write_environment_report(engine, {shell.os_code, shell.worker_count, shell.desktop},
+                             platform::probe_environment(engine.platform));
+  }
+  return true;
+}
+
 // The order of start-up. Steps with no function belong to subsystems this engine does not have
 // yet (sound, MIDI, menus, full screen, the compiler link, Direct3D): they are recorded so the
 // order stays visible, and do nothing.
@@ -249,7 +270,7 @@ const Step kSteps[] = {
     {"joysticks", count_joysticks},
     {"start time", start_time},
     {"midi plug-in", nullptr},
-    {"environment report", nullptr},  // only for the Direct3D renderer
+    {"environment report", environment_report},
     {"compiled scripts", compiled_scripts},
     {"compositor workers", compositor_workers},
     {"sound thread", nullptr},
@@ -267,6 +288,7 @@ bool start_up(Engine& engine, const StartOptions& options) {
   for (const Step& step : kSteps) {
     engine.shell->startup_steps.push_back(step.name);
     if (step.run != nullptr && !step.run(engine, options)) {
+      engine.shell->failed_step = step.name;
       write_info_line(engine, "", "start-up stopped at: %s", step.name);
       return false;
     }
