@@ -2,6 +2,7 @@
 
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
+#include "graphics/graphic_effect.h"
 #include "graphics/image_set.h"
 #include "graphics/message_window.h"
 #include "graphics/text_style.h"
@@ -31,6 +32,7 @@ CommandTable make_command_table() {
     table[static_cast<size_t>(n)].handler = command_empty;
   }
   table[1].handler = command_graphic_set;
+  table[2].handler = command_graphic_effect;
   table[5].handler = command_clipboard_set;
   table[6].handler = command_clipboard_get;
   table[7].handler = command_csv_read;
