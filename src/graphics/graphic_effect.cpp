@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalog/command_catalog.h"
+#include "common/sjis.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/logs.h"
@@ -15,7 +16,10 @@
 #include "graphics/display_object.h"
 #include "graphics/effect_filters.h"
 #include "graphics/graphics_state.h"
+#include "graphics/message_window.h"
 #include "graphics/picture.h"
+#include "graphics/text_draw.h"
+#include "graphics/texture_objects.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
 
@@ -372,15 +376,38 @@ Region region_of(const EffectRequest& q, const DisplayObject& o) {
   return {v[0], v[1], v[2], v[3]};
 }
 
-int not_built(Effect& e, const char* what) {
-  write_info_line(e.engine, "", "GRAPHIC_EFFECT: %s", what);
+// Selector 43: the text, character by character in the current text style, from the region's
+// top-left corner on.
+int text_effect(Effect& e) {
+  const MessageWindow& w = *e.engine.message;
+  const GlyphStyle style{w.top_colour, w.bottom_colour, w.font_size, w.line_size, w.bold != 0,
+                         w.smooth != 0, w.blend, static_cast<int32_t>(e.q.value)};
+  const std::string_view text = e.q.text;
+  int64_t x = e.region.x0;
+  for (size_t i = 0; i < text.size(); i += sjis_char_size(text, i)) {
+    const int32_t advance = draw_text_char(e.engine, text.substr(i), style, static_cast<int32_t>(x),
+                                           static_cast<int32_t>(e.region.y0), e.node);
+    if (advance < 0) {
+      return -1;
+    }
+    x += advance;
+  }
+  return 0;
+}
+
+// Selector 48: the source's pixels into the destination's textures.
+int texture_refresh(Effect& e) {
+  if (e.d == nullptr || upload_textures(e.engine, *e.o, *e.d) != 0) {
+    return -1;
+  }
+  e.engine.graphics->scene_changed = true;
   return 0;
 }
 
 int dispatch(Effect& e) {
   const int s = e.q.selector;
   if (s == 46 || s == 47) return swap_effect(e, s == 47);
-  if (s == 48) return not_built(e, "textures not refreshed: this build has no Direct3D drawing");
+  if (s == 48) return texture_refresh(e);
   if (e.o->pixels.empty()) return 0;  // nothing to work on
   e.region = region_of(e.q, *e.o);
   // An empty region (the right edge left of the left one) changes nothing.
@@ -389,7 +416,7 @@ int dispatch(Effect& e) {
   if (s == 21) return rotate_effect(e);
   if (s == 43) {
     if (!e.q.has_text) return -1;
-    return not_built(e, "text not drawn: drawing text into pictures is not built yet");
+    return text_effect(e);
   }
   if (is_paste(s)) return paste_effect(e, s);
   if (s == 30) return trim_effect(e);

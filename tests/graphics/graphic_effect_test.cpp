@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "graphics/effect_filters.h"
 #include "graphics/graphic_effect.h"
 #include "graphics/graphics_state.h"
+#include "graphics/text_draw.h"
+#include "platform/fonts/font_system.h"
 
 namespace mv {
 namespace {
@@ -129,14 +132,41 @@ TEST(GraphicEffect, QuietCasesDoNothing) {
   EXPECT_EQ(run_graphic_effect(s.engine, with_value(request(21), 90)), 0);
   EXPECT_EQ(a.pixels, before);
   EXPECT_TRUE(s.engine.errors.message.empty()) << s.engine.errors.message;
-  // Text drawing is not built yet: without text it fails, with text it is a logged no-op.
+  // Text drawing without a text fails.
   EXPECT_EQ(run_graphic_effect(s.engine, request(43)), -1);
-  EffectRequest text = request(43);
-  text.has_text = true;
-  text.text = "abc";
-  EXPECT_EQ(run_graphic_effect(s.engine, text), 0);
-  EXPECT_EQ(run_graphic_effect(s.engine, with_dest(request(48), "b")), 0);
   EXPECT_EQ(a.pixels, before);
+}
+
+TEST(GraphicEffect, TextIsDrawnCharacterByCharacterWithTheThickness) {
+  if (std::string(MORVEL_TEST_FONT_GOTHIC).empty()) {
+    GTEST_SKIP() << "the IPA fonts are not installed (scripts/install-deps installs them)";
+  }
+  std::string error;
+  std::unique_ptr<platform::fonts::FontSystem> fonts =
+      platform::fonts::make_font_system({MORVEL_TEST_FONT_GOTHIC}, error);
+  ASSERT_NE(fonts, nullptr) << error;
+  // The same two characters drawn by the effect, and by hand one after the other.
+  auto draw = [&](bool by_effect) {
+    Scene s;
+    s.engine.text->fonts = fonts.get();
+    DisplayObject& a = s.ramp("a", 60, 30);
+    if (by_effect) {
+      EffectRequest text = with_value(with_region(request(43), 3, 2, 59, 29), 1);
+      text.has_text = true;
+      text.text = "A\x82\xA0";  // A, then あ
+      EXPECT_EQ(run_graphic_effect(s.engine, text), 0) << s.engine.errors.message;
+    } else {
+      GlyphStyle style{0xFFFFFF, -1, 24, 24, false, true, 0, 1};
+      const int32_t advance = draw_text_char(s.engine, "A", style, 3, 2, s.find("a"));
+      EXPECT_GT(advance, 0);
+      EXPECT_GT(draw_text_char(s.engine, "\x82\xA0", style, 3 + advance, 2, s.find("a")), 0);
+    }
+    return a.pixels;
+  };
+  const std::vector<uint8_t> drawn = draw(true);
+  EXPECT_EQ(drawn, draw(false));
+  Scene untouched;
+  EXPECT_NE(drawn, untouched.ramp("a", 60, 30).pixels);
 }
 
 TEST(GraphicEffect, RegionFiltersCropInPlaceOrReplaceTheDestination) {

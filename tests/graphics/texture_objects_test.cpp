@@ -10,6 +10,7 @@
 #include "graphics/direct3d_pass.h"
 #include "graphics/direct3d_texts.h"
 #include "graphics/display_fixture.h"
+#include "graphics/graphic_effect.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture_fixtures.h"
 #include "graphics/render_state.h"
@@ -185,6 +186,24 @@ TEST(TextureObjects, UploadRefillsTheTexturesItHas) {
   EXPECT_EQ(render::find_texture(*s.engine.render->device, texture)->levels[0].pixels[1], 0xFF070809u);
   DisplayObject none;
   EXPECT_EQ(upload_textures(s.engine, *display_object(src), none), -1);
+}
+
+TEST(TextureObjects, GraphicEffectRefreshesTheDestinationsTextures) {
+  TextureScene s;
+  ASSERT_TRUE(s.started);
+  DisplayObject& o = *display_object(s.texture_object("W0/t", 2, 1, {0xFF112233, 0xFF445566}, 1));
+  s.sprite("W0/src", 2, 1, {9, 8, 7, 255}, 2);
+  s.engine.graphics->scene_changed = false;
+  EffectRequest refresh;
+  refresh.source = "src";
+  refresh.has_dest = true;
+  refresh.dest = "t";
+  refresh.selector = 48;
+  refresh.selector_value = 1;
+  ASSERT_EQ(run_graphic_effect(s.engine, refresh), 0) << s.engine.errors.message;
+  EXPECT_EQ(render::find_texture(*s.engine.render->device, o.textures[0])->levels[0].pixels[1],
+            0xFF070809u);
+  EXPECT_TRUE(s.engine.graphics->scene_changed);
 }
 
 TEST(TextureObjects, PassDrawsOneToOneAndAQuarterTurn) {
