@@ -139,7 +139,9 @@ void insert_child(Node* parent, Node* node, int64_t key) {
   }
   node->order_key = key;
   node->parent = parent;
+  node->linked = true;
   parent->child_count++;
+  parent->children_version++;
 }
 
 Node* nth_child(const Node* parent, int32_t n) {
@@ -154,7 +156,8 @@ Node* nth_child(const Node* parent, int32_t n) {
 }
 
 void unlink(Node* node) {
-  if (node == nullptr || node->parent == nullptr) {
+  // A second unlink would take a live sibling's place in the list and the count.
+  if (node == nullptr || node->parent == nullptr || !node->linked) {
     return;
   }
   Node* parent = node->parent;
@@ -176,10 +179,12 @@ void unlink(Node* node) {
     }
   }
   parent->child_count--;
+  parent->children_version++;
+  node->linked = false;
 }
 
 int set_order_key(Node* node, int64_t key) {
-  if (node == nullptr || node->order_key == key || node->parent == nullptr) {
+  if (node == nullptr || node->order_key == key || node->parent == nullptr || !node->linked) {
     return 0;
   }
   Node* parent = node->parent;

@@ -109,7 +109,9 @@ void run_task_commands(Engine& engine, TaskRecord& task) {
     const Script* script = task.script;
     int32_t index = task.command_index;
     if (script == nullptr || index < 0 || index >= script->command_count) {
-      s.current_command_index = index;
+      // Running past the end is reported at the last command, the line the author must fix.
+      s.current_command_index =
+          script != nullptr && index == script->command_count ? index - 1 : index;
       report_in_script(engine, kErrIndexBeyondTable, 1);
       s.last_result = -1;
       break;

@@ -113,6 +113,27 @@ TEST(CommandLoop, MillisecondWaitUsesTheClock) {
   EXPECT_EQ(run.integer(kA), 2);
 }
 
+TEST(CommandLoop, WaitsBeyondThirtyTwoBitsAreTheLongestWait) {
+  const struct {
+    uint8_t id;
+    int64_t amount;
+  } cases[] = {{wait_arg::frames, 2147483648},
+               {wait_arg::frames, 4294967295},
+               {wait_arg::frames, int64_t{1} << 40},
+               {wait_arg::ms, 3000000000}};
+  for (const auto& c : cases) {
+    std::vector<CommandRecord> s = {assign(variable(kA), number(1), 1),
+                                    command(86, {arg(c.id, number(c.amount))}),
+                                    go_to("SYSTEM_START")};
+    GameRun run;
+    ASSERT_TRUE(run.start(program(s)));
+    run.run(5);
+    EXPECT_EQ(run.integer(kA), 1) << c.amount << ": still waiting";
+    const TaskRecord& task = *run.engine.script->current_task;
+    EXPECT_GT(task.wait_frames + static_cast<int64_t>(task.wait_until), 0) << c.amount;
+  }
+}
+
 TEST(CommandLoop, TaskAboveTheWalkRunsNextPassOrInAnExtraPass) {
   for (bool rerun : {false, true}) {
     std::vector<CommandRecord> s = {task_set("late", 200, "LL", rerun), wait_frames(1000)};
@@ -153,10 +174,13 @@ TEST(CommandLoop, EndingAMissingTaskAndUnknownCommands) {
 
 TEST(CommandLoop, RunningOffTheEndOfAScriptIsAnErrorNotAReadPastIt) {
   GameRun run;
-  ASSERT_TRUE(run.start(program({assign(variable(kA), number(1))})));
+  CommandRecord last = assign(variable(kA), number(1));
+  last.line = 7;
+  ASSERT_TRUE(run.start(program({last})));
   run.run(1);
   EXPECT_TRUE(run.reported(900070));
   EXPECT_EQ(run.integer(kA), 1);
+  EXPECT_EQ(run.engine.errors.editor_target.line, 7) << "reported at the last command's line";
 }
 
 TEST(CommandLoop, WatchdogStopsATaskThatNeverYields) {
@@ -305,6 +329,59 @@ TEST(CommandLoop, ReturnWithoutCallEndsATaskButNotSystem) {
   EXPECT_TRUE(system.reported(101300));
 }
 
+TEST(CommandLoop, PointingATaskAtALabelStartsItAfresh) {
+  // t opens a counted loop and a call and waits inside; SYSTEM then points it at LU.
+  std::vector<CommandRecord> s = {task_set("t", 5, "LT"), wait_frames(1),
+                                  command(76, {arg(task_set_arg::name, text("t"), 3),
+                                               arg(task_set_arg::label, text("LU"), 3)}),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(command(41, {arg(repeat_begin_arg::count, number(-1)),
+                           target(repeat_begin_arg::exit, 100)}));
+  s.push_back(command(29, {arg(call_arg::label, text("LW"), 3)}));
+  labels.push_back({"LW", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(wait_frames(1000));
+  labels.push_back({"LU", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(wait_frames(1000));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(3);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), 1) << "ran at LU in the frame it was pointed there";
+  Node* t = find_named_child(run.engine, run.engine.trees.task.root, "t", kNodeObject);
+  ASSERT_NE(t, nullptr);
+  const auto& task = dynamic_cast<const TaskRecord&>(*t->record);
+  EXPECT_EQ(task.call_depth, 0);
+  EXPECT_EQ(task.repeat_depth, 0);
+  EXPECT_EQ(task.loop_depth, 0);
+}
+
+TEST(CommandLoop, ATaskThatEndsItselfAndReturnsIsUnlinkedOnce) {
+  // t ends itself by name, then RETURN without a call ends it again; u, last in the list, must
+  // keep running and the task root's count must match its list.
+  std::vector<CommandRecord> s = {task_set("t", 5, "LT"), task_set("u", 200, "LU"),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(command(77, {arg(task_end_arg::name, text("t"), 3)}));
+  s.push_back(command(61));
+  labels.push_back({"LU", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(wait_frames(1));
+  s.push_back(go_to("LU"));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(4);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), 3);  // frames 2 to 4
+  const Node* root = run.engine.trees.task.root;
+  int32_t listed = 0;
+  for (const Node* c = root->first_child; c != nullptr; c = c->next_sibling) {
+    listed++;
+  }
+  EXPECT_EQ(root->child_count, listed);
+}
+
 TEST(CommandLoop, GotoInsideACallCountsDepthsFromTheCall) {
   // A loop is open when F is called; F jumps to G, whose own loop depth is 0.
   std::vector<CommandRecord> s = {
@@ -344,7 +421,7 @@ TEST(CommandLoop, MissingLabelIsReported) {
 TEST(CommandLoop, TaskStateTextRestoresPositionAndStacks) {
   // SYSTEM opens a counted loop, takes its state text, and a second task restores it.
   std::vector<CommandRecord> s = {
-      command(41, {arg(repeat_begin_arg::count, number(-1)), target(repeat_begin_arg::exit, 100)}),
+      command(41, {arg(repeat_begin_arg::count, number(-1)), target(repeat_begin_arg::exit, 4)}),
       command(78, {arg(task_get_arg::result, variable(kText)), arg(task_get_arg::state, number(1))}),
       task_set("copy", 5, "LC"),
       command(76, {arg(task_set_arg::name, text("copy"), 3),
@@ -362,6 +439,78 @@ TEST(CommandLoop, TaskStateTextRestoresPositionAndStacks) {
   EXPECT_EQ(task->repeat_depth, 1);
   EXPECT_EQ(task->repeats[0].limit, -1);
   EXPECT_EQ(task->command_index, 2);  // SYSTEM's position when the text was made
+}
+
+TEST(CommandLoop, TaskStateTextThatDoesNotFitIsRefused) {
+  // t waits at LT and then returns; SYSTEM restores a text into it first.
+  auto made = [](auto change) {
+    TaskRecord task;
+    task.command_index = 4;
+    change(task);
+    return make_task_state_text(task, "script0.mvs");
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {"a call back to the start", made([](TaskRecord& t) { t.call_depth = 1; }), false},
+      {"call depth 15", made([](TaskRecord& t) { t.call_depth = 15; }), false},
+      {"call depth 16", made([](TaskRecord& t) { t.call_depth = 16; }), true},
+      {"negative loop depth", made([](TaskRecord& t) { t.loop_depth = -1; }), true},
+      {"saved depth beyond the stack",
+       made([](TaskRecord& t) {
+         t.loop_depth = 1;
+         t.loops[0].saved_repeat_depth = 16;
+       }),
+       true},
+      {"negative saved depth",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].saved_loop_depth = -3;
+       }),
+       true},
+      {"return script that does not exist",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].return_script = 9;
+       }),
+       true},
+      {"return index past its script",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].return_index = 500;
+       }),
+       true},
+      {"loop exit past the script",
+       made([](TaskRecord& t) {
+         t.repeat_depth = 1;
+         t.repeats[0].exit = -7;
+       }),
+       true},
+      {"command index past the script", made([](TaskRecord& t) { t.command_index = 99; }), true},
+  };
+  for (const auto& c : cases) {
+    std::vector<CommandRecord> s = {task_set("t", 5, "LT"),
+                                    command(76, {arg(task_set_arg::name, text("t"), 3),
+                                                 arg(task_set_arg::state, text(c.text), 3)}),
+                                    wait_frames(1000)};
+    std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+    s.push_back(wait_frames(1));
+    s.push_back(command(61));
+    s.push_back(wait_frames(1000));
+    GameRun run;
+    ASSERT_TRUE(run.start(program(s, labels)));
+    run.run(3);
+    EXPECT_EQ(run.reported(900000), c.refused) << c.what << ": " << run.engine.errors.message;
+    Node* t = find_named_child(run.engine, run.engine.trees.task.root, "t", kNodeObject);
+    if (c.refused) {
+      ASSERT_NE(t, nullptr) << c.what;
+      const auto& task = dynamic_cast<const TaskRecord&>(*t->record);
+      EXPECT_EQ(task.call_depth, 0) << c.what << ": nothing applied";
+      EXPECT_EQ(task.loop_depth, 0) << c.what;
+    }
+  }
 }
 
 TEST(MessagePrint, ValuesBecomeCharacterItems) {
@@ -421,7 +570,7 @@ TEST(TaskStateText, RoundTripAndDamagedTexts) {
   EXPECT_EQ(state.source_name, "scene.mvs");
 
   std::string deep = text;
-  deep.replace(16, 2, "bb");  // loop depth 17: more than the stacks hold
+  deep.replace(16, 2, "ba");  // loop depth 16: more than the stacks hold
   const std::string damaged[] = {
       "", "abacadaeafagahaj", text.substr(0, text.size() - 3), "zz" + text.substr(2), deep,
   };
