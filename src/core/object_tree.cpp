@@ -148,6 +148,13 @@ Node* nth_child(const Node* parent, int32_t n) {
   if (n > parent->child_count) {
     return nullptr;
   }
+  if (n > parent->child_count / 2) {  // nearer the end: walk back from the last child
+    Node* child = parent->last_child;
+    for (int32_t i = parent->child_count; i > n && child != nullptr; i--) {
+      child = child->previous_sibling;
+    }
+    return child;
+  }
   Node* child = parent->first_child;
   for (int32_t i = 1; i < n && child != nullptr; i++) {
     child = child->next_sibling;

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "core/errors.h"
 #include "script/task.h"
+#include "script/task_commands.h"
 #include "core/engine.h"
 #include "core/frame_clock.h"
 #include "script/script_state.h"
@@ -158,9 +159,18 @@ int8_t dispatch_command(Engine& engine, uint8_t command) {
 
 int run_tasks(Engine& engine, Node* group) {
   ScriptState& s = *engine.script;
-  // Children are fetched by position every time: commands may add or end tasks meanwhile.
+  // Positions count down from the last child. Commands may add or end tasks meanwhile: while the
+  // list is unchanged the previous sibling holds the next position, after a change the position
+  // is looked up again, so the order is the same as fetching every position afresh.
+  Node* child = nullptr;
+  uint64_t version = 0;
   for (int32_t i = group->child_count; i >= 1; i--) {
-    Node* child = nth_child(group, i);
+    if (child != nullptr && version == group->children_version) {
+      child = child->previous_sibling;
+    } else {
+      child = nth_child(group, i);
+    }
+    version = group->children_version;
     auto* task = child != nullptr ? dynamic_cast<TaskRecord*>(child->record.get()) : nullptr;
     if (task == nullptr || (task->run_flag_1 & task->run_flag_2) == 0) {
       continue;
@@ -189,6 +199,9 @@ int run_tasks(Engine& engine, Node* group) {
     if (engine.flags.halted) {
       break;
     }
+  }
+  if (group == engine.trees.task.root) {  // the whole pass is over
+    reclaim_ended_tasks(engine);
   }
   return 0;
 }

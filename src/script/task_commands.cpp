@@ -191,11 +191,38 @@ bool switch_task_script(Engine& engine, TaskRecord& task, uint16_t script_number
   return true;
 }
 
-void end_task(Node* node) {
+void end_task(Engine& engine, Node* node) {
   TaskRecord* task = task_of(node);
-  if (task != nullptr && task->system_task == 0) {
-    unlink(node);
+  if (task == nullptr || task->system_task != 0 || !node->linked) {
+    return;
   }
+  unlink(node);
+  engine.script->ended_tasks.push_back(node);
+}
+
+namespace {
+
+void free_subtree(NodeStore& store, Node* node) {
+  while (node->first_child != nullptr) {
+    Node* child = node->first_child;
+    node->first_child = child->next_sibling;
+    free_subtree(store, child);
+  }
+  free_node(store, node);
+}
+
+}  // namespace
+
+void reclaim_ended_tasks(Engine& engine) {
+  ScriptState& s = *engine.script;
+  for (Node* node : s.ended_tasks) {
+    if (s.current_task_node == node) {
+      s.current_task_node = nullptr;
+      s.current_task = nullptr;
+    }
+    free_subtree(engine.trees.store, node);
+  }
+  s.ended_tasks.clear();
 }
 
 int8_t command_task_set(Engine& engine) {
@@ -237,7 +264,7 @@ int8_t command_task_set(Engine& engine) {
     TaskRecord& task = *task_of(node);
     const Label& label = s.labels.labels[static_cast<size_t>(label_index)];
     if (!switch_task_script(engine, task, label.script_number)) {
-      end_task(node);
+      end_task(engine, node);
       return -1;
     }
     start_at_label(task, label.command_index);
@@ -289,14 +316,14 @@ int8_t command_task_end(Engine& engine) {
     return -1;
   }
   if (!engine.script->arguments.given(task_end_arg::name)) {
-    end_task(node);
+    end_task(engine, node);
     return -1;  // the current task's turn ends with it
   }
   if (node == nullptr) {
     report_in_script(engine, kErrNotFound, 1, {command_name(engine), path});
     return -1;
   }
-  end_task(node);
+  end_task(engine, node);
   return 0;
 }
 

@@ -27,7 +27,13 @@ int32_t clamped_wait(int64_t amount);
 // the task.
 bool switch_task_script(Engine& engine, TaskRecord& task, uint16_t script_number);
 
-// Ends a task: unlinks its node (the SYSTEM task cannot be ended). Its node and record stay.
-void end_task(Node* node);
+// Ends a task: unlinks its node (the SYSTEM task cannot be ended; an ended one stays ended).
+// Its node and record stay until the pass is over, since the walk and the current-task
+// references may still point at them.
+void end_task(Engine& engine, Node* node);
+
+// Frees the tasks ended since the last call, with any nodes made under them; called once no pass
+// is under way.
+void reclaim_ended_tasks(Engine& engine);
 
 }  // namespace mv

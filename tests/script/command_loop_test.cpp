@@ -88,6 +88,33 @@ TEST(CommandLoop, HigherKeysFirstThenCreationOrder) {
   EXPECT_EQ(logged(run), (std::vector<int64_t>{3, 1, 2}));
 }
 
+TEST(CommandLoop, TasksEndedAndCreatedDuringAPassKeepTheWalkByPosition) {
+  // A (key 9) ends C and creates E (key 4) during its turn; the walk goes on from A's position.
+  std::vector<CommandRecord> s = {task_set("A", 9, "LA"), task_set("B", 7, "LB"),
+                                  task_set("C", 5, "LC"), task_set("D", 3, "LD"),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels;
+  auto body = [&](const char* label, int64_t id) {
+    labels.push_back({label, static_cast<int32_t>(s.size()), 0, 0, 0});
+    append(s, id);
+    if (id == 1) {
+      s.push_back(command(77, {arg(task_end_arg::name, text("C"), 3)}));
+      s.push_back(task_set("E", 4, "LE"));
+    }
+    s.push_back(wait_frames(1000));
+  };
+  body("LA", 1);
+  body("LB", 2);
+  body("LC", 3);
+  body("LD", 4);
+  body("LE", 5);
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(2);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(logged(run), (std::vector<int64_t>{1, 2, 5, 4}));
+}
+
 TEST(CommandLoop, FrameWaitsCountPasses) {
   const struct {
     int64_t frames;
@@ -380,6 +407,23 @@ TEST(CommandLoop, ATaskThatEndsItselfAndReturnsIsUnlinkedOnce) {
     listed++;
   }
   EXPECT_EQ(root->child_count, listed);
+}
+
+TEST(CommandLoop, EndedTasksAreReclaimedOverAnHourOfFrames) {
+  // Every frame SYSTEM makes a task that counts once and ends itself; 60 frames a second for an
+  // hour must not grow the node store.
+  std::vector<CommandRecord> s = {task_set("w", 5, "LW"), wait_frames(1), go_to("SYSTEM_START")};
+  std::vector<LabelSpec> labels = {{"LW", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(command(77));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  ASSERT_TRUE(run.run(100)) << run.engine.errors.message;
+  const size_t nodes_early = run.engine.trees.store.nodes.size();
+  constexpr int kHourOfFrames = 60 * 60 * 60;
+  ASSERT_TRUE(run.run(kHourOfFrames - 100)) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), kHourOfFrames / 2);  // WAIT 1 skips every other frame
+  EXPECT_EQ(run.engine.trees.store.nodes.size(), nodes_early);
 }
 
 TEST(CommandLoop, GotoInsideACallCountsDepthsFromTheCall) {
