@@ -1,16 +1,19 @@
 #include "script/arguments.h"
 
+#include "catalog/command_catalog.h"
 #include "common/byte_reader.h"
 #include "core/errors.h"
 #include "script/task.h"
 #include "core/engine.h"
 #include "script/script_state.h"
+#include "script/variables.h"
 
 namespace mv {
 
 namespace {
 
 constexpr int32_t kErrMalformed = 900000;
+constexpr int32_t kErrNotNumberElement = 101460;
 
 enum class Test : uint8_t { None, AtLeast, Range, MinusOneOr24Bit, Bits24, Width, Height, UpTo3 };
 
@@ -82,6 +85,22 @@ bool expression_valid(const Script& script, const ArgumentSlot& slot) {
   return slot.offset >= 0 && slot.length >= 0 &&
          static_cast<uint64_t>(slot.offset) + static_cast<uint64_t>(slot.length) <=
              script.expressions.size();
+}
+
+// Arguments the handler reads or writes as variable elements (MATH's operands and result): the
+// catalog marks them, and anything but an element of a number variable would silently read or
+// write another variable.
+bool element_only(uint8_t command, uint8_t id) {
+  const catalog::CommandSpec& spec = catalog::command_spec(command);
+  return id < spec.arguments.size() && spec.arguments[id].number_element;
+}
+
+bool names_number_element(Engine& engine, const ArgumentSlot& slot) {
+  if (!names_one_element(slot.expression)) {
+    return false;
+  }
+  uint8_t type = variable_type(engine, slot.reference.variable);
+  return type == kTypeInteger || type == kTypeReal;
 }
 
 }  // namespace
@@ -205,6 +224,11 @@ int decode_arguments(Engine& engine) {
       slot.text.clear();
       text_by_selector(engine, slot.selector, slot.expression, slot.text);
       slot.reference = s.evaluator.reference;
+    }
+    if (element_only(s.current_command_number, slot.id) && !names_number_element(engine, slot)) {
+      report_in_script(engine, kErrNotNumberElement, 1,
+                       {command_name(engine), argument_name(engine, slot.id)});
+      return -1;
     }
     if (check_argument(engine, described.check_kind, slot.id, slot.number) != 0) {
       return -1;

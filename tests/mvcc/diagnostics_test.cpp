@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WAIT frames%=1", "main.mvs:6:6: error: command arguments take '='"},
         Case{"LOOP_BEGIN", "main.mvs:6:1: error: LOOP_BEGIN is written as 'if' or 'while'"},
         Case{"ASSIGN target=i", "error: ASSIGN is written as an assignment"},
+        Case{"MATH result=i, x=4.0, sqrt=1",
+             "main.mvs:6:18: error: argument 'x' names a number variable or array element, not a value"},
+        Case{"MATH result=i, x=i + 7, sqrt=1", "error: argument 'x' names a number variable"},
+        Case{"MATH result=i, x=t, sqrt=1", "main.mvs:6:18: error: argument 'x' names a number "
+                                           "variable or array element, not a value (this one holds text)"},
+        Case{"MATH result=3, x=a[1], y=r, pow=1", "main.mvs:6:13: error: argument 'result' names"},
         Case{"if i {\n i = 1", "main.mvs:6:1: error: block is not closed"},
         Case{"}", "main.mvs:6:1: error: '}' without an open block"},
         Case{"Press [x] now", "main.mvs:6:7: error: unknown message code"},

@@ -654,6 +654,44 @@ TEST(Math, CrcAbsAndRandomThroughTheCommand) {
   EXPECT_NEAR(read_real(run.engine, kReal, 0), 3.16227766, 1e-6);
 }
 
+TEST(Math, OperandsAndResultMustBeNumberVariableElements) {
+  constexpr uint16_t kArray = 1040;
+  Expression plus_seven = variable(kA);
+  plus_seven.integer(7).op('+');
+  Expression first_of_array = element(kArray, number(1));
+  const struct {
+    const char* what;
+    uint8_t id;
+    Expression value;
+    bool refused;
+  } cases[] = {
+      {"a variable", math_arg::x, variable(kA), false},
+      {"an array element", math_arg::x, first_of_array, false},
+      {"a literal", math_arg::x, Expression().real(4.0), true},
+      {"arithmetic on a variable", math_arg::x, plus_seven, true},
+      {"a text variable", math_arg::x, variable(kText), true},
+      {"a literal second operand", math_arg::y, number(2), true},
+      {"a literal result", math_arg::result, number(3), true},
+  };
+  for (const auto& c : cases) {
+    std::vector<build::ArgumentRecord> a = {arg(math_arg::pow, number(1))};
+    if (c.id != math_arg::result) a.push_back(arg(math_arg::result, variable(kB)));
+    if (c.id != math_arg::x) a.push_back(arg(math_arg::x, variable(kA)));
+    if (c.id != math_arg::y) a.push_back(arg(math_arg::y, variable(kA)));
+    a.push_back(arg(c.id, c.value, c.value.bytes().front() == 'F' ? 2 : 1));
+    GameProgram p = program({command(46, a), wait_frames(100)});
+    p.declarations.push_back({1, 0, kArray, 1, {3}, 2, 0, {}});
+    GameRun run;
+    ASSERT_TRUE(run.start(p));
+    run.engine.script->variables[kA].integers[0] = 2;
+    run.run(1);
+    EXPECT_EQ(run.reported(101460), c.refused) << c.what << ": " << run.engine.errors.message;
+    if (!c.refused) {
+      EXPECT_EQ(run.integer(kB), 4) << c.what;
+    }
+  }
+}
+
 TEST(Math, RandomInRangeCoversBothBoundsInEitherOrder) {
   std::mt19937 generator(1234);
   bool seen_low = false, seen_high = false;

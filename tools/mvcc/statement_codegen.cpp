@@ -663,6 +663,14 @@ class StatementCompiler {
     std::optional<CompiledExpression> v = value(a.value, {spec.value_kind == catalog::kRaw, false});
     if (!v) return std::nullopt;
     const std::string where = "argument '" + a.name + "'";
+    if (spec.number_element &&
+        (a.value.kind != Expr::Kind::Variable || v->type == ValueType::Text)) {
+      error(a.value.pos, where + " names a number variable or array element, not a value" +
+                             std::string(a.value.kind == Expr::Kind::Variable
+                                             ? " (this one holds text)"
+                                             : "; assign the value to a variable first"));
+      return std::nullopt;
+    }
     switch (spec.value_kind) {
       case catalog::kNumber:
         if (v->type == ValueType::Text) {
