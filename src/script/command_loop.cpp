@@ -8,6 +8,7 @@
 #include "script/task_commands.h"
 #include "core/engine.h"
 #include "core/frame_clock.h"
+#include "script/script_files.h"
 #include "script/script_state.h"
 
 namespace mv {
@@ -122,7 +123,7 @@ void run_task_commands(Engine& engine, TaskRecord& task) {
     s.current_command_number = script->command_number(index);
     s.current_argument_count = script->argument_count(index);
     s.last_result = dispatch_command(engine, s.current_command_number);
-    if (s.config.debug_corner_escape != 0) {
+    if (debug_enabled(s.config)) {
       corner_check(engine);
     }
     if (s.last_result == 0 && runaway(engine)) {

@@ -15,6 +15,7 @@ inline constexpr int kScriptArgumentCount = 8;
 
 struct ShellState {
   std::array<std::string, kScriptArgumentCount> arguments;  // missing ones are empty
+  int32_t argument_count = 0;                                // how many were given, at most 8
   std::vector<std::string> startup_steps;  // the steps start-up ran, in order
   int32_t os_code = 255;                   // not a Windows build number: "any other"
   int32_t processor_count = 1;

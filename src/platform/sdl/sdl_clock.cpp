@@ -10,10 +10,12 @@ void SdlClock::sleep_ms(uint32_t ms) { SDL_Delay(ms); }
 
 WallTime SdlClock::wall_time() {
   WallTime t;
-  std::time_t now = std::time(nullptr);
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
   std::tm tm{};
-  if (localtime_r(&now, &tm) != nullptr) {
-    t = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  if (localtime_r(&now.tv_sec, &tm) != nullptr) {
+    t = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+         static_cast<int>(now.tv_nsec / 1000000)};
   }
   return t;
 }
