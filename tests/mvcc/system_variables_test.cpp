@@ -10,6 +10,8 @@
 #include "script/system_variables.h"
 #include "shell/shell_state.h"
 #include "shell/shell_variables.h"
+#include "ui/input_variables.h"
+#include "ui/ui_state.h"
 
 namespace mv::test {
 namespace {
@@ -75,6 +77,27 @@ TEST(SystemVariables, DebugByteOfOneSwitchesDebuggingOn) {
     g.run.run(1);
     EXPECT_EQ(g.integer("dbg"), byte == 1 ? 1 : 0) << int{byte};
   }
+}
+
+// The example of docs/script-language.md: key[k] is the key's hold counter.
+TEST(SystemVariables, WaitingForAKeyPressAsTheLanguageGuideShows) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("int pressed",
+                             "*wait_for_space\nWAIT frames=1\nif key[32] != 1 {\n"
+                             "  goto wait_for_space\n}\npressed = 1")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  Engine& e = g.run.engine;
+  install_input_variables(e);
+  KeyEntry& space = e.ui->input.keys[32];
+  for (int64_t hold : {0, -1, -7, 2, 5}) {  // up, or held since an earlier frame
+    space.hold = hold;
+    g.run.run(2);
+    EXPECT_EQ(g.integer("pressed"), 0) << hold;
+  }
+  space.hold = 1;  // went down this frame
+  g.run.run(2);
+  EXPECT_EQ(g.integer("pressed"), 1) << e.errors.message;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ constexpr const char* kUsage =
     "  --lang ja|en     language of the engine's error texts (default ja)\n"
     "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
     "  -h, --help       show this help\n"
-    "The first file holds *SYSTEM_START; each file is one script, included files are added once.\n";
+    "Each file is one script, numbered in the order given from 0 (the first file is script 0);\n"
+    "files named by include are added once each. The game starts at the label *SYSTEM_START,\n"
+    "which one of the files must hold.\n";
 
 struct Options {
   std::string out_dir = ".";

@@ -101,7 +101,7 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
   check_labels(result.labels, diagnostics);
   if (result.labels.by_bytes.count(std::string(kStartLabel)) == 0 && !units.empty()) {
     diagnostics.error({units[0].file, 0, 0},
-                      "no label '*SYSTEM_START': the game starts there; put it in the first file");
+                      "no label '*SYSTEM_START': the game starts there; add it to one of the files");
   }
   if (!result.ok()) return result;
   program.labels = &result.labels;
