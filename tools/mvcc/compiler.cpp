@@ -92,6 +92,8 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
 
   collect_labels(units, result.labels, diagnostics);
   StatementContext context{diagnostics, result.symbols, result.labels};
+  context.screen_width = program.configuration.file.screen_width;
+  context.screen_height = program.configuration.file.screen_height;
   for (size_t n = 0; n < units.size(); n++) {
     program.scripts.push_back(compile_statements(units[n], static_cast<int>(n), context));
     std::string name;

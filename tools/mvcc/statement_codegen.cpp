@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "catalog/check_kinds.h"
 #include "catalog/command_catalog.h"
 #include "constant_folding.h"
 #include "expression_codegen.h"
@@ -620,6 +621,38 @@ class StatementCompiler {
     return "; it takes " + names + (listed == 12 ? ", ..." : "");
   }
 
+  // A constant number is checked as the engine will check it, so that the fault shows now at its
+  // column rather than as a stop when the line runs.
+  bool constant_in_range(const catalog::ArgumentSpec& spec, const CommandArgument& a) {
+    if (spec.check_kind == catalog::kCheckNone ||
+        (catalog::screen_check(spec.check_kind) && context_.screen_width == 0 &&
+         context_.screen_height == 0)) {
+      return true;
+    }
+    std::optional<Constant> c = fold_constant(a.value);
+    if (!c || c->type != ValueType::Integer) return true;
+    int64_t v = c->integer;
+    catalog::CheckFailure failed = catalog::check_value(spec.check_kind, v, context_.screen_width,
+                                                        context_.screen_height);
+    if (failed.code == 0) return true;
+    std::string range;
+    switch (failed.code) {
+      case 101010: range = "below " + std::to_string(failed.bounds[0]); break;
+      case 101020: range = "neither -1 nor in 0..16777215"; break;
+      case 101030: range = "outside 0..16777215"; break;
+      case 101220: range = "negative"; break;
+      case 101210: range = "above 3"; break;
+      default:
+        range = "outside " + std::to_string(failed.bounds[0]) + ".." +
+                std::to_string(failed.bounds[1]);
+        break;
+    }
+    error(a.value.pos, "argument '" + a.name + "' is " + std::to_string(v) + ", " + range +
+                           " (the engine would stop with error " + std::to_string(failed.code) +
+                           ")");
+    return false;
+  }
+
   std::optional<build::ArgumentRecord> command_argument(uint8_t number, const catalog::ArgumentSpec& spec,
                                                         const CommandArgument& a) {
     uint8_t op = assignment_operator(a.op);
@@ -681,6 +714,7 @@ class StatementCompiler {
           }
           v->selector = kSelectorInteger;
         }
+        if (!constant_in_range(spec, a)) return std::nullopt;
         break;
       case catalog::kText:
         if (v->type != ValueType::Text) {

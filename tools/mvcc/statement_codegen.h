@@ -54,6 +54,10 @@ struct StatementContext {
   const SymbolTable& symbols;
   ProgramLabels& labels;
   int next_construct = 1;  // ids shared by all scripts
+  // The configured screen size, for the checks of constant screen positions; 0 and 0 (the
+  // desktop size) leaves them to the engine.
+  int32_t screen_width = 0;
+  int32_t screen_height = 0;
 };
 
 // The commands of one script, each with its source line.
