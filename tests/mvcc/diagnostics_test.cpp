@@ -80,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"} else {\n}", "main.mvs:6:1: error: '}' without an open block"},
         Case{"if i {\n} else {\n} else {\n}", "main.mvs:8:3: error: nothing may follow"}));
 
+TEST(Errors, ShowTheSourceLineWithACaretUnderTheColumn) {
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", "int i\n*SYSTEM_START\n\ti = \"あ\" + x\nEND\n"}});
+  EXPECT_NE(r.diagnostics.text().find("main.mvs:3:12: error: unknown variable 'x'\n"
+                                      " \ti = \"あ\" + x\n"
+                                      " \t          ^\n"),
+            std::string::npos)
+      << r.diagnostics.text();
+}
+
 TEST(Errors, DeepNestingIsRefused) {
   std::string body;
   for (int i = 0; i < 16; i++) body += "if 1 {\n";

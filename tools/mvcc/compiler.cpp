@@ -44,7 +44,7 @@ void parse_all(const std::vector<std::string>& paths, const SourceReader& read, 
     }
     ScriptUnit unit;
     unit.path = path;
-    unit.file = result.diagnostics.add_file(path);
+    unit.file = result.diagnostics.add_file(path, *text);
     known[path] = units.size();
     ParseContext context{result.diagnostics, encoder};
     parse_script(*text, context, unit);
