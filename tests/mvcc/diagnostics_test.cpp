@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            "variable or array element, not a value (this one holds text)"},
         Case{"MATH result=3, x=a[1], y=r, pow=1", "main.mvs:6:13: error: argument 'result' names"},
         Case{"if i {\n i = 1", "main.mvs:6:1: error: block is not closed"},
+        Case{"i = (1 +\n 2", "main.mvs:6:5: error: '(' is never closed"},
+        Case{"i = a[(1]", "main.mvs:6:7: error: '(' is never closed"},
         Case{"}", "main.mvs:6:1: error: '}' without an open block"},
         Case{"Press [x] now", "main.mvs:6:7: error: unknown message code"},
         Case{"Value {i + } here", "main.mvs:6:12: error: expected a value"},
@@ -120,6 +122,44 @@ TEST(Warnings, LabelsThatNothingReaches) {
   // A label named only by a computed jump may be reached: no warning can be given then.
   r = compile_sources(game("text t = \"used\"", "goto (t)\n*lost\n*used"));
   EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
+}
+
+TEST(Warnings, RunningPastTheEndAndLabelsAfterFaults) {
+  const struct {
+    const char* source;
+    const char* expected;  // nullptr: no warning at all
+  } cases[] = {
+      {"int i\n*SYSTEM_START\ni = 1\n",
+       "main.mvs:3:1: warning: the script can run past its last command (line 3)"},
+      {"int i\n*SYSTEM_START\nwhile {\n  WAIT frames=1\n}\n", nullptr},
+      {"int i\n*SYSTEM_START\nrepeat {\n  WAIT frames=1\n}\n", nullptr},
+      {"int i\n*SYSTEM_START\nwhile {\n  if i {\n    break\n  }\n}\n",
+       "main.mvs:3:1: warning: the script can run past its last command (line 3)"},
+  };
+  for (const auto& c : cases) {
+    mvcc::CompileResult r = compile_sources({{"main.mvs", c.source}});
+    if (c.expected == nullptr) {
+      EXPECT_EQ(r.diagnostics.warning_count(), 0u) << c.source << r.diagnostics.text();
+    } else {
+      EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos)
+          << c.source << r.diagnostics.text();
+    }
+  }
+  // An unclosed block cuts the body short: no warning about the label before it.
+  mvcc::CompileResult r = compile_sources({{"main.mvs", "int i\n*SYSTEM_START\nif i {\n*lab\n"}});
+  EXPECT_EQ(r.diagnostics.error_count(), 1u) << r.diagnostics.text();
+  EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
+}
+
+TEST(Errors, BadScreenSizeIsReportedAtItsSettingWithTheOtherErrors) {
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", "config {\n  caption = \"x\"\n  width = 640\n  height = 9000\n}\n"
+                    "*SYSTEM_START\nx = 1\nEND\n"}});
+  const std::string text = r.diagnostics.text();
+  EXPECT_NE(text.find("main.mvs:4:3: error: screen size 640x9000 is out of range"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("main.mvs:7:1: error: unknown variable 'x'"), std::string::npos) << text;
 }
 
 std::string read(const std::filesystem::path& p) {

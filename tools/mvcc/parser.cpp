@@ -204,15 +204,27 @@ class Parser {
       }
       t.end_pos = pos_at(index, line.size());
       int depth = 0;
+      std::vector<const Token*> open;  // brackets not yet closed, innermost last
       for (const Token& token : t.list) {
         if (token.kind != TokenKind::Punct) continue;
-        if (token.text == "(" || token.text == "[") depth++;
-        if (token.text == ")" || token.text == "]") depth--;
+        if (token.text == "(" || token.text == "[") {
+          depth++;
+          open.push_back(&token);
+        }
+        const char* opener = token.text == ")" ? "(" : token.text == "]" ? "[" : nullptr;
+        if (opener != nullptr) {
+          depth--;
+          if (!open.empty() && open.back()->text == opener) open.pop_back();
+        }
       }
       bool more = depth > 0 || (t.list.size() > before && t.list.back().kind == TokenKind::Punct &&
                                 t.list.back().text == ",");
       if (!more) break;
       if (line_ >= lines_.size()) {
+        if (!open.empty()) {
+          // Where the author opened it is what needs fixing, not the end of the file.
+          fail(open.back()->pos, "'" + open.back()->text + "' is never closed");
+        }
         fail(t.end_pos, "the statement is not finished at the end of the file");
       }
       index = line_++;

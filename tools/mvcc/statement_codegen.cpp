@@ -49,6 +49,7 @@ struct Construct {
   enum class Kind : uint8_t { If, While, Repeat };
   Kind kind;
   int id;
+  bool broken = false;  // some `break` leaves it
 };
 
 // A record whose length field waits for a command index.
@@ -94,10 +95,13 @@ class StatementCompiler {
     falls_ = false;  // a script is entered only through its labels
     block(unit_.body);
     if (falls_ && !commands_.empty()) {
-      SourcePos end{unit_.file, 0, 0};
-      context_.diagnostics.warning(end, "the script can run past its last command; end it with "
-                                        "END, 'goto' or 'return'");
+      SourcePos last{unit_.file, commands_.back().line, 1};
+      context_.diagnostics.warning(last, "the script can run past its last command (line " +
+                                             std::to_string(last.line) +
+                                             "); end it with END, 'goto' or 'return'");
     }
+    // After an error the body may be cut short, which would make this warning wrong.
+    if (context_.diagnostics.error_count() != 0) labels_here_.clear();
     for (size_t index : labels_here_) {
       const LabelInfo& label = context_.labels.labels[index];
       if (label.command_index == static_cast<int32_t>(commands_.size())) {
@@ -204,8 +208,8 @@ class StatementCompiler {
       case Stmt::Kind::Assign: assign(s); break;
       case Stmt::Kind::Command: command(s); return;
       case Stmt::Kind::If: if_statement(s); break;
-      case Stmt::Kind::While: while_statement(s); break;
-      case Stmt::Kind::Repeat: repeat_statement(s); break;
+      case Stmt::Kind::While: while_statement(s); return;
+      case Stmt::Kind::Repeat: repeat_statement(s); return;
       case Stmt::Kind::Break:
       case Stmt::Kind::Continue: leave(s); return;
       case Stmt::Kind::Message: message(s); break;
@@ -448,6 +452,13 @@ class StatementCompiler {
     emit(kLoopContinue);
     int32_t end = static_cast<int32_t>(emit(kLoopEnd));
     patch({begin, commands_[begin].arguments.size() - 1}, end);
+    leave_loop(s.condition.has_value());
+  }
+
+  // Closes the innermost loop: what follows runs when the loop can end (a condition or a count)
+  // or a `break` leaves it; after an endless loop nothing does.
+  void leave_loop(bool can_end) {
+    falls_ = can_end || open_.back().broken;
     open_.pop_back();
   }
 
@@ -472,7 +483,7 @@ class StatementCompiler {
     line_ = s.pos.line;
     int32_t end = static_cast<int32_t>(emit(kRepeatEnd));
     patch({begin, 1}, end);
-    open_.pop_back();
+    leave_loop(s.condition.has_value());
   }
 
   // `break n` and `continue n` leave the n-th enclosing loop. A conditional loop is left by
@@ -483,7 +494,7 @@ class StatementCompiler {
     int64_t loops = 0;
     int conditional = 0;
     int counted = 0;
-    const Construct* target = nullptr;
+    Construct* target = nullptr;
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
       if (it->kind == Construct::Kind::Repeat) {
         counted++;
@@ -502,6 +513,7 @@ class StatementCompiler {
                        (s.count > 1 ? std::to_string(s.count) + " enclosing loops" : "an enclosing loop"));
       return;
     }
+    if (is_break) target->broken = true;
     bool repeat = target->kind == Construct::Kind::Repeat;
     int levels = repeat ? counted : conditional;
     uint8_t number = repeat ? (is_break ? kRepeatBreak : kRepeatContinue)
