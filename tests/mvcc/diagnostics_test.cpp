@@ -92,6 +92,40 @@ TEST(Errors, ShowTheSourceLineWithACaretUnderTheColumn) {
       << r.diagnostics.text();
 }
 
+TEST(Errors, MisspelledStatementsAreNotDialogue) {
+  const struct {
+    const char* line;
+    const char* expected;  // nullptr: a line of dialogue, no error
+  } cases[] = {
+      {"GRAPIC_SET path=\"a\", order=1", "main.mvs:3:1: error: unknown command 'GRAPIC_SET' (did you mean 'GRAPHIC_SET'?)"},
+      {"GRAPHIC_STE", "error: unknown command 'GRAPHIC_STE' (did you mean 'GRAPHIC_SET'?)"},
+      {"NO_SUCH_THING", "error: unknown command 'NO_SUCH_THING'; dialogue that starts this way begins with '\\'"},
+      {"WIAT frames=1", "error: unknown command 'WIAT' (did you mean 'WAIT'?)"},
+      {"graphic_set path=\"a\", order=1", "error: commands are written in upper case (did you mean 'GRAPHIC_SET'?)"},
+      {"End", "main.mvs:3:1: error: commands are written in upper case (did you mean 'END'?)"},
+      {"retrun i", "error: unknown word 'retrun' (did you mean 'return'?)"},
+      {"whiel i < 3 {\n}", "error: unknown word 'whiel' (did you mean 'while'?)"},
+      {"got home\n*home", "error: unknown word 'got' (did you mean 'goto'?)"},
+      {"i == 3", "main.mvs:3:1: error: a comparison alone does nothing"},
+      {"if you go there, tell me.", "error: unexpected character '.'; if this line is dialogue, begin it with '\\'"},
+      {"Wait, what is that?", nullptr},
+      {"And so it goes.", nullptr},
+      {"The END of it.", nullptr},
+      {"got it, thanks", nullptr},
+      {"\\retrun i", nullptr},
+      {"\\GRAPIC_SET is not a command", nullptr},
+  };
+  for (const auto& c : cases) {
+    mvcc::CompileResult r = compile_sources(game("int i", c.line));
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(r.ok()) << c.line << "\n" << r.diagnostics.text();
+    } else {
+      EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos)
+          << c.line << "\n" << r.diagnostics.text();
+    }
+  }
+}
+
 TEST(Errors, DeepNestingIsRefused) {
   std::string body;
   for (int i = 0; i < 16; i++) body += "if 1 {\n";

@@ -35,6 +35,10 @@ void Diagnostics::warning(SourcePos pos, std::string message) {
   }
 }
 
+void Diagnostics::append_to_last(std::string_view text) {
+  if (!entries_.empty()) entries_.back().message += text;
+}
+
 std::string Diagnostics::format(const Diagnostic& d) const {
   std::string out = file_name(d.pos.file);
   if (d.pos.line > 0) {

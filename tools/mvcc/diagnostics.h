@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv::mvcc {
@@ -34,6 +35,8 @@ class Diagnostics {
 
   void error(SourcePos pos, std::string message);
   void warning(SourcePos pos, std::string message);
+  // Adds a hint to the message reported last.
+  void append_to_last(std::string_view text);
 
   size_t error_count() const { return error_count_; }
   size_t warning_count() const { return warning_count_; }
