@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME ?= build/gcc/games/demo
 
-.PHONY: all deps build build-asan check-layers test test-gcc test-asan run clean
+.PHONY: all deps build build-asan build-release check-layers test test-gcc test-asan run clean
 
 all: build
 
@@ -10,19 +10,27 @@ deps:
 	scripts/install-deps
 
 build/gcc/build.ninja:
-	cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEL_WERROR=ON \
 	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
 
 build/asan/build.ninja:
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMORVEL_SANITIZE=ON -DMORVEL_FUZZ=ON -DMORVEL_BENCH=OFF
+	  -DMORVEL_SANITIZE=ON -DMORVEL_FUZZ=ON -DMORVEL_BENCH=OFF -DMORVEL_WERROR=ON
+
+# What packagers build: Release, warnings left as warnings.
+build/release/build.ninja:
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMORVEL_BENCH=OFF
 
 build: deps build/gcc/build.ninja
 	cmake --build build/gcc -j $(JOBS)
 
 build-asan: deps build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
+
+build-release: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
 
 test-gcc: build
 	ctest --test-dir build/gcc --output-on-failure -j $(JOBS)
@@ -34,7 +42,7 @@ test-asan: build-asan
 check-layers:
 	scripts/check-layers
 
-test: check-layers test-gcc test-asan
+test: check-layers test-gcc test-asan build-release
 
 run: build
 	build/gcc/src/shell/morvel $(GAME)

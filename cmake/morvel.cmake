@@ -1,7 +1,12 @@
 # Shared compile settings and the helpers every folder uses.
 
-set(MORVEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
+set(MORVEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
+# Warnings stop the project's own CI builds only: a new compiler's optimiser may warn about code
+# it cannot see through, and that must not break a user's or a packager's build.
+if(MORVEL_WERROR)
+  list(APPEND MORVEL_WARNINGS -Werror)
+endif()
 
 if(MORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined

@@ -46,6 +46,7 @@ struct EnginePaths {
   bool appended_archive_in_use = false;
   uint32_t archive_base_offset = 0;  // where the appended archive starts in the executable
   bool screen_saver_mode = false;
+  bool allow_outside_files = false;  // scripts may name files outside the game's folders
 };
 
 // Each defined by its subsystem.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/image_set.h"
 #include "platform/window_system.h"
 
 namespace mv {
@@ -56,6 +57,8 @@ struct GraphicsState {
   PresentFn present_hook = nullptr;  // null: nothing is shown (see presented_frame)
   BlankFn blank_hook = nullptr;
   MousePositionFn mouse_position = nullptr;  // null: the mouse position is not known
+
+  ImageSet image_set;
 };
 
 }  // namespace mv

@@ -2,6 +2,7 @@
 // backend converts them for display.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,7 +17,16 @@ struct MessageBoxRequest {
   std::string text;
   BoxButtons buttons = BoxButtons::Ok;
   BoxIcon icon = BoxIcon::None;
+  int default_button = 0;  // 0 the first button, 1 the second, 2 the third
   bool system_modal = false;
+};
+
+// A one-line text input with a prompt and an OK button. It cannot be dismissed any other way.
+struct InputBoxRequest {
+  std::string title;
+  std::string prompt;
+  std::string initial;
+  int32_t max_length = 0;  // characters; 0: no limit
 };
 
 enum class EditButton { Absent, Disabled, Enabled };
@@ -35,6 +45,8 @@ class Dialogs {
   virtual BoxAnswer message_box(const MessageBoxRequest& request) = 0;
   // Modal; returns when the user closes the dialog.
   virtual void error_dialog(const ErrorDialogRequest& request) = 0;
+  // Modal; the entered text once the user presses OK. False when no dialog can be shown.
+  virtual bool input_box(const InputBoxRequest& request, std::string& text) = 0;
 };
 
 }  // namespace mv::platform

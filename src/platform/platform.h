@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/input_device.h"
 #include "platform/instance_guard.h"
+#include "platform/shell.h"
 #include "platform/window_system.h"
 
 namespace mv::platform {
@@ -24,6 +26,8 @@ struct Platform {
   const char* backend = "";  // "sdl" or "headless"
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<Clipboard> clipboard;
+  std::unique_ptr<Shell> shell;
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;

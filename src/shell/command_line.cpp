@@ -23,6 +23,8 @@ const char kUsage[] =
     "                          engine waits (the default)\n"
     "  --workers N             use at most N compositor threads (default 2)\n"
     "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
+    "  --allow-outside-files   let the game's scripts read, write and start files outside\n"
+    "                          the game's folders (only for games you trust)\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -82,6 +84,8 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       o.virtual_clock = true;
     } else if (a == "--frames") {
       if (!number(o.frames, 0)) return false;
+    } else if (a == "--allow-outside-files") {
+      o.allow_outside_files = true;
     } else if (a == "--watchdog") {
       if (!number(o.watchdog, 0)) return false;
     } else if (a == "--workers") {

@@ -23,6 +23,7 @@ struct RunOptions {
   std::vector<FrameDump> dumps;
   int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
   int32_t workers = 2;
+  bool allow_outside_files = false;
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch
   bool help = false;
   bool version = false;

@@ -2,12 +2,15 @@
 
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
+#include "graphics/image_set.h"
 #include "graphics/message_window.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
+#include "system/system_commands.h"
 #include "ui/cursor.h"
+#include "ui/dialog_commands.h"
 
 namespace mv {
 
@@ -25,11 +28,22 @@ CommandTable make_command_table() {
     table[static_cast<size_t>(n)].handler = command_empty;
   }
   table[1].handler = command_graphic_set;
+  table[5].handler = command_clipboard_set;
+  table[6].handler = command_clipboard_get;
+  table[7].handler = command_csv_read;
+  table[8].handler = command_csv_count;
+  table[9].handler = command_watch_add;
+  table[10].handler = command_message_box;
+  table[91].handler = command_image_set_show;
+  table[92].handler = command_image_set_free;
+  table[93].handler = command_image_set_get;
   table[3].handler = command_graphic_delete;
   table[4].handler = command_graphic_get;
   table[11].handler = command_loop_test;
   table[12].handler = command_end;
   table[13].handler = command_option_set;
+  table[15].handler = command_file;
+  table[16].handler = command_file_query;
   table[23].handler = command_frame_rate;
   table[28].handler = command_goto;
   table[29].handler = command_call;

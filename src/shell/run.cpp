@@ -133,6 +133,7 @@ int run_engine(const RunOptions& options) {
   guard.release_startup_guard();
 
   detect_appended_archive(engine);
+  engine.paths.allow_outside_files = options.allow_outside_files;
   if (options.watchdog >= 0) {
     engine.script->loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/input.h"
+#include "ui/watch_list.h"
 #include "ui/window_records.h"
 
 namespace mv {
@@ -9,6 +10,7 @@ namespace mv {
 struct UiState {
   WindowState windows;
   InputState input;
+  WatchList watches;
 };
 
 }  // namespace mv

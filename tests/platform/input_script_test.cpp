@@ -102,6 +102,22 @@ TEST(InputScript, LongTextsAreRefused) {
   EXPECT_NE(error.find("longer than"), std::string::npos) << error;
 }
 
+TEST(InputScript, DialogAnswersNeedNoWindow) {
+  std::vector<ScriptAction> actions;
+  std::string error;
+  ASSERT_TRUE(parse_input_script("at 3 answer cancel\nat 4 input \"Taro\"\n", "in.txt", actions,
+                                 error))
+      << error;
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].kind, K::Answer);
+  EXPECT_EQ(actions[0].a, static_cast<int>(BoxAnswer::Cancel));
+  EXPECT_EQ(actions[1].kind, K::Input);
+  EXPECT_EQ(actions[1].strings[0], "Taro");
+  for (const char* bad : {"at 1 answer maybe\n", "at 1 input Taro\n", "at 1 answer yes window 2\n"}) {
+    EXPECT_FALSE(parse_input_script(bad, "in.txt", actions, error)) << bad;
+  }
+}
+
 TEST(VirtualKeys, NamesAndNumbers) {
   EXPECT_EQ(virtual_key_from_name("vk_escape"), 0x1B);
   EXPECT_EQ(virtual_key_from_name("7"), '7');  // a digit names its key, not code 7

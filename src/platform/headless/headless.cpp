@@ -1,8 +1,11 @@
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
+
+#include "platform/text_encoding.h"
 
 namespace mv::platform {
 
@@ -14,9 +17,24 @@ uint32_t steady_ms() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-BoxAnswer first_button(BoxButtons buttons) {
-  return (buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel) ? BoxAnswer::Yes
-                                                                              : BoxAnswer::Ok;
+std::vector<BoxAnswer> answers_of(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::OkCancel:
+      return {BoxAnswer::Ok, BoxAnswer::Cancel};
+    case BoxButtons::YesNo:
+      return {BoxAnswer::Yes, BoxAnswer::No};
+    case BoxButtons::YesNoCancel:
+      return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+    case BoxButtons::Ok:
+      break;
+  }
+  return {BoxAnswer::Ok};
+}
+
+BoxAnswer default_answer(const MessageBoxRequest& request) {
+  std::vector<BoxAnswer> answers = answers_of(request.buttons);
+  size_t i = static_cast<size_t>(request.default_button);
+  return request.default_button >= 0 && i < answers.size() ? answers[i] : answers.front();
 }
 
 }  // namespace
@@ -44,7 +62,15 @@ void HeadlessClock::sleep_ms(uint32_t ms) {
 WallTime HeadlessClock::wall_time() { return wall_; }
 
 BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
-  BoxAnswer answer = policy ? policy(request) : first_button(request.buttons);
+  BoxAnswer answer = policy ? policy(request) : default_answer(request);
+  // A scripted answer counts when the box has that button; otherwise it waits for the next box.
+  if (!answers->boxes.empty()) {
+    std::vector<BoxAnswer> offered = answers_of(request.buttons);
+    if (std::find(offered.begin(), offered.end(), answers->boxes.front()) != offered.end()) {
+      answer = answers->boxes.front();
+      answers->boxes.pop_front();
+    }
+  }
   records.push_back(
       {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent});
   return answer;
@@ -58,6 +84,17 @@ void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
       request.on_edit();
     }
   }
+}
+
+bool HeadlessDialogs::input_box(const InputBoxRequest& request, std::string& text) {
+  text = request.initial;  // OK pressed at once
+  if (!answers->inputs.empty()) {
+    utf8_to_sjis(answers->inputs.front(), text);
+    answers->inputs.pop_front();
+  }
+  records.push_back({DialogRecord::Kind::InputBox, request.title, request.prompt, BoxAnswer::Ok,
+                     EditButton::Absent});
+  return true;
 }
 
 Platform make_headless_platform(bool real_clock) {
@@ -80,7 +117,11 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   windows->set_script(std::move(script));
   platform.backend = "headless";
   platform.clock = std::make_unique<HeadlessClock>(options.real_clock);
-  platform.dialogs = std::make_unique<HeadlessDialogs>();
+  auto dialogs = std::make_unique<HeadlessDialogs>();
+  dialogs->answers = windows->answers;
+  platform.dialogs = std::move(dialogs);
+  platform.clipboard = std::make_unique<MemoryClipboard>();
+  platform.shell = std::make_unique<RecordingShell>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<HeadlessInput>(*windows);
   platform.windows = std::move(windows);

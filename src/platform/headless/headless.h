@@ -30,7 +30,7 @@ class HeadlessClock final : public Clock {
 };
 
 struct DialogRecord {
-  enum class Kind { MessageBox, ErrorDialog } kind;
+  enum class Kind { MessageBox, ErrorDialog, InputBox } kind;
   std::string caption;  // message box caption or error dialog title
   std::string text;
   BoxAnswer answer = BoxAnswer::Ok;
@@ -41,9 +41,13 @@ class HeadlessDialogs final : public Dialogs {
  public:
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
+  bool input_box(const InputBoxRequest& request, std::string& text) override;
 
-  // Chooses the answer of each message box; by default the first button (Ok or Yes).
+  // Chooses the answer of each message box when the input script gave none; by default the
+  // default button, as Enter would.
   std::function<BoxAnswer(const MessageBoxRequest&)> policy;
+  // The input script's answers (`answer`, `input`), taken in order by the boxes shown.
+  std::shared_ptr<ScriptedAnswers> answers = std::make_shared<ScriptedAnswers>();
   // How many times the edit button is pressed before an error dialog is closed.
   int edit_presses = 0;
   std::vector<DialogRecord> records;

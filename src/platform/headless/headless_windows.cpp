@@ -300,6 +300,12 @@ void HeadlessWindows::apply(const ScriptAction& action) {
     case ScriptActionKind::Quit:
       queue(EventType::Quit, kNoWindow);
       return;
+    case ScriptActionKind::Answer:
+      answers->boxes.push_back(static_cast<BoxAnswer>(action.a));
+      return;
+    case ScriptActionKind::Input:
+      answers->inputs.push_back(action.strings[0]);
+      return;
     case ScriptActionKind::KeyDown:
     case ScriptActionKind::KeyUp:
       apply_key(action);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ class HeadlessWindows final : public WindowSystem {
 
   DesktopInfo desktop_info{1920, 1080, 32, 60};
   HeadlessInputState input;
+  // Shared with the dialogs, which take the answers the script gave.
+  std::shared_ptr<ScriptedAnswers> answers = std::make_shared<ScriptedAnswers>();
   // Script lines whose window was not open when their frame came (their action was dropped).
   std::vector<int> skipped_lines;
 

@@ -193,6 +193,36 @@ bool parse_action(LineParser& p, ScriptAction& action, bool& with_up) {
     action.kind = ScriptActionKind::Wheel;
     return true;
   }
+  if (word == "answer") {
+    static constexpr struct {
+      const char* word;
+      BoxAnswer answer;
+    } kAnswers[] = {{"ok", BoxAnswer::Ok},
+                    {"cancel", BoxAnswer::Cancel},
+                    {"yes", BoxAnswer::Yes},
+                    {"no", BoxAnswer::No}};
+    if (p.left() == 1) {
+      const std::string choice = p.take().text;
+      for (const auto& a : kAnswers) {
+        if (choice == a.word) {
+          action.kind = ScriptActionKind::Answer;
+          action.a = static_cast<int>(a.answer);
+          return true;
+        }
+      }
+    }
+    p.problem = "expected: answer ok|cancel|yes|no";
+    return false;
+  }
+  if (word == "input") {
+    if (p.left() != 1 || !p.tokens[p.next].quoted) {
+      p.problem = "expected: input \"TEXT\"";
+      return false;
+    }
+    action.strings.push_back(p.take().text);
+    action.kind = ScriptActionKind::Input;
+    return true;
+  }
   if (word == "text" || word == "drop") {
     bool text = word == "text";
     if (p.left() == 0 || (text && p.left() != 1)) {
@@ -215,7 +245,8 @@ bool parse_action(LineParser& p, ScriptAction& action, bool& with_up) {
 }
 
 bool windowless(ScriptActionKind kind) {
-  return kind == ScriptActionKind::Raise || kind == ScriptActionKind::Quit;
+  return kind == ScriptActionKind::Raise || kind == ScriptActionKind::Quit ||
+         kind == ScriptActionKind::Answer || kind == ScriptActionKind::Input;
 }
 
 }  // namespace

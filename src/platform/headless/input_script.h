@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/window_system.h"
 
 namespace mv::platform {
@@ -35,6 +37,8 @@ enum class ScriptActionKind : uint8_t {
   Resize,      // a, b: client size
   Raise,
   Quit,
+  Answer,  // a: the BoxAnswer for the next message box
+  Input,   // strings[0]: the text entered in the next input dialog
 };
 
 struct ScriptAction {
@@ -45,6 +49,12 @@ struct ScriptAction {
   int b = 0;
   std::vector<std::string> strings;  // UTF-8, as written
   int line = 0;
+};
+
+// Answers for dialogs, queued when their frame comes and taken by the next dialog shown.
+struct ScriptedAnswers {
+  std::deque<BoxAnswer> boxes;
+  std::deque<std::string> inputs;  // UTF-8, as written
 };
 
 // Limits that keep a damaged or hostile script from asking for absurd work.

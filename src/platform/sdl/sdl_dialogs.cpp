@@ -105,7 +105,11 @@ BoxAnswer SdlDialogs::message_box(const MessageBoxRequest& request) {
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < choices.size(); i++) {
     Uint32 flags = 0;
-    if (i == 0) {
+    const size_t default_index =
+        request.default_button >= 0 && static_cast<size_t>(request.default_button) < choices.size()
+            ? static_cast<size_t>(request.default_button)
+            : 0;
+    if (i == default_index) {
       flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     }
     if (choices[i].answer == dismissed(request.buttons)) {
@@ -153,6 +157,13 @@ void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
       request.on_edit();
     }
   }
+}
+
+// SDL has no text input box of its own, and one drawn by the engine needs the font layer.
+bool SdlDialogs::input_box(const InputBoxRequest& request, std::string&) {
+  std::fprintf(stderr, "morvel: an input dialog (%s) cannot be shown in a window yet\n",
+               display_text(request.title, false).c_str());
+  return false;
 }
 
 }  // namespace mv::platform

@@ -27,6 +27,8 @@ bool make_sdl_platform(const PlatformOptions& options, Platform& platform, std::
   platform.backend = "sdl";
   platform.clock = std::make_unique<SdlClock>();
   platform.dialogs = std::make_unique<SdlDialogs>(windows.get());
+  platform.clipboard = std::make_unique<SdlClipboard>();
+  platform.shell = std::make_unique<DesktopShell>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<SdlInput>(*windows);
   platform.windows = std::move(windows);

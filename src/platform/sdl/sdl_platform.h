@@ -37,9 +37,16 @@ class SdlDialogs final : public Dialogs {
   explicit SdlDialogs(SdlWindows* windows) : windows_(windows) {}
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
+  bool input_box(const InputBoxRequest& request, std::string& text) override;
 
  private:
   SdlWindows* windows_;
+};
+
+class SdlClipboard final : public Clipboard {
+ public:
+  void set_text(std::string_view sjis) override;
+  bool get_text(std::string& sjis) override;
 };
 
 // Fills `platform` with the SDL backend; false with the reason when there is no display.
