@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "compiled_game.h"
+#include "files/pack_writer.h"
 #include "mvcc/cli.h"
 #include "support/test_engine.h"
 
@@ -234,6 +235,41 @@ TEST(CommandLine, WritesTheFilesOrReportsEveryError) {
   EXPECT_NE(err3.str().find("cannot read source file"), std::string::npos);
   EXPECT_EQ(mvcc::run_cli({"--help"}, out, err3), 0);
   EXPECT_NE(out.str().find("usage: mvcc"), std::string::npos);
+}
+
+TEST(CommandLine, CheckFindsMediaNamesNoFileAnswers) {
+  TestEngine t;
+  t.write_file("game/cg/bg.png", "picture");
+  std::vector<uint8_t> pack;
+  std::string error;
+  ASSERT_TRUE(write_pack({{canonical_pack_name("se/click.ogg"), {1, 2, 3}}}, {}, pack, error)) << error;
+  t.write_file("game/data.mpf", std::string(pack.begin(), pack.end()));
+  t.write_file("src/main.mvs",
+               "*SYSTEM_START\n"
+               "GRAPHIC_SET path=\"a\", order=1, file=\"cg/bg\"\n"
+               "GRAPHIC_SET path=\"b\", order=1, file=\"CG/Missing\"\n"
+               "SOUND_SET path=\"s\", file=\"se/click\"\n"
+               "MOVIE_PLAY file=\"op.mpg\"\n"
+               "END\n");
+  std::ostringstream out, err;
+  const std::string dir = t.dir.string();
+  EXPECT_EQ(mvcc::run_cli({"-o", dir + "/out", "--check", dir + "/game", dir + "/src/main.mvs"}, out,
+                          err),
+            0)
+      << err.str();
+  const std::string& e = err.str();
+  const std::string file = dir + "/src/main.mvs";
+  EXPECT_NE(e.find(file + ":3:37: warning: picture 'CG/Missing' is not in the game folder or its "
+                          "packs (looked for cg\\missing.png, cg\\missing.jpg, cg\\missing.bmp,"),
+            std::string::npos)
+      << e;
+  EXPECT_NE(e.find(file + ":5:17: warning: movie 'op.mpg'"), std::string::npos) << e;
+  EXPECT_EQ(e.find("cg/bg"), std::string::npos) << e;
+  EXPECT_EQ(e.find("se/click"), std::string::npos) << e;
+
+  std::ostringstream err2;
+  EXPECT_EQ(mvcc::run_cli({"--check", dir + "/nowhere", dir + "/src/main.mvs"}, out, err2), 2);
+  EXPECT_NE(err2.str().find("is not a folder"), std::string::npos) << err2.str();
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
     program.source_names.push_back(std::move(name));
   }
   check_labels(result.labels, diagnostics);
+  result.media = std::move(context.media);
+  result.configuration = program.configuration.file;
   if (result.labels.by_bytes.count(std::string(kStartLabel)) == 0 && !units.empty()) {
     diagnostics.error({units[0].file, 0, 0},
                       "no label '*SYSTEM_START': the game starts there; add it to one of the files");

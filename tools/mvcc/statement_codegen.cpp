@@ -38,6 +38,9 @@ enum : uint8_t {
   kDeclareNumber = 36,
   kDeclareText = 74,
   kTaskSet = 76,
+  kGraphicSet = 1,
+  kMoviePlay = 55,
+  kSoundSet = 71,
 };
 
 // Variables the call results are read from, by type.
@@ -613,12 +616,27 @@ class StatementCompiler {
       }
       r->id = static_cast<uint8_t>(id);
       arguments.push_back(std::move(*r));
+      note_media_name(static_cast<uint8_t>(number), id, a);
     }
     if (arguments.size() > 255) {
       error(s.pos, "more than 255 arguments");
       ok = false;
     }
     if (ok) emit(static_cast<uint8_t>(number), std::move(arguments));
+  }
+
+  // Constant file names of pictures, sounds and movies, so that --check can look for them.
+  void note_media_name(uint8_t number, int id, const CommandArgument& a) {
+    using Kind = MediaReference::Kind;
+    std::optional<Kind> kind;
+    if (number == kGraphicSet && id == graphic_set_arg::file) kind = Kind::Picture;
+    if (number == kSoundSet && id == sound_set_arg::file) kind = Kind::Sound;
+    if (number == kMoviePlay && id == movie_play_arg::file) kind = Kind::Movie;
+    if (!kind) return;
+    std::optional<Constant> c = fold_constant(a.value);
+    if (c && c->type == ValueType::Text && !c->text.empty()) {
+      context_.media.push_back({*kind, c->text, a.value.pos});
+    }
   }
 
   static std::string argument_names(const catalog::CommandSpec& spec) {
