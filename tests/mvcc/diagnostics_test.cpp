@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MATH result=i, x=t, sqrt=1", "main.mvs:6:18: error: argument 'x' names a number "
                                            "variable or array element, not a value (this one holds text)"},
         Case{"MATH result=3, x=a[1], y=r, pow=1", "main.mvs:6:13: error: argument 'result' names"},
+        Case{"TASK_GET result=5, exists=1", "main.mvs:6:17: error: argument 'result' names the variable that receives the result, not a value"},
+        Case{"TASK_GET result=task_count, exists=1", "main.mvs:6:17: error: system variable 'task_count' cannot be written"},
         Case{"if i {\n i = 1", "main.mvs:6:1: error: block is not closed"},
         Case{"i = (1 +\n 2", "main.mvs:6:5: error: '(' is never closed"},
         Case{"i = a[(1]", "main.mvs:6:7: error: '(' is never closed"},

@@ -651,6 +651,22 @@ class StatementCompiler {
     return "; it takes " + names + (listed == 12 ? ", ..." : "");
   }
 
+  // A `result` argument names the variable the command stores into: a value there, or a system
+  // variable scripts cannot write, would only fail when the line runs.
+  bool stores_into_variable(const CommandArgument& a) {
+    if (a.value.kind != Expr::Kind::Variable) {
+      error(a.value.pos, "argument '" + a.name + "' names the variable that receives the result, "
+                         "not a value");
+      return false;
+    }
+    std::optional<CompiledTarget> t = compile_target(a.value, expressions_);
+    if (t && t->variable.system && !t->variable.writable) {
+      error(a.value.pos, "system variable '" + a.value.text + "' cannot be written");
+      return false;
+    }
+    return t.has_value();
+  }
+
   // A constant number is checked as the engine will check it, so that the fault shows now at its
   // column rather than as a stop when the line runs.
   bool constant_in_range(const catalog::ArgumentSpec& spec, const CommandArgument& a) {
@@ -726,6 +742,9 @@ class StatementCompiler {
     std::optional<CompiledExpression> v = value(a.value, {spec.value_kind == catalog::kRaw, false});
     if (!v) return std::nullopt;
     const std::string where = "argument '" + a.name + "'";
+    if (spec.name == "result" && spec.value_kind != catalog::kRaw && !stores_into_variable(a)) {
+      return std::nullopt;
+    }
     if (spec.number_element &&
         (a.value.kind != Expr::Kind::Variable || v->type == ValueType::Text)) {
       error(a.value.pos, where + " names a number variable or array element, not a value" +
