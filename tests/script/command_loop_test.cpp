@@ -409,10 +409,14 @@ TEST(CommandLoop, ATaskThatEndsItselfAndReturnsIsUnlinkedOnce) {
   EXPECT_EQ(root->child_count, listed);
 }
 
-TEST(CommandLoop, EndedTasksAreReclaimedOverAnHourOfFrames) {
-  // Every frame SYSTEM makes a task that counts once and ends itself; 60 frames a second for an
-  // hour must not grow the node store.
-  std::vector<CommandRecord> s = {task_set("w", 5, "LW"), wait_frames(1), go_to("SYSTEM_START")};
+TEST(CommandLoop, EndedTasksAreReclaimedSoTheNodeStoreStaysFlat) {
+  // Every other frame SYSTEM makes a task that counts once and ends itself, and one that it ends
+  // by name before it runs. Two minutes of frames at 60 a second must not grow the node store
+  // (an hour costs the same per frame and proves no more, but is too slow for a test under the
+  // sanitizers).
+  std::vector<CommandRecord> s = {task_set("gone", 6, "LW"),
+                                  command(77, {arg(task_end_arg::name, text("gone"), 3)}),
+                                  task_set("w", 5, "LW"), wait_frames(1), go_to("SYSTEM_START")};
   std::vector<LabelSpec> labels = {{"LW", static_cast<int32_t>(s.size()), 0, 0, 0}};
   s.push_back(assign(variable(kA), number(1), 1));
   s.push_back(command(77));
@@ -420,9 +424,9 @@ TEST(CommandLoop, EndedTasksAreReclaimedOverAnHourOfFrames) {
   ASSERT_TRUE(run.start(program(s, labels)));
   ASSERT_TRUE(run.run(100)) << run.engine.errors.message;
   const size_t nodes_early = run.engine.trees.store.nodes.size();
-  constexpr int kHourOfFrames = 60 * 60 * 60;
-  ASSERT_TRUE(run.run(kHourOfFrames - 100)) << run.engine.errors.message;
-  EXPECT_EQ(run.integer(kA), kHourOfFrames / 2);  // WAIT 1 skips every other frame
+  constexpr int kFrames = 60 * 60 * 2;
+  ASSERT_TRUE(run.run(kFrames - 100)) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), kFrames / 2);  // WAIT 1 skips every other frame
   EXPECT_EQ(run.engine.trees.store.nodes.size(), nodes_early);
 }
 
