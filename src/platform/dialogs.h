@@ -47,6 +47,8 @@ class Dialogs {
   virtual void error_dialog(const ErrorDialogRequest& request) = 0;
   // Modal; the entered text once the user presses OK. False when no dialog can be shown.
   virtual bool input_box(const InputBoxRequest& request, std::string& text) = 0;
+  // Modal; the folder the user chose (a native path), or empty when none was chosen.
+  virtual std::string choose_folder(const std::string& title, const std::string& initial) = 0;
 };
 
 }  // namespace mv::platform

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/input_device.h"
 #include "platform/instance_guard.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/window_system.h"
 
@@ -28,6 +29,7 @@ struct Platform {
   std::unique_ptr<Dialogs> dialogs;
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<Shell> shell;
+  std::unique_ptr<Registry> registry;
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;

@@ -230,7 +230,7 @@ const std::string* read_system_text(Engine& engine, int32_t n, int64_t k) {
     return hook->read_text(engine, n, k, sys.text_value) ? &sys.text_value : nullptr;
   }
   if (n == 14) {
-    // The file list belongs to the file-search command; until it exists the list is empty.
+    // The file list is the system commands' (SYSTEM 21); without them it is empty.
     report_in_script(engine, kErrIndexOutOfRange, 1);
     return nullptr;
   }

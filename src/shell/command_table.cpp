@@ -4,6 +4,7 @@
 #include "graphics/display_commands.h"
 #include "graphics/image_set.h"
 #include "graphics/message_window.h"
+#include "save/save_commands.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
@@ -44,6 +45,8 @@ CommandTable make_command_table() {
   table[13].handler = command_option_set;
   table[15].handler = command_file;
   table[16].handler = command_file_query;
+  table[60].handler = command_reg_read;
+  table[94].handler = command_system;
   table[23].handler = command_frame_rate;
   table[28].handler = command_goto;
   table[29].handler = command_call;
@@ -76,6 +79,9 @@ CommandTable make_command_table() {
   table[74].handler = command_declare_text;
   table[83].handler = command_variable_convert;
   table[84].handler = command_variable_info;
+  table[40].handler = command_load_data;
+  table[68].handler = command_save_data;
+  table[69].handler = command_save_pending_clear;
   return table;
 }
 

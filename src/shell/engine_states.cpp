@@ -5,9 +5,12 @@
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "save/save_state.h"
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
+#include "system/system_commands.h"
+#include "system/system_state.h"
 #include "ui/ui_state.h"
 
 namespace mv {
@@ -20,6 +23,9 @@ void make_engine_states(Engine& engine) {
   engine.graphics = make_owned<GraphicsState>();
   engine.message = make_owned<MessageWindow>();
   engine.ui = make_owned<UiState>();
+  engine.save = make_owned<SaveState>();
+  engine.system = make_owned<SystemState>();
+  install_system_variables(engine);
   engine.shell = make_owned<ShellState>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/sjis.h"
 #include "core/logs.h"
+#include "devtools/environment_report.h"
 #include "files/engine_settings.h"
 #include "files/pack_index.h"
 #include "graphics/compositor_start.h"
@@ -224,6 +225,16 @@ bool script_timers(Engine& engine, const StartOptions&) {
   return true;
 }
 
+// The settings ask for it in the mode that renders texture objects (word 11).
+bool environment_report(Engine& engine, const StartOptions&) {
+  if (engine.settings->environment_report == 1) {
+    const ShellState& shell = *engine.shell;
+    write_environment_report(engine, {shell.os_code, shell.worker_count, shell.desktop},
+                             platform::probe_environment(engine.platform));
+  }
+  return true;
+}
+
 // The order of start-up. Steps with no function belong to subsystems this engine does not have
 // yet (sound, MIDI, menus, full screen, the compiler link, Direct3D): they are recorded so the
 // order stays visible, and do nothing.
@@ -253,7 +264,7 @@ const Step kSteps[] = {
     {"joysticks", count_joysticks},
     {"start time", start_time},
     {"midi plug-in", nullptr},
-    {"environment report", nullptr},  // only for the Direct3D renderer
+    {"environment report", environment_report},
     {"compiled scripts", compiled_scripts},
     {"compositor workers", compositor_workers},
     {"sound thread", nullptr},

@@ -13,6 +13,7 @@
 #include "graphics/display_commands.h"
 #include "graphics/display_object.h"
 #include "platform/dialogs.h"
+#include "platform/durable_file.h"
 #include "platform/text_encoding.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
@@ -89,7 +90,7 @@ bool save_picture(Engine& engine, const DisplayObject& o, std::string name) {
   }
   fs::path native;
   if (!ok || !script_native_path(engine, name, native, error) ||
-      !write_file_atomically(native, bytes, error)) {
+      !platform::replace_file(native.string(), bytes, error)) {
     show_create_error(engine);
     return false;
   }

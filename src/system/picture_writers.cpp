@@ -1,13 +1,8 @@
 #include "system/picture_writers.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
-#include <cstring>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -166,44 +161,6 @@ bool encode_jpeg(const PixelsView& p, int quality, std::vector<uint8_t>& out, st
   jpeg_destroy_compress(&cinfo);
   out.assign(buffer, buffer + size);
   std::free(buffer);
-  return true;
-}
-
-bool write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                           std::string& error) {
-  const std::string part = path.string() + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  int failure = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      failure = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (failure == 0 && fsync(fd) != 0) {
-    failure = errno;
-  }
-  if (close(fd) != 0 && failure == 0) {
-    failure = errno;
-  }
-  if (failure == 0 && std::rename(part.c_str(), path.c_str()) != 0) {
-    failure = errno;
-  }
-  if (failure != 0) {
-    error = std::strerror(failure);
-    std::remove(part.c_str());
-    return false;
-  }
   return true;
 }
 

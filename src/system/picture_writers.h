@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,10 +21,5 @@ bool encode_png(const PixelsView& pixels, int level, std::vector<uint8_t>& out, 
 // A three-component JPEG at quality 1..100. False with `error`.
 bool encode_jpeg(const PixelsView& pixels, int quality, std::vector<uint8_t>& out,
                  std::string& error);
-
-// Writes the bytes under a temporary name beside the file, syncs them and renames the result
-// into place, so that a failed write never leaves half a file under the final name.
-bool write_file_atomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                           std::string& error);
 
 }  // namespace mv

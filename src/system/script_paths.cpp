@@ -1,6 +1,5 @@
 #include "system/script_paths.h"
 
-#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/logs.h"
 #include "files/pack_writer.h"
 #include "platform/text_encoding.h"
+#include "save/save_folders.h"
 
 namespace mv {
 
@@ -64,20 +64,8 @@ std::string script_folder_name(std::string_view name) {
 }
 
 fs::path user_game_folder(const Engine& engine) {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  fs::path base;
-  if (data_home != nullptr && *data_home == '/') {
-    base = data_home;
-  } else if (home != nullptr && *home == '/') {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return {};
-  }
-  const fs::path game = fs::path(engine.paths.data_folder).lexically_normal();
-  const std::string last = game.has_filename() ? game.filename().string()
-                                               : game.parent_path().filename().string();
-  return base / "morvel" / last;
+  const fs::path user_save = save_folders_for(engine.paths.data_folder).user;
+  return user_save.empty() ? fs::path() : user_save.parent_path();
 }
 
 bool script_native_path(Engine& engine, std::string_view name, fs::path& out, std::string& why) {

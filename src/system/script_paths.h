@@ -24,7 +24,7 @@ bool script_native_path(Engine& engine, std::string_view name, std::filesystem::
                         std::string& why);
 
 // The game's folder under the user's data directory ($XDG_DATA_HOME/morvel/GAME, by default
-// ~/.local/share/morvel/GAME), named after the data folder.
+// ~/.local/share/morvel/GAME), the one that holds its saves when the game folder is read-only.
 std::filesystem::path user_game_folder(const Engine& engine);
 
 }  // namespace mv

@@ -186,7 +186,7 @@ TEST(SystemVariables, ComputedDefaultsAndHooks) {
   e.script->system.hooks[86].read_number = key_state_hook;
   EXPECT_EQ(read_integer(e, 86, 5), 865);
 
-  // The file list belongs to file search; until it exists every index is outside it.
+  // The file list is empty until SYSTEM 21 fills it: every index is outside it.
   f.clear_error();
   EXPECT_EQ(read_text(e, 14, 0), nullptr);
   EXPECT_EQ(f.error_code(), "107010");

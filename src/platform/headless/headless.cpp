@@ -97,6 +97,17 @@ bool HeadlessDialogs::input_box(const InputBoxRequest& request, std::string& tex
   return true;
 }
 
+std::string HeadlessDialogs::choose_folder(const std::string& title, const std::string& initial) {
+  records.push_back({DialogRecord::Kind::FolderChooser, title, initial, BoxAnswer::Ok,
+                     EditButton::Absent});
+  if (answers->inputs.empty()) {
+    return "";
+  }
+  std::string chosen = answers->inputs.front();
+  answers->inputs.pop_front();
+  return chosen;
+}
+
 Platform make_headless_platform(bool real_clock) {
   Platform p;
   std::string unused;
@@ -122,6 +133,7 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   platform.dialogs = std::move(dialogs);
   platform.clipboard = std::make_unique<MemoryClipboard>();
   platform.shell = std::make_unique<RecordingShell>();
+  platform.registry = std::make_unique<Registry>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<HeadlessInput>(*windows);
   platform.windows = std::move(windows);

@@ -30,7 +30,7 @@ class HeadlessClock final : public Clock {
 };
 
 struct DialogRecord {
-  enum class Kind { MessageBox, ErrorDialog, InputBox } kind;
+  enum class Kind { MessageBox, ErrorDialog, InputBox, FolderChooser } kind;
   std::string caption;  // message box caption or error dialog title
   std::string text;
   BoxAnswer answer = BoxAnswer::Ok;
@@ -42,6 +42,8 @@ class HeadlessDialogs final : public Dialogs {
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
   bool input_box(const InputBoxRequest& request, std::string& text) override;
+  // Answered by the input script's next `input` text, or none.
+  std::string choose_folder(const std::string& title, const std::string& initial) override;
 
   // Chooses the answer of each message box when the input script gave none; by default the
   // default button, as Enter would.

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_encoding.h"
 
@@ -164,6 +165,16 @@ bool SdlDialogs::input_box(const InputBoxRequest& request, std::string&) {
   std::fprintf(stderr, "morvel: an input dialog (%s) cannot be shown in a window yet\n",
                display_text(request.title, false).c_str());
   return false;
+}
+
+// The desktop's own chooser through zenity where it is installed; none otherwise.
+std::string SdlDialogs::choose_folder(const std::string& title, const std::string& initial) {
+  std::vector<std::string> arguments = {"--file-selection", "--directory",
+                                        "--title=" + display_text(title, false)};
+  if (!initial.empty()) {
+    arguments.push_back("--filename=" + initial + "/");
+  }
+  return run_for_output("zenity", arguments);
 }
 
 }  // namespace mv::platform

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_windows.h"
 
@@ -38,6 +39,7 @@ class SdlDialogs final : public Dialogs {
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
   bool input_box(const InputBoxRequest& request, std::string& text) override;
+  std::string choose_folder(const std::string& title, const std::string& initial) override;
 
  private:
   SdlWindows* windows_;
@@ -48,6 +50,9 @@ class SdlClipboard final : public Clipboard {
   void set_text(std::string_view sjis) override;
   bool get_text(std::string& sjis) override;
 };
+
+// The display devices, display modes and sound devices SDL knows.
+void probe_sdl_devices(EnvironmentInfo& info);
 
 // Fills `platform` with the SDL backend; false with the reason when there is no display.
 bool make_sdl_platform(const PlatformOptions& options, Platform& platform, std::string& error);

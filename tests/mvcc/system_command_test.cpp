@@ -1,0 +1,175 @@
+// Games that use SYSTEM and REG_READ, compiled with mvcc and run headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/checksum.h"
+#include "compiled_game.h"
+#include "core/engine.h"
+#include "platform/headless/headless.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "system/circles.h"
+#include "system/system_state.h"
+
+namespace mv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SystemCommand, BackgroundCopyReportsProgressAndCrc) {
+  CompiledGame g;
+  std::string content;
+  for (int i = 0; i < 40000; i++) content.push_back(static_cast<char>(i * 7));
+  g.run.t.write_file("install/data.bin", content);
+  ASSERT_TRUE(g.compile(game("int before = -1, state = -1, total, copied, crc, version\n",
+                             "SYSTEM function=1, result=version\n"
+                             "SYSTEM function=10002, result=before\n"
+                             "SYSTEM function=10001, s1=\"install/data.bin\", s2=\"copy/data.bin\"\n"
+                             "WAIT frames=2\n"
+                             "SYSTEM function=10002, result=state\n"
+                             "SYSTEM function=10003, result=total\n"
+                             "SYSTEM function=10004, result=copied\n"
+                             "SYSTEM function=10006, result=crc\n")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.run(1);
+  g.run.engine.system->copy.thread.join();
+  g.run.run(3);
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  EXPECT_EQ(g.integer("version"), 502);
+  EXPECT_EQ(g.integer("before"), 0);
+  EXPECT_EQ(g.integer("state"), 9);
+  EXPECT_EQ(g.integer("total"), 40000);
+  EXPECT_EQ(g.integer("copied"), 40000);
+  EXPECT_EQ(static_cast<uint32_t>(g.integer("crc")), crc32(content));
+  EXPECT_EQ(g.run.t.read_file("copy/data.bin"), content);
+}
+
+TEST(SystemCommand, RegistryValuesAreWrittenReadAndDeleted) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("text path = \"-\", missing = \"-\", gone = \"-\"\nint number = 7\n",
+                             "SYSTEM function=10011, s1=\"Software/Seluna/Game\", s2=\"Path\", "
+                             "s3=\"C:\\\\Games\"\n"
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\software\\\\seluna\\\\game\", "
+                             "value=\"path\", result=path\n"
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "value=\"none\", result=missing\n"
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "value=\"none\", result=number\n"
+                             "SYSTEM function=33, s1=\"Software\\\\Seluna\\\\Game\", s2=\"Path\"\n"
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "value=\"path\", result=gone\n")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.run(1);
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  EXPECT_EQ(g.text("path"), "C:\\Games");
+  EXPECT_EQ(g.text("missing"), "");
+  EXPECT_EQ(g.integer("number"), 0);
+  EXPECT_EQ(g.text("gone"), "");
+}
+
+TEST(SystemCommand, TheRegistryFileKeepsItsValuesAcrossRuns) {
+  const fs::path file = fs::temp_directory_path() / ("morvel-registry-" + std::to_string(getpid()));
+  {
+    platform::Registry r(file.string());
+    ASSERT_TRUE(r.write("HKEY_CURRENT_USER\\A", "tab\there", "line\r\nend\\"));
+    ASSERT_TRUE(r.create_key("HKEY_LOCAL_MACHINE\\Empty"));
+  }
+  platform::Registry again(file.string());
+  std::string value;
+  ASSERT_TRUE(again.read("hkey_current_user\\a", "TAB\tHERE", value));
+  EXPECT_EQ(value, "line\r\nend\\");
+  EXPECT_TRUE(again.delete_key("HKEY_LOCAL_MACHINE\\Empty"));
+  EXPECT_FALSE(again.delete_key("HKEY_LOCAL_MACHINE\\Empty"));
+  fs::remove(file);
+}
+
+TEST(SystemCommand, WallpaperStyleTwoSetsItsRegistryValues) {
+  CompiledGame g;
+  g.run.t.write_file("cg/wall.bmp", "BM");
+  const fs::path home = g.run.t.dir / "home";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  ASSERT_TRUE(g.compile(game("", "SYSTEM function=40, s1=\"cg/wall.bmp\", n1=2\n"))) << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.run(1);
+  unsetenv("XDG_DATA_HOME");
+  std::string tile;
+  std::string style;
+  ASSERT_TRUE(g.run.engine.platform.registry->read("HKEY_CURRENT_USER\\Control Panel\\desktop",
+                                                   "TileWallpaper", tile));
+  ASSERT_TRUE(g.run.engine.platform.registry->read("HKEY_CURRENT_USER\\Control Panel\\desktop",
+                                                   "WallpaperStyle", style));
+  EXPECT_EQ(tile, "0");
+  EXPECT_EQ(style, "2");
+  EXPECT_TRUE(fs::exists(home / "morvel" / "SELUNA_FD_DA" / "SELUNA_FD_Wall.bmp"));
+  auto* shell = static_cast<platform::RecordingShell*>(g.run.engine.platform.shell.get());
+  ASSERT_EQ(shell->requests.size(), 3u);
+  EXPECT_EQ(shell->requests[2].arguments.back(), "stretched");
+}
+
+TEST(SystemCommand, FilesShortcutsFoldersAndQueries) {
+  CompiledGame g;
+  const fs::path home = g.run.t.dir / "home";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  g.run.t.write_file("comic/a.png", "");
+  g.run.t.write_file("comic/b.png", "");
+  g.run.t.write_file("game.sh", "#!/bin/sh\n");
+  g.run.t.dialogs->answers->inputs = {"/chosen/folder"};
+  ASSERT_TRUE(g.compile(game("int free = -1, count = -1, admin = -1\ntext first, chosen\n",
+                             "SYSTEM function=11, s1=\"notes/deep/er\"\n"
+                             "SYSTEM function=15, s1=\"notes/log.txt\", s2=\"hello\"\n"
+                             "SYSTEM function=34, s1=\"notes\", result=free\n"
+                             "SYSTEM function=21\n"
+                             "count = file_list_count\n"
+                             "first = file_list[0]\n"
+                             "SYSTEM function=38, result=admin\n"
+                             "SYSTEM function=10013, s1=\"My Game\", s2=\"Play\", s3=\"game.sh\"\n"
+                             "SYSTEM function=10101, s1=\"\", result=chosen\n"
+                             "SYSTEM function=51, s1=\"written by SYSTEM\"\n")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.run(1);
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  EXPECT_EQ(g.run.t.read_file("notes/log.txt"), "hello\r\n");
+  EXPECT_TRUE(fs::is_directory(g.run.t.dir / "notes/deep/er"));
+  EXPECT_GT(g.integer("free"), 0);
+  EXPECT_EQ(g.integer("count"), 2);
+  EXPECT_TRUE(g.text("first") == "a.png" || g.text("first") == "b.png");
+  EXPECT_EQ(g.integer("admin"), geteuid() == 0 ? 1 : 0);
+  EXPECT_EQ(g.text("chosen"), "/chosen/folder") << g.run.t.dialogs->records.size();
+  std::ifstream entry(home / "applications" / "My Game" / "Play.desktop");
+  std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Exec=\"" + (g.run.t.dir / "game.sh").string() + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("Path=" + g.run.t.dir.string()), std::string::npos) << text;
+  EXPECT_NE(g.run.t.read_file("debuglog.txt").find("written by SYSTEM"), std::string::npos);
+}
+
+TEST(Circles, OverlapsArePushedApartUntilNoneIsLeft) {
+  std::vector<double> x = {0, 1, 1, 10};
+  std::vector<double> y = {0, 0, 0, 0};
+  std::vector<int64_t> active = {1, 1, 1, 0};
+  std::vector<double> r = {1, 1, 1, 100};
+  std::vector<int64_t> moves(4);
+  const int rounds = resolve_circle_overlaps({x, y, active, r, moves});
+  EXPECT_LT(rounds, 1000);
+  for (size_t i = 0; i < 3; i++) {
+    for (size_t j = i + 1; j < 3; j++) {
+      const double d = std::hypot(x[j] - x[i], y[j] - y[i]);
+      EXPECT_GE(d, r[i] + r[j] - 0.01 - 1e-9) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(x[3], 10);  // inactive: not moved, though everything overlaps it
+  EXPECT_EQ(moves[3], 0);
+  EXPECT_GT(moves[1], 0);
+}
+
+}  // namespace
+}  // namespace mv::test

@@ -1,0 +1,207 @@
+// Save files on disk: names, the save folders, and replacement that survives a kill at any step.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "save/save_file_io.h"
+#include "save/save_folders.h"
+#include "save/save_name.h"
+#include "save_test_util.h"
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScopedEnv;
+
+struct ScratchFolder {
+  ScratchFolder() {
+    std::random_device rd;
+    path = fs::temp_directory_path() / ("morvel-save-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+TEST(SaveName, RulesOfTheFileName) {
+  struct Case {
+    std::string given;
+    int32_t code;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"data", 0, "data.sd"},
+      {"DATA.SD", 0, "data.sd"},
+      {"Slot.Sd", 0, "slot.sd"},
+      {"a.sdx", 0, "a.sdx.sd"},
+      {"\x83" "A\x83" "Z", 0, "\x83" "A\x83" "Z.sd"},  // trail bytes stay as they are
+      {"\x95\\", 0, "\x95\\.sd"},                      // a trail byte 0x5C is no folder
+      {"sub/data", 102150, "sub\\data"},
+      {"..\\data", 102150, "..\\data"},
+      {std::string(32, 'a'), 0, std::string(32, 'a') + ".sd"},
+      {std::string(33, 'a'), 102160, std::string(33, 'a')},
+      {std::string("ok\0/../x", 8), 0, "ok.sd"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    EXPECT_EQ(make_save_file_name(c.given, name).code, c.code) << c.given;
+    EXPECT_EQ(name, c.name) << c.given;
+  }
+}
+
+std::vector<uint8_t> read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SaveFolders, LoadsLookInTheUserFolderFirstAndAReadOnlyGameSavesThere) {
+  ScratchFolder scratch;
+  ScopedEnv xdg("XDG_DATA_HOME", (scratch.path / "user").c_str());
+  ScopedEnv home("HOME", nullptr);
+  fs::path game = scratch.path / "Game";
+  fs::create_directories(game);
+  SaveFolders folders = save_folders_for(game.string() + "/");
+  EXPECT_EQ(folders.game, game / "save");
+  EXPECT_EQ(folders.user, scratch.path / "user" / "morvel" / "Game" / "save");
+
+  std::string error;
+  EXPECT_EQ(save_file_for_writing(folders, "a.sd", error), game / "save" / "a.sd");
+  {
+    std::ofstream(game / "save" / "B.SD") << "old";
+  }
+  EXPECT_EQ(find_save_file(folders, "b.sd"), game / "save" / "B.SD");
+
+  // A game folder where no save folder can be made (a file stands in its place).
+  fs::path locked = scratch.path / "Locked";
+  fs::create_directories(locked);
+  std::ofstream(locked / "save") << "not a folder";
+  SaveFolders locked_folders = save_folders_for(locked);
+  fs::path target = save_file_for_writing(locked_folders, "c.sd", error);
+  EXPECT_EQ(target, scratch.path / "user" / "morvel" / "Locked" / "save" / "c.sd");
+  std::ofstream(target) << "user copy";
+  EXPECT_EQ(find_save_file(locked_folders, "c.sd"), target);
+
+  // Neither can be written: the error names both folders.
+  xdg.set(nullptr);
+  home.set((locked / "save").c_str());  // a file again
+  SaveFolders none = save_folders_for(locked);
+  EXPECT_TRUE(save_file_for_writing(none, "d.sd", error).empty());
+  EXPECT_NE(error.find((locked / "save").string()), std::string::npos) << error;
+  EXPECT_NE(error.find(".local/share"), std::string::npos) << error;
+}
+
+// Slot payloads big enough that the file is written in several chunks.
+std::string noise(uint32_t seed, size_t size) {
+  std::mt19937 random(seed);
+  std::string s(size, '\0');
+  for (char& c : s) {
+    c = static_cast<char>(random());
+  }
+  return s;
+}
+
+std::string load_payload(const fs::path& path, int slot) {
+  SlotRecord record;
+  if (SaveFault fault = load_slot_record(path, slot, record)) {
+    return "error " + std::to_string(fault.code);
+  }
+  std::vector<uint8_t> payload;
+  if (inflate_payload(record.stream, record.plain_size, payload) != StreamResult::Ok) {
+    return "damaged";
+  }
+  return std::string(payload.begin(), payload.end());
+}
+
+int g_steps = 0;
+int g_kill_at = 0;
+
+void count_step(platform::WriteStep) { g_steps++; }
+void kill_at_step(platform::WriteStep) {
+  if (++g_steps == g_kill_at) {
+    std::raise(SIGKILL);
+  }
+}
+
+// Every step of a rewrite and of an append: a process killed there leaves a file that loads with
+// either the old contents or the new ones.
+TEST(SaveCrash, AKillAtAnyWriteStepLeavesTheOldOrTheNewFile) {
+  ScratchFolder scratch;
+  fs::path file = scratch.path / "crash.sd";
+  const std::string old5 = noise(1, 100000);
+  const std::string seven = noise(2, 1000);
+  PendingSlots old_slots;
+  test::prepare(old_slots, 5, old5);
+  test::prepare(old_slots, 7, seven);
+  ASSERT_TRUE(write_save_file({}, file, old_slots).written);
+  const std::vector<uint8_t> old_bytes = read_all(file);
+
+  const std::string new5 = noise(3, 110000);
+  const std::string nine = noise(4, 40000);
+  struct Change {
+    const char* name;
+    int slot;
+    const std::string* payload;
+  };
+  for (const Change& change : {Change{"rewrite", 5, &new5}, Change{"append", 9, &nine}}) {
+    PendingSlots pending;
+    test::prepare(pending, change.slot, *change.payload);
+    fs::path dry = scratch.path / "dry.sd";
+    fs::copy_file(file, dry, fs::copy_options::overwrite_existing);
+    g_steps = 0;
+    ASSERT_TRUE(write_save_file(dry, dry, pending, count_step).written);
+    const int steps = g_steps;
+    ASSERT_GE(steps, 7) << "the file should take several chunks";
+    for (int k = 1; k <= steps; k++) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(old_bytes.data()),
+                 static_cast<std::streamsize>(old_bytes.size()));
+      EXPECT_EXIT(
+          {
+            g_steps = 0;
+            g_kill_at = k;
+            write_save_file(file, file, pending, kill_at_step);
+            std::_Exit(0);
+          },
+          ::testing::KilledBySignal(SIGKILL), "")
+          << change.name << " step " << k;
+      const std::string five = load_payload(file, 5);
+      const std::string changed = load_payload(file, change.slot);
+      const bool is_old = five == old5 && (change.slot == 5 || changed == "error 102110");
+      const bool is_new = changed == *change.payload && (change.slot == 5 || five == old5);
+      EXPECT_TRUE(is_old || is_new) << change.name << " step " << k;
+      EXPECT_EQ(load_payload(file, 7), seven) << change.name << " step " << k;
+    }
+    // The next write replaces whatever temporary file a kill left behind.
+    ASSERT_TRUE(write_save_file(file, file, pending).written);
+    EXPECT_EQ(load_payload(file, change.slot), *change.payload);
+    EXPECT_FALSE(fs::exists(scratch.path / ".crash.sd.tmp"));
+  }
+}
+
+TEST(SaveCrash, AFailedWriteLeavesTheOldFile) {
+  ScratchFolder scratch;
+  fs::path file = scratch.path / "keep.sd";
+  PendingSlots slots;
+  test::prepare(slots, 1, "one");
+  ASSERT_TRUE(write_save_file({}, file, slots).written);
+  const std::vector<uint8_t> before = read_all(file);
+  // The temporary name is taken by a folder that cannot be replaced by a file.
+  fs::create_directories(scratch.path / ".keep.sd.tmp" / "x");
+  SaveWrite w = write_save_file(file, file, slots);
+  EXPECT_FALSE(w.written);
+  EXPECT_NE(w.error.find(".keep.sd.tmp"), std::string::npos) << w.error;
+  EXPECT_EQ(read_all(file), before);
+}
+
+}  // namespace
+}  // namespace mv
