@@ -1,10 +1,13 @@
 // Blend-row and worker-pool throughput beside memcpy and pixman's OVER (a8r8g8b8 onto a8r8g8b8),
-// all measured in this run on the same 1280-pixel rows. The summary at the end prints the ratios.
+// all measured in this run on the same 1280-pixel rows; plain copies into a layer at every pixel
+// offset 0..15 beside the library's memcpy. The summary at the end prints the ratios.
+// bench/pool_taskset runs the pool figures on 1, 2 and all processors.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +19,7 @@
 
 #include "compositor/blender.h"
 #include "compositor/worker_pool.h"
+#include "platform/processors.h"
 
 namespace mv::compositor {
 namespace {
@@ -36,9 +40,27 @@ std::vector<uint8_t> random_pixels(size_t bytes, uint32_t seed) {
   return v;
 }
 
+// A buffer that starts 16 bytes into a page, as fresh large allocations do.
+struct PageBuffer {
+  PageBuffer(size_t bytes, uint8_t fill)
+      : block(static_cast<uint8_t*>(std::aligned_alloc(4096, (bytes + 16 + 4095) / 4096 * 4096)),
+              std::free) {
+    std::memset(data(), fill, bytes);
+  }
+  uint8_t* data() { return block.get() + 16; }
+  std::unique_ptr<uint8_t, void (*)(void*)> block;
+};
+
+// Source and destination rows at the same place within their pages, so that no figure here
+// depends on where the allocator happened to put them (the copy figures below vary that).
 struct Rows {
-  std::vector<uint8_t> src = random_pixels(kRowBytes * kRows, 1);
-  std::vector<uint8_t> dst = random_pixels(kRowBytes * kRows, 2);
+  Rows() {
+    const auto s = random_pixels(kRowBytes * kRows, 1), d = random_pixels(kRowBytes * kRows, 2);
+    std::memcpy(src.data(), s.data(), s.size());
+    std::memcpy(dst.data(), d.data(), d.size());
+  }
+  PageBuffer src{kRowBytes * kRows, 0};
+  PageBuffer dst{kRowBytes * kRows, 0};
 };
 
 void set_bytes(benchmark::State& state, size_t per_iteration) {
@@ -46,11 +68,20 @@ void set_bytes(benchmark::State& state, size_t per_iteration) {
                           static_cast<int64_t>(per_iteration));
 }
 
+// The library's memcpy, called through a pointer the compiler cannot see through, so that it is
+// never replaced by an inlined copy.
+using CopyFn = void* (*)(void*, const void*, size_t);
+CopyFn library_memcpy() {
+  static CopyFn volatile fn = std::memcpy;
+  return fn;
+}
+
 void bm_memcpy(benchmark::State& state) {
   Rows r;
+  const CopyFn copy = library_memcpy();
   for (auto _ : state) {
     for (int y = 0; y < kRows; y++) {
-      std::memcpy(r.dst.data() + y * kRowBytes, r.src.data() + y * kRowBytes, kRowBytes);
+      copy(r.dst.data() + y * kRowBytes, r.src.data() + y * kRowBytes, kRowBytes);
     }
     benchmark::DoNotOptimize(r.dst.data());
     benchmark::ClobberMemory();
@@ -115,7 +146,7 @@ void bm_pool(benchmark::State& state, int workers) {
   constexpr int kHeight = 720;
   const auto src = random_pixels(kRowBytes * kHeight, 3);
   auto dst = random_pixels(kRowBytes * kHeight, 4);
-  WorkerPool pool(blender(), workers);
+  WorkerPool pool(blender(), compositor_worker_count(workers, platform::available_processors(), true));
   Job job;
   job.type = JobType::blend_alpha;
   job.first_row = 0;
@@ -134,6 +165,50 @@ void bm_pool(benchmark::State& state, int workers) {
   set_bytes(state, kRowBytes * kHeight);
 }
 
+// Buffers laid out as display objects have them: a 1280 x 720 layer and a picture, each
+// width * 4 * (height + 1) + 4 bytes and starting 16 bytes into a page, as fresh large
+// allocations do. The picture's rows are copied into the layer `offset` pixels right of its left
+// edge. A full-width picture keeps the same distance between source and destination rows modulo
+// 4 KiB on every row; a narrower one varies it from row to row.
+struct CopyLayout {
+  int source_width;
+  int source_height;
+  int offset;
+};
+
+
+void bm_copy(benchmark::State& state, CopyLayout l, bool library) {
+  constexpr int kLayerHeight = 720;
+  const size_t source_row = static_cast<size_t>(l.source_width) * 4;
+  PageBuffer layer(kRowBytes * (kLayerHeight + 1) + 4, 1);
+  PageBuffer picture(source_row * static_cast<size_t>(l.source_height + 1) + 4, 2);
+  const int width = std::min(l.source_width, kWidth - l.offset);
+  const size_t bytes = static_cast<size_t>(width) * 4;
+  const CopyFn library_copy = library_memcpy();
+  const RowContext ctx{&blender().tables, nullptr, 256};
+  const RowRoutine ours = row_routine(blender().rows, SourceKind::plain, 0, 1);
+  for (auto _ : state) {
+    for (int y = 0; y < l.source_height; y++) {
+      uint8_t* dst = layer.data() + static_cast<size_t>(y) * kRowBytes + static_cast<size_t>(l.offset) * 4;
+      const uint8_t* src = picture.data() + static_cast<size_t>(y) * source_row;
+      if (library) {
+        library_copy(dst, src, bytes);
+      } else {
+        ours(ctx, dst, src, nullptr, bytes);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, bytes * static_cast<size_t>(l.source_height));
+}
+
+constexpr CopyLayout kCopyPictures[] = {{kWidth, 720, 0}, {640, 360, 0}};
+
+std::string copy_name(const CopyLayout& l, int offset, bool library) {
+  return std::string(library ? "copy_memcpy/" : "copy_ours/") + std::to_string(l.source_width) +
+         "x" + std::to_string(l.source_height) + "/+" + std::to_string(offset);
+}
+
 // Keeps every run's bytes per second for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -141,15 +216,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
+      if (it == run.counters.end()) continue;
+      double& best = rates_[run.benchmark_name()];
+      best = std::max(best, it->second.value);
     }
   }
 
-  double rate(const std::string& prefix) const {
-    for (const auto& [name, value] : rates_) {
-      if (name.rfind(prefix, 0) == 0) return value;
+  // The best of a benchmark's repetitions: the machine may be shared, and what others run only
+  // ever slows a figure down.
+  double rate(const std::string& name) const {
+    double best = 0;
+    for (const auto& [key, value] : rates_) {
+      if (key == name || key.rfind(name + "/", 0) == 0) best = std::max(best, value);
     }
-    return 0;
+    return best;
   }
 
  private:
@@ -172,14 +252,17 @@ constexpr RowCase kRowCases[] = {
     {"mode 5 plain (screen)", SourceKind::plain, 5, 256},
 };
 
-// 1, 2, 4, ... up to the processors this machine has, at most 8.
+// 1, 2, 4 and as many as the processors this process may use (taskset): the counts a player
+// would ask for. The engine never starts more workers than processors, and neither does this.
 std::vector<int> pool_sizes() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  std::vector<int> sizes;
-  for (int n = 1; n <= 8; n *= 2) {
-    if (compositor_worker_count(n, cores) == n) sizes.push_back(n);
-  }
+  std::vector<int> sizes = {1, 2, 4};
+  const int all = platform::available_processors();
+  if (all > 4) sizes.push_back(all);
   return sizes;
+}
+
+int pool_workers(int asked) {
+  return compositor_worker_count(asked, platform::available_processors(), true);
 }
 
 std::string pool_name(int workers) { return "pool/" + std::to_string(workers) + " workers"; }
@@ -203,12 +286,31 @@ void print_summary(const SummaryReporter& r) {
     std::printf("%-28s %10.2f %10.2f %12.2f %9.2f %9.2f\n", name.c_str(), ours / gib, copy / gib,
                 over / gib, ours / copy, ours / over);
   }
-  std::printf("\nworker pool, one 1280 x 720 mode 0 alpha job per iteration\n");
+  std::printf("\nplain copy into a 1280 x 720 layer at each pixel offset (GiB/s)\n");
+  for (const CopyLayout& l : kCopyPictures) {
+    std::printf("%4dx%-4d picture       %8s %8s %8s\n", l.source_width, l.source_height, "ours",
+                "memcpy", "/memcpy");
+    double lows[2] = {1e30, 1e30}, highs[2] = {0, 0};
+    for (int offset = 0; offset < 16; offset++) {
+      const double ours = r.rate(copy_name(l, offset, false));
+      const double lib = r.rate(copy_name(l, offset, true));
+      lows[0] = std::min(lows[0], ours);
+      highs[0] = std::max(highs[0], ours);
+      lows[1] = std::min(lows[1], lib);
+      highs[1] = std::max(highs[1], lib);
+      std::printf("  +%2d pixels          %8.2f %8.2f %8.2f\n", offset, ours / gib, lib / gib,
+                  lib > 0 ? ours / lib : 0.0);
+    }
+    std::printf("  slowest/fastest offset: ours %.2f, memcpy %.2f\n", lows[0] / highs[0],
+                lows[1] / highs[1]);
+  }
+  std::printf("\nworker pool, one 1280 x 720 mode 0 alpha job per iteration, %d processors\n",
+              platform::available_processors());
   const double one = r.rate(pool_name(1));
   for (int workers : pool_sizes()) {
     const double rate = r.rate(pool_name(workers));
-    std::printf("%2d worker(s) %8.2f GiB/s  speed-up over 1 worker %.2fx\n", workers, rate / gib,
-                one > 0 ? rate / one : 0.0);
+    std::printf("%2d worker(s) asked, %2d run: %8.2f GiB/s  speed-up over 1 worker %.2fx\n",
+                workers, pool_workers(workers), rate / gib, one > 0 ? rate / one : 0.0);
   }
 }
 
@@ -229,7 +331,19 @@ int main(int argc, char** argv) {
                                  SourceKind::alpha, 0, 256);
   }
   for (int workers : pool_sizes()) {
-    benchmark::RegisterBenchmark(pool_name(workers).c_str(), bm_pool, workers)->UseRealTime();
+    benchmark::RegisterBenchmark(pool_name(workers).c_str(), bm_pool, workers)
+        ->UseRealTime()
+        ->MinTime(0.2);
+  }
+  for (const CopyLayout& l : kCopyPictures) {
+    for (int offset = 0; offset < 16; offset++) {
+      for (bool library : {false, true}) {
+        benchmark::RegisterBenchmark(
+            copy_name(l, offset, library).c_str(), bm_copy,
+            CopyLayout{l.source_width, l.source_height, offset}, library)
+            ->MinTime(0.05);
+      }
+    }
   }
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

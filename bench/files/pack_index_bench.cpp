@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "files/pack_format.h"
 #include "files/pack_index.h"
 #include "files/pack_writer.h"
+#include "ratio_reporter.h"
 #include "support/test_engine.h"
 #include "files/files_state.h"
 
@@ -45,7 +45,9 @@ mv::test::TestEngine& game() {
 void BM_BuildPackIndex(benchmark::State& state) {
   mv::test::TestEngine& t = game();
   for (auto _ : state) {
-    t.engine.files = {};
+    state.PauseTiming();  // dropping the last run's index is no part of building one
+    *t.engine.files = {};
+    state.ResumeTiming();
     if (mv::build_pack_index(t.engine) != 0 || t.engine.files->index.hashes.size() != 100000) {
       state.SkipWithError("index build failed");
       return;
@@ -78,38 +80,44 @@ void BM_ReadEntryTables(benchmark::State& state) {
   }
 }
 
+// The second reference: getting fresh memory the size of the finished index (hashes, entries,
+// names) from the system and touching it once. Where faulting pages in is dear (virtual
+// machines), this floor, not the reading, bounds the build.
+void BM_TouchIndexMemory(benchmark::State& state) {
+  mv::test::TestEngine& t = game();
+  *t.engine.files = {};
+  mv::build_pack_index(t.engine);
+  const size_t hashes = t.engine.files->index.hashes.size();
+  const size_t names = t.engine.files->index.names.size();
+  for (auto _ : state) {
+    mv::PackIndex index;
+    index.hashes.resize(hashes);
+    index.entries.resize(hashes);
+    index.names.resize(names);
+    benchmark::DoNotOptimize(index.names.data());
+    benchmark::DoNotOptimize(index.entries.data());
+  }
+}
+
 BENCHMARK(BM_BuildPackIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEntryTables)->Unit(benchmark::kMillisecond);
-
-// Prints the runs as usual, then the index build beside its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto build = times_.find("BM_BuildPackIndex");
-    auto read = times_.find("BM_ReadEntryTables");
-    if (build != times_.end() && read != times_.end() && read->second > 0) {
-      std::printf("pack index of 100000 entries in 100 packs: %.2f ms; reading the tables: %.2f ms "
-                  "(%.1fx)\n", build->second, read->second, build->second / read->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+BENCHMARK(BM_TouchIndexMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return mv::bench::run_with_summary(argc, argv, [](const mv::bench::RatioReporter::Times& t) {
+    auto build = t.find("BM_BuildPackIndex");
+    auto read = t.find("BM_ReadEntryTables");
+    auto touch = t.find("BM_TouchIndexMemory");
+    if (build != t.end() && read != t.end() && read->second > 0) {
+      std::printf("pack index of 100000 entries in 100 packs: %.2f ms; reading the tables: %.2f ms "
+                  "(%.1fx)\n", build->second, read->second, build->second / read->second);
+    }
+    if (build != t.end() && read != t.end() && touch != t.end()) {
+      const double floor = read->second + touch->second;
+      std::printf("fresh memory of the index's size: %.2f ms; build against reading plus that "
+                  "memory: %.1fx\n", touch->second, build->second / floor);
+    }
+  });
 }

@@ -148,6 +148,30 @@ struct SimdRows {
     finish(SourceKind::mask, 0, 1, ctx, dst, src, mask, i, bytes);
   }
 
+  // Four vectors are loaded before any is stored. The library's copy slows down several times
+  // over when the destination lies a few bytes past the source modulo 4 KiB, which is where a
+  // sprite one pixel right of a buffer-wide picture's rows puts it.
+  static void copy(const RowContext&, uint8_t* dst, const uint8_t* src, const uint8_t*,
+                   size_t bytes) {
+    size_t i = 0;
+    for (; i + 4 * N <= bytes; i += 4 * N) {
+      const R a = V::load(src + i), b = V::load(src + i + N);
+      const R c = V::load(src + i + 2 * N), d = V::load(src + i + 3 * N);
+      V::store(dst + i, a);
+      V::store(dst + i + N, b);
+      V::store(dst + i + 2 * N, c);
+      V::store(dst + i + 3 * N, d);
+    }
+    for (; i + N <= bytes; i += N) V::store(dst + i, V::load(src + i));
+    if (i == bytes) return;
+    if (bytes >= N) {
+      // The last whole vector of the row again, over bytes already copied.
+      V::store(dst + bytes - N, V::load(src + bytes - N));
+      return;
+    }
+    for (; i < bytes; i++) dst[i] = src[i];
+  }
+
   static void fill_word(uint8_t* dst, uint32_t value, size_t bytes) {
     const R v = V::set32(value);
     size_t i = 0;
@@ -186,6 +210,7 @@ struct SimdRows {
     FastRows f = portable_fast_rows();
     f.name = name;
     f.fill_word = fill_word;
+    f.copy = copy;
     f.copy_opacity = plain_opacity<Copy, 0>;
     f.alpha = alpha<1>;
     f.alpha_opacity = alpha<0>;

@@ -6,10 +6,22 @@
 #include "core/error_dialog.h"
 #include "core/error_texts.h"
 #include "core/engine.h"
+#include "core/logs.h"
 
 namespace mv {
 
 namespace {
+
+// One log line per report: the code, then the message with its line breaks as spaces.
+bool log_report(Engine& engine, int32_t code, const std::string& message) {
+  std::string one_line = message;
+  for (char& c : one_line) {
+    if (c == '\n' || c == '\r') {
+      c = ' ';
+    }
+  }
+  return write_info_line(engine, "ERR", "error %d: %s", code, one_line.c_str());
+}
 
 void do_report(Engine& engine, int32_t code, int halt, bool with_location,
                std::span<const FormatArg> args) {
@@ -39,6 +51,7 @@ void do_report(Engine& engine, int32_t code, int halt, bool with_location,
   }
   composed = std::string(sjis_prefix(composed, kComposedFormatLimit));
   errors.message = format_text(composed, args, kMessageLimit);
+  errors.logged = log_report(engine, code, errors.message);
 
   if (halt == 1) {
     engine.flags.halted = true;

@@ -2,7 +2,8 @@
 // looked up (built-in, then the game's error text file, then a default), formatted with the
 // caller's arguments, prefixed with the script file and line when a command failed, and shown in
 // the error dialog. Only the first report of a run opens the dialog; later ones update the
-// message. A halting report stops all further commands and frames.
+// message. Every report is also appended to the information log. A halting report stops all
+// further commands and frames.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ struct ErrorState {
   std::string message;           // the last formatted report
   EditorTarget editor_target;
   bool dialog_shown = false;
+  bool logged = false;  // the last report was appended to the information log
   std::string dialog_title = "MORVEL Debug Info.";
   bool debug_mode = false;  // the configuration script's debug byte is 1: offer the edit button
   CurrentLocationFn current_location = nullptr;

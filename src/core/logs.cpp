@@ -22,11 +22,9 @@ const char kDebugLogTooBig[] =
 const char kHyphenLine[] =
     "//----------------------------------------------------------------------------\n";
 
-void write_header(Engine& engine, std::FILE* f) {
-  platform::WallTime t;
-  if (engine.platform.clock) {
-    t = engine.platform.clock->wall_time();
-  }
+void write_header(std::FILE* f) {
+  // The real time even on a virtual clock: a log says when it was written.
+  const platform::WallTime t = platform::local_time_now();
   std::fputs(kHyphenLine, f);
   // //■%02d/%02d/%02d time=%02d:%02d:%02d
   std::fprintf(f, "//\x81\xA1%02d/%02d/%02d time=%02d:%02d:%02d\n", t.year % 100, t.month, t.day,
@@ -36,9 +34,9 @@ void write_header(Engine& engine, std::FILE* f) {
 
 }  // namespace
 
-void write_info_line(Engine& engine, std::string_view category, const char* format, ...) {
+bool write_info_line(Engine& engine, std::string_view category, const char* format, ...) {
   if (!category.empty() && category != "ERR" && category != "ACT") {
-    return;
+    return false;
   }
   char line[4096];
   va_list args;
@@ -49,15 +47,15 @@ void write_info_line(Engine& engine, std::string_view category, const char* form
   EngineLockGuard guard(engine.lock);
   std::FILE* f = std::fopen(engine.logs.info_path.c_str(), "ab");
   if (f == nullptr) {
-    return;  // a log that cannot be written must not stop the game
+    return false;  // a log that cannot be written must not stop the game
   }
   if (!engine.logs.info_header_written) {
     engine.logs.info_header_written = true;
-    write_header(engine, f);
+    write_header(f);
   }
   std::fputs(line, f);
   std::fputc('\n', f);
-  std::fclose(f);
+  return std::fclose(f) == 0;
 }
 
 void write_debug_line(Engine& engine, std::string_view text) {
@@ -72,7 +70,7 @@ void write_debug_line(Engine& engine, std::string_view text) {
   }
   if (!engine.logs.debug_header_written) {
     engine.logs.debug_header_written = true;
-    write_header(engine, f);
+    write_header(f);
   }
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);

@@ -21,8 +21,8 @@ struct Logs {
 inline constexpr long kDebugLogWarnSize = 10485759;
 
 // Lines whose category is neither empty nor "ERR" nor "ACT" are dropped. Lines longer than the
-// line buffer (4096 bytes) are cut.
-void write_info_line(Engine& engine, std::string_view category, const char* format, ...)
+// line buffer (4096 bytes) are cut. False when the line could not be written.
+bool write_info_line(Engine& engine, std::string_view category, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 void write_debug_line(Engine& engine, std::string_view text);

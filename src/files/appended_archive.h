@@ -27,4 +27,8 @@ void detect_appended_archive(Engine& engine, int32_t recorded_size);
 bool append_archive(std::vector<uint8_t> engine, std::span<const uint8_t> pack,
                     std::vector<uint8_t>& out, std::string& error);
 
+// The part of such an executable before the pack: `engine` patched, with the block behind it.
+// False with `error` set as above.
+bool make_appended_head(std::vector<uint8_t>& engine, std::string& error);
+
 }  // namespace mv

@@ -12,6 +12,25 @@ namespace mv {
 
 namespace {
 
+constexpr size_t kNotFound = SIZE_MAX;
+
+// The first position at or after `from` where `tag` starts, or kNotFound.
+template <size_t N>
+size_t find_bytes(const std::vector<uint8_t>& image, size_t from, const uint8_t (&tag)[N]) {
+  while (from + N <= image.size()) {
+    const void* hit = std::memchr(image.data() + from, tag[0], image.size() - from - N + 1);
+    if (hit == nullptr) {
+      return kNotFound;
+    }
+    const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(hit) - image.data());
+    if (std::memcmp(image.data() + at, tag, N) == 0) {
+      return at;
+    }
+    from = at + 1;
+  }
+  return kNotFound;
+}
+
 bool has_block_at(const std::vector<uint8_t>& image, size_t at) {
   return at + kAppendedBlockSize <= image.size() &&
          std::memcmp(&image[at], kAppendedBlockTag, 4) == 0;
@@ -19,22 +38,14 @@ bool has_block_at(const std::vector<uint8_t>& image, size_t at) {
 
 }  // namespace
 
-bool append_archive(std::vector<uint8_t> engine, std::span<const uint8_t> pack,
-                    std::vector<uint8_t>& out, std::string& error) {
-  if (!has_pack_magic(pack)) {
-    error = "the pack does not start with the pack magic";
-    return false;
-  }
-  auto find_field = [&]() {
-    return std::search(engine.begin(), engine.end(), std::begin(kRecordedSizeTag),
-                       std::end(kRecordedSizeTag));
-  };
-  auto field = find_field();
-  if (field == engine.end()) {
+bool make_appended_head(std::vector<uint8_t>& engine, std::string& error) {
+  auto find_field = [&](size_t from) { return find_bytes(engine, from, kRecordedSizeTag); };
+  size_t field = find_field(0);
+  if (field == kNotFound) {
     error = "no recorded-size field: not a MORVEL engine executable";
     return false;
   }
-  size_t size_at = static_cast<size_t>(field - engine.begin()) + sizeof kRecordedSizeTag;
+  size_t size_at = field + sizeof kRecordedSizeTag;
   if (size_at + 4 > engine.size()) {
     error = "the recorded-size field is cut short";
     return false;
@@ -44,10 +55,9 @@ bool append_archive(std::vector<uint8_t> engine, std::span<const uint8_t> pack,
   if (recorded != 4 && recorded > size_at + 4 && recorded < engine.size() &&
       has_block_at(engine, recorded)) {
     engine.resize(recorded);
-    field = find_field();
+    field = find_field(0);
   }
-  if (std::search(field + 1, engine.end(), std::begin(kRecordedSizeTag),
-                  std::end(kRecordedSizeTag)) != engine.end()) {
+  if (find_field(field + 1) != kNotFound) {
     error = "the recorded-size tag occurs more than once";
     return false;
   }
@@ -56,12 +66,24 @@ bool append_archive(std::vector<uint8_t> engine, std::span<const uint8_t> pack,
     return false;
   }
   store_le32(&engine[size_at], static_cast<uint32_t>(engine.size()));
-  out = std::move(engine);
   uint8_t block[kAppendedBlockSize];
   std::memcpy(block, kAppendedBlockTag, 4);
   store_le32(block + 4, kAppendedBlockSize);
   store_le32(block + 8, 0);
-  out.insert(out.end(), block, block + kAppendedBlockSize);
+  engine.insert(engine.end(), block, block + kAppendedBlockSize);
+  return true;
+}
+
+bool append_archive(std::vector<uint8_t> engine, std::span<const uint8_t> pack,
+                    std::vector<uint8_t>& out, std::string& error) {
+  if (!has_pack_magic(pack)) {
+    error = "the pack does not start with the pack magic";
+    return false;
+  }
+  if (!make_appended_head(engine, error)) {
+    return false;
+  }
+  out = std::move(engine);
   out.insert(out.end(), pack.begin(), pack.end());
   return true;
 }

@@ -1,8 +1,10 @@
 #include "files/engine_settings.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "common/byte_reader.h"
@@ -60,15 +62,25 @@ void read_engine_settings(Engine& engine) {
 }
 
 void probe_data_folder(Engine& engine) {
-  std::filesystem::path probe = std::filesystem::path(engine.paths.data_folder) / "mvcfg.ini";
-  std::FILE* f = std::fopen(probe.string().c_str(), "wb");
-  if (f == nullptr) {
-    engine.settings->data_folder_read_only = true;
-    return;
+  // A name of our own, created exclusively: a player's file of any name is never touched.
+  const std::filesystem::path folder(engine.paths.data_folder);
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; attempt++) {
+    char name[40];
+    std::snprintf(name, sizeof name, "mvcfg.ini.probe-%08x", static_cast<unsigned>(random()));
+    const std::filesystem::path probe = folder / name;
+    std::FILE* f = std::fopen(probe.string().c_str(), "wbx");
+    if (f != nullptr) {
+      std::fclose(f);
+      std::error_code ec;
+      std::filesystem::remove(probe, ec);
+      return;
+    }
+    if (errno != EEXIST) {
+      break;
+    }
   }
-  std::fclose(f);
-  std::error_code ec;
-  std::filesystem::remove(probe, ec);
+  engine.settings->data_folder_read_only = true;
 }
 
 }  // namespace mv

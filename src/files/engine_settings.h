@@ -40,7 +40,8 @@ void apply_settings_words(EngineSettings& settings, std::span<const uint8_t> byt
 // Reads mvcfg.dat from the executable's folder; a missing file keeps every default.
 void read_engine_settings(Engine& engine);
 
-// Creates and deletes mvcfg.ini in the data folder; sets data_folder_read_only when it cannot.
+// Creates and deletes a file of its own in the data folder; sets data_folder_read_only when it
+// cannot.
 void probe_data_folder(Engine& engine);
 
 }  // namespace mv

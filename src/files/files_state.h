@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/folder_listing.h"
+
 namespace mv {
 
 // One slot of the pack name table.
@@ -64,6 +66,8 @@ struct FilesState {
   int pack_folder_depth = 1;     // the starting folder is depth 1: only its `pac` is searched
   std::array<FileCacheGroup, kCacheGroups> cache;
   std::vector<CompilerItem> compiler_items;
+  // A cache of the data folder's listings, filled by lookups that only read the engine.
+  mutable FolderListings folder_listings;
 };
 
 }  // namespace mv

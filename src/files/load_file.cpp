@@ -43,7 +43,8 @@ int load_copy(Engine& engine, FileRecord& record, std::string_view name,
 }
 
 int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
-  std::optional<std::filesystem::path> path = find_native_path(engine.paths.data_folder, name);
+  std::optional<std::filesystem::path> path =
+      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name);
   FilePtr f = path ? open_for_reading(*path) : nullptr;
   if (!f) {
     report(engine, 104010, 1, {name});

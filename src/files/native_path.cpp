@@ -26,22 +26,8 @@ std::vector<std::string_view> split_name(std::string_view name) {
   return parts;
 }
 
-// File names on disk are UTF-8, whose multi-byte sequences hold no ASCII bytes: ASCII letters
-// can be compared ignoring case byte by byte.
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); i++) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::optional<std::filesystem::path> find_element(const std::filesystem::path& folder,
+std::optional<std::filesystem::path> find_element(FolderListings& listings,
+                                                  const std::filesystem::path& folder,
                                                   std::string_view element_sjis) {
   std::string element;
   if (!platform::sjis_to_utf8(element_sjis, element)) {
@@ -52,20 +38,17 @@ std::optional<std::filesystem::path> find_element(const std::filesystem::path& f
   if (std::filesystem::exists(exact, ec)) {
     return exact;
   }
-  std::optional<std::filesystem::path> found;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string candidate = it->path().filename().string();
-    if (equal_ignoring_ascii_case(candidate, element) &&
-        (!found || candidate < found->filename().string())) {
-      found = it->path();  // the smallest of several spellings, so the choice is stable
-    }
+  std::string on_disk = find_in_folder(listings, folder, element);
+  if (on_disk.empty()) {
+    return std::nullopt;
   }
-  return found;
+  return folder / on_disk;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
+std::optional<std::filesystem::path> find_native_path(FolderListings& listings,
+                                                      const std::filesystem::path& folder,
                                                       std::string_view name) {
   if (name.empty()) {
     return std::nullopt;
@@ -82,13 +65,19 @@ std::optional<std::filesystem::path> find_native_path(const std::filesystem::pat
     if (part.empty() || part == ".") {
       continue;
     }
-    std::optional<std::filesystem::path> next = find_element(current, part);
+    std::optional<std::filesystem::path> next = find_element(listings, current, part);
     if (!next) {
       return std::nullopt;
     }
     current = std::move(*next);
   }
   return current;
+}
+
+std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
+                                                      std::string_view name) {
+  FolderListings listings;
+  return find_native_path(listings, folder, name);
 }
 
 }  // namespace mv

@@ -68,8 +68,15 @@ const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size
 
 void decode_pack_name(std::span<const uint8_t> stored, std::string& plain) {
   plain.resize(stored.size());
+  decode_pack_name(stored, plain.data());
+}
+
+void decode_pack_name(std::span<const uint8_t> stored, char* plain) {
+  // ~(b ^ K) is b ^ ~K: one XOR a byte, which the compiler runs many bytes at a time.
+  constexpr uint8_t kMask = static_cast<uint8_t>(~kNameKey);
+  static_assert(decode_name_byte(0x12) == (0x12 ^ kMask));
   for (size_t i = 0; i < stored.size(); i++) {
-    plain[i] = static_cast<char>(decode_name_byte(stored[i]));
+    plain[i] = static_cast<char>(stored[i] ^ kMask);
   }
 }
 

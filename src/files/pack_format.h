@@ -76,6 +76,7 @@ bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size);
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size);
 
 void decode_pack_name(std::span<const uint8_t> stored, std::string& plain);
+void decode_pack_name(std::span<const uint8_t> stored, char* plain);  // stored.size() bytes
 void encode_pack_name(std::string_view plain, uint8_t* stored);
 
 }  // namespace mv

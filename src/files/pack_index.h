@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/files_state.h"
 
@@ -28,13 +29,18 @@ int scan_pack_folders(Engine& engine);
 int register_pack(Engine& engine, const std::string& path, const std::filesystem::path& native,
                   uint64_t base_offset, bool update);
 
-// Hides the entries replaced by update packs (their hash becomes 0, or 1 when it was 0) and finds
-// a name that repeats outside them. `index` holds the entries in registration order. Returns the
-// number of the repeating entry, or -1 when there is none.
-int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs);
+// Entry numbers ordered by hash, equal hashes in registration order.
+std::vector<uint32_t> order_by_hash(const std::vector<uint32_t>& hashes);
 
-// Orders the entries by hash, ties in registration order.
-void sort_pack_index(PackIndex& index);
+// Hides the entries replaced by update packs (their hash becomes 0, or 1 when it was 0) and finds
+// a name that repeats outside them. `index` holds the entries in registration order, `order` is
+// order_by_hash of its hashes. Returns the number of the repeating entry, or -1 when there is none.
+int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs,
+                               const std::vector<uint32_t>& order);
+
+// Orders the entries by hash, ties in registration order. `order` is the one given to
+// resolve_repeated_names, taken before it hid entries.
+void sort_pack_index(PackIndex& index, const std::vector<uint32_t>& order);
 
 // The position of the first entry whose hash is the CRC-32 of `name` and whose name equals it
 // ignoring case, or -1. Touches no file.

@@ -1,7 +1,8 @@
 // Reading the registered packs' entry tables into the index.
 #include <new>
 
-#include "common/checksum.h"
+#include "common/byte_reader.h"
+#include "files/pack_keys.h"
 #include "common/sjis.h"
 #include "files/pack_errors.h"
 #include "files/pack_file.h"
@@ -53,27 +54,41 @@ int add_pack_entries(Engine& engine, int32_t pack_number) {
   }
   f.reset();
 
-  ByteReader reader(table);
-  std::string name;
-  PackEntryInfo entry;
+  // Each entry's bounds are checked once; the fields are then read in place.
+  PackIndex& index = files.index;
+  const uint8_t* p = table.data();
+  const uint8_t* const end = p + table.size();
   for (uint32_t i = 0; i < header.entry_count; i++) {
-    if (!read_pack_entry(reader, kPackHeaderSize, name, entry)) {
+    const size_t left = static_cast<size_t>(end - p);
+    const uint8_t name_size = left >= kEntryFixedSize ? decode_name_length(p[4]) : 0;
+    if (left < kEntryFixedSize + size_t{name_size}) {
       report_damaged_pack(engine, pack.path, "an entry runs past the entry table");
       return -1;
     }
-    if (!entry_data_in_pack(entry.fields, pack_size)) {
+    const uint32_t hash = load_le32(p);
+    const uint32_t name_position = static_cast<uint32_t>(kPackHeaderSize + (p - table.data()) + 4);
+    const uint8_t* after_name = p + 5 + name_size;
+    const size_t name_offset = index.names.size();
+    index.names.resize(name_offset + name_size);
+    decode_pack_name({p + 5, name_size}, index.names.data() + name_offset);
+    const std::string_view name = std::string_view(index.names).substr(name_offset, name_size);
+    PackEntryFields fields;
+    fields.compression = after_name[1];
+    fields.plain_size = load_le32(after_name + 2);
+    fields.stored_size = load_le32(after_name + 6);
+    fields.data_offset = load_le32(after_name + 10);
+    if (!entry_data_in_pack(fields, pack_size)) {
       report_damaged_entry(engine, pack.path, name, "its data lies beyond the end of the pack");
       return -1;
     }
-    if (sjis_equal_ignore_case(name, kSettingsScriptName)) {
+    if (name_size == kSettingsScriptName.size() &&
+        sjis_equal_ignore_case(name, kSettingsScriptName)) {
       files.packed_settings = true;
     }
-    PackIndex& index = files.index;
-    index.hashes.push_back(entry.hash);
-    index.entries.push_back({pack_number, entry.name_position,
-                             static_cast<uint32_t>(index.names.size()),
-                             static_cast<uint8_t>(name.size()), entry.type});
-    index.names += name;
+    index.hashes.push_back(hash);
+    index.entries.push_back({pack_number, name_position, static_cast<uint32_t>(name_offset),
+                             name_size, after_name[0]});
+    p += kEntryFixedSize + name_size;
   }
   return 0;
 }
@@ -92,17 +107,19 @@ int build_index(Engine& engine) {
   files.index = {};
   files.index.hashes.reserve(files.entry_total);
   files.index.entries.reserve(files.entry_total);
+  files.index.names.reserve(size_t{files.entry_total} * 32);
   for (size_t p = 0; p < files.packs.size(); p++) {
     if (add_pack_entries(engine, static_cast<int32_t>(p)) != 0) {
       return -1;
     }
   }
-  int64_t repeated = resolve_repeated_names(files.index, files.packs);
+  const std::vector<uint32_t> order = order_by_hash(files.index.hashes);
+  int64_t repeated = resolve_repeated_names(files.index, files.packs, order);
   if (repeated >= 0) {
     report(engine, 104150, 0, {pack_entry_name(files.index, static_cast<size_t>(repeated))});
     return -1;
   }
-  sort_pack_index(files.index);
+  sort_pack_index(files.index, order);
   return 0;
 }
 

@@ -1,9 +1,14 @@
 // Writes pack archives: hashed and scrambled names, zlib streams, Adler-32 checksums and, when
-// asked, recovery records. Used by the pack tool and by tests that need real packs.
+// asked, recovery records. Entries stream through in chunks, compressed on worker threads, so
+// memory stays bounded whatever the size of the tree; the bytes written never depend on the
+// number of threads. Used by the pack tool, the script compiler and tests that need real packs.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv {
@@ -13,16 +18,40 @@ struct PackSource {
   std::vector<uint8_t> data;
 };
 
+// An entry read while the pack is written.
+struct PackInput {
+  std::string name;  // canonical
+  uint64_t size = 0;
+  // Reads out.size() bytes at `offset` of the entry. Called front to back, and once more from the
+  // start for a large entry that turns out not to shrink. False with `error` set on a failure.
+  std::function<bool(uint64_t offset, std::span<uint8_t> out, std::string& error)> read;
+};
+
+// Where the pack goes. Each call returns false with `error` set on a failure.
+struct PackOutput {
+  std::function<bool(std::span<const uint8_t> bytes, std::string& error)> append;
+  // Writes over bytes already written, leaving the end where it is.
+  std::function<bool(uint64_t position, std::span<const uint8_t> bytes, std::string& error)>
+      write_at;
+  // Moves the end back to `size`; later appends continue there.
+  std::function<bool(uint64_t size, std::string& error)> cut;
+};
+
 struct PackWriteOptions {
   bool store = false;     // never compress
   int level = 6;          // zlib level 1 to 9; 0 stores
   bool recovery = false;  // write recovery records
   int32_t version = 234;
+  int threads = 0;  // compressing threads; 0 compresses on the caller's thread
 };
 
-// Builds the pack in `out`, entries in name order. A file is stored as is when compressing does
-// not make it smaller. False with `error` set when the input cannot be packed (a bad or repeated
-// name, too many files, a pack beyond 4 GiB).
+// Writes the pack, entries in name order. A file is stored as is when compressing does not make
+// it smaller. False with `error` set when the input cannot be packed (a bad or repeated name, too
+// many files, a pack beyond 4 GiB), cannot be read, or the output fails.
+bool write_pack_stream(std::vector<PackInput> inputs, const PackWriteOptions& options,
+                       const PackOutput& output, std::string& error);
+
+// The same for files already in memory, into `out`.
 bool write_pack(std::vector<PackSource> files, const PackWriteOptions& options,
                 std::vector<uint8_t>& out, std::string& error);
 

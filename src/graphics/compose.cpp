@@ -130,9 +130,6 @@ int compose_slot(Engine& engine, Node* node, DisplayObject& layer, const Slot& s
     start = node->first_child;
   }
   for (Node* c = start; c != nullptr; c = c->next_sibling) {
-    if (c->kind == kNodeGroup && compose_layer(engine, c, true) != 0) {
-      return -1;
-    }
     const DisplayObject* o = display_object(c);
     if (o != nullptr && drawn(*o, s) && draw_child(engine, layer, c, *o, s) != 0) {
       return -1;
@@ -151,6 +148,14 @@ int compose_layer(Engine& engine, Node* node, bool nested) {
   layer->alpha_channel = nested ? 0 : 1;
   if (layer->pixels.empty()) {
     return 0;
+  }
+  // Every child layer first, each once a frame, whether or not a slot here reaches it: a layer
+  // hidden under a covering sibling, invisible or off the slots still takes its changes, so
+  // that it is never stale when it shows again.
+  for (Node* c = node->first_child; c != nullptr; c = c->next_sibling) {
+    if (c->kind == kNodeGroup && compose_layer(engine, c, true) != 0) {
+      return -1;
+    }
   }
   for (int i = 0; i < kDirtySlots; i++) {
     if (layer->dirty_valid[i] == 0) {

@@ -7,7 +7,8 @@ namespace mv {
 struct Engine;
 struct Node;
 
-// Composes the dirty rectangles of the layer at `node`. A nested layer is then blended into its
+// Composes every child layer of the layer at `node` (each once), then the layer's dirty
+// rectangles from its children. A nested layer is then blended into its
 // parent as an opaque picture; a top-level one keeps its alpha. 0, or -1 after a report (a rule
 // picture of another size, a bad rule path) or a refused job.
 int compose_layer(Engine& engine, Node* node, bool nested);

@@ -2,12 +2,13 @@
 
 #include <new>
 #include <system_error>
-#include <thread>
 
-#include "core/logs.h"
-#include "core/errors.h"
 #include "core/engine.h"
+#include "core/errors.h"
+#include "core/logs.h"
+#include "files/engine_settings.h"
 #include "graphics/graphics_state.h"
+#include "platform/processors.h"
 
 namespace mv {
 
@@ -30,9 +31,10 @@ bool start_compositor(Engine& engine, int worker_setting) {
     CompositorHandle c(new Compositor, delete_compositor);
     c->blender = compositor::make_blender(
         compositor::select_fast_rows(compositor::detect_cpu_features()));
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
     c->pool = std::make_unique<compositor::WorkerPool>(
-        *c->blender, compositor::compositor_worker_count(worker_setting, processors));
+        *c->blender,
+        compositor::compositor_worker_count(worker_setting, platform::available_processors(),
+                                            engine.settings->processor_use));
     engine.graphics->compositor = std::move(c);
   } catch (const std::bad_alloc&) {
     report(engine, kErrNoMemory, 1);

@@ -16,8 +16,10 @@ struct Compositor {
   std::unique_ptr<compositor::WorkerPool> pool;
 };
 
-// Builds the tables for the best row set this processor has and starts
-// min(worker_setting, processors) workers (at least 1). Replaces a compositor already running.
+// Builds the tables for the best row set this processor has and starts the workers: one (the
+// composing thread alone) unless the settings file switches processor use on, then
+// min(worker_setting, processors this process may use), at least 1. Replaces a compositor
+// already running.
 // False after reporting 100010.
 bool start_compositor(Engine& engine, int worker_setting);
 

@@ -112,6 +112,19 @@ bool resize_layer_pixels(Engine& engine, DisplayObject& object, int32_t width, i
   return true;
 }
 
+namespace {
+
+constexpr char kMainRootName[] = "W0";
+
+void attach_main_window_root(Engine& engine, Node* layer_node, DisplayObject& layer) {
+  layer.window_root = 1;
+  DisplayWindow& main_window = engine.graphics->windows[0];
+  main_window.root = layer_node;
+  main_window.shown = true;
+}
+
+}  // namespace
+
 Node* create_layer(Engine& engine, std::string_view path, int32_t width, int32_t height,
                    int64_t key) {
   Node* node = create_node_at(engine, path, engine.trees.display.root, kNodeGroup, key);
@@ -125,13 +138,18 @@ Node* create_layer(Engine& engine, std::string_view path, int32_t width, int32_t
     free_node(engine.trees.store, node);
     return nullptr;
   }
+  // A script that deleted the main window's root and makes it again gets its picture back.
+  if (node->parent == engine.trees.display.root && node->name == kMainRootName &&
+      engine.graphics->windows[0].root == nullptr) {
+    attach_main_window_root(engine, node, *layer);
+  }
   mark_self_dirty(node);
   return node;
 }
 
 bool create_display_roots(Engine& engine, int32_t width, int32_t height) {
   Node* root = engine.trees.display.root;
-  Node* w0 = root != nullptr ? find_named_child(engine, root, "W0", kNodeGroup) : nullptr;
+  Node* w0 = root != nullptr ? find_named_child(engine, root, kMainRootName, kNodeGroup) : nullptr;
   if (w0 == nullptr) {
     report(engine, kErrInternalObjectMissing, 1);
     return false;
@@ -148,10 +166,7 @@ bool create_display_roots(Engine& engine, int32_t width, int32_t height) {
     return false;
   }
   mark_self_dirty(w0);
-  layer->window_root = 1;
-  DisplayWindow& main_window = engine.graphics->windows[0];
-  main_window.root = w0;
-  main_window.shown = true;
+  attach_main_window_root(engine, w0, *layer);
   return true;
 }
 

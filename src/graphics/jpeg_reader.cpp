@@ -1,6 +1,8 @@
 // The JPEG reader: libjpeg-turbo reading from the loaded bytes through a bounded source. The
 // library writes blue, green, red, alpha 255 straight into the pixels (its own vector colour
 // conversion): the same bytes as converting its RGB or grey output, without the extra pass.
+// CMYK and YCCK files (from image editors) are read as CMYK into the pixels and turned into
+// colours in place.
 //
 // libjpeg leaves its errors by longjmp. Only the two stage functions below call setjmp, and they
 // hold nothing with a destructor, so a jump never skips C++ clean-up.
@@ -124,11 +126,39 @@ bool read_header(JpegJob& job) {
   return true;
 }
 
+bool is_cmyk(const JpegJob& job) {
+  return job.cinfo.jpeg_color_space == JCS_CMYK || job.cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// (a b + 127) / 255, rounded to nearest.
+uint8_t times(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+// One row of CMYK samples becomes blue, green, red, alpha 255 in place. With an Adobe marker the
+// samples are stored inverted (255 is no ink), as Adobe's programs write them; without one they
+// are plain ink amounts.
+void cmyk_to_bgra(uint8_t* row, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; x++) {
+    uint8_t* p = row + size_t{x} * 4;
+    int c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    p[0] = times(y, k);
+    p[1] = times(m, k);
+    p[2] = times(c, k);
+    p[3] = 255;
+  }
+}
+
 bool read_rows(JpegJob& job, uint8_t* pixels, size_t stride) {
   if (setjmp(job.jump)) {
     return false;
   }
-  job.cinfo.out_color_space = JCS_EXT_BGRA;
+  const bool cmyk = is_cmyk(job);
+  job.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(&job.cinfo);
   if (job.cinfo.output_components != 4 || job.cinfo.output_width != job.cinfo.image_width ||
       job.cinfo.output_height != job.cinfo.image_height) {
@@ -142,7 +172,10 @@ bool read_rows(JpegJob& job, uint8_t* pixels, size_t stride) {
     for (JDIMENSION i = 0; i < count; i++) {
       rows[i] = pixels + (job.cinfo.output_scanline + i) * stride;
     }
-    jpeg_read_scanlines(&job.cinfo, rows, count);
+    const JDIMENSION got = jpeg_read_scanlines(&job.cinfo, rows, count);
+    for (JDIMENSION i = 0; cmyk && i < got; i++) {
+      cmyk_to_bgra(rows[i], job.cinfo.output_width, job.cinfo.saw_Adobe_marker != 0);
+    }
   }
   job.rows_done = true;
   jpeg_finish_decompress(&job.cinfo);

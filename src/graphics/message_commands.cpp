@@ -47,7 +47,7 @@ int8_t command_message_append(Engine& engine) {
   }
   std::string_view text(reinterpret_cast<const char*>(script.expressions.data()) + offset, length);
   MessageWindow& window = *engine.message;
-  if (window.characters.size() + text.size() >= kAppendLimit) {
+  if (window.characters.size() + text.size() >= kAppendLimit || !message_items_fit(window, text)) {
     report_in_script(engine, kErrQueueFull, 1);
     return -1;
   }
@@ -66,15 +66,20 @@ int8_t command_message_end(Engine& engine) {
     task->message_markers[1] = load_le32(record + 4);
   }
   MessageWindow& window = *engine.message;
+  bool room = true;
   if (window.mode != 0) {
-    if (window.end_click != 0) append_message_control(window, 'C');
-    if (window.end_newline != 0) append_message_control(window, 'R');
-    if (window.end_page != 0) append_message_control(window, 'P');
+    if (window.end_click != 0) room = append_message_control(window, 'C') && room;
+    if (window.end_newline != 0) room = append_message_control(window, 'R') && room;
+    if (window.end_page != 0) room = append_message_control(window, 'P') && room;
   } else {
     window.reset_pending = 1;
   }
-  append_message_control(window, 'E');
+  room = append_message_control(window, 'E') && room;
+  // The message is shown even when its end codes found no room.
   task->message_wait = 1;
+  if (!room) {
+    report_in_script(engine, kErrQueueFull, 1);
+  }
   return -1;
 }
 

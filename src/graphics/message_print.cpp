@@ -46,7 +46,8 @@ int8_t command_message_print(Engine& engine) {
     return -1;
   }
   MessageWindow& window = *engine.message;
-  if (window.characters.size() + value.size() > MessageWindow::kCharacterLimit) {
+  if (window.characters.size() + value.size() > MessageWindow::kCharacterLimit ||
+      !message_items_fit(window, value)) {
     report_in_script(engine, kErrQueueFull, 1);
     return -1;
   }

@@ -14,6 +14,7 @@ namespace mv {
 namespace {
 
 constexpr int32_t kErrNoObject = 101250;
+constexpr int32_t kErrQueueFull = 102000;
 
 bool flag(const DecodedArguments& args, int id) { return args.given(id) && args.of(id).number == 1; }
 
@@ -85,8 +86,9 @@ int8_t command_message_set(Engine& engine) {
     w.char_delay = value(args, message_set_arg::delay);
   }
   int8_t result = 0;
+  bool room = true;
   if (flag(args, message_set_arg::click)) {
-    append_message_control(w, 'C');
+    room = append_message_control(w, 'C');
     if (w.mode != 0) {
       result = 1;  // the task waits for the click from the next frame on
     }
@@ -100,8 +102,12 @@ int8_t command_message_set(Engine& engine) {
                   {message_set_arg::page_break, 'p'}};
   for (const auto& c : controls) {
     if (flag(args, c.id)) {
-      append_message_control(w, c.code);
+      room = append_message_control(w, c.code) && room;
     }
+  }
+  if (!room) {
+    report_in_script(engine, kErrQueueFull, 1);
+    result = -1;
   }
   if (flag(args, message_set_arg::reset)) {
     w.reset_pending = 1;

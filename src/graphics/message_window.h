@@ -1,6 +1,6 @@
 // The message window: the one engine-wide record that collects a message's characters and
-// control codes (and later reveals them one at a time on its target sprite). Commands append to
-// it; the text drawing reads it.
+// control codes, and reveals them over the following frames on its target sprite
+// (message_step.cpp). Commands append to it.
 #pragma once
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/sjis.h"
 
 namespace mv {
 
@@ -25,6 +27,8 @@ struct MessageItemStyle {
 
 struct MessageWindow {
   static constexpr size_t kBufferSize = 8192;
+  // Items (characters and control codes) a message holds at most.
+  static constexpr size_t kItemLimit = 8192;
   // Characters must stay below this many bytes (the buffer keeps room for its terminator).
   static constexpr size_t kCharacterLimit = 8189;
 
@@ -41,6 +45,8 @@ struct MessageWindow {
   int32_t bottom_colour = -1;
   uint8_t bold = 0, blend = 0, smooth = 1;
   uint8_t waiting = 0, reset_pending = 0, restart_timer = 0;
+  uint8_t fast_forward = 0;
+  uint32_t last_shown = 0;  // frame time the character timer counts from
   std::array<int32_t, 4> advance_keys{kNoKey, kNoKey, kNoKey, kNoKey};
   std::array<int32_t, 4> skip_keys{kNoKey, kNoKey, kNoKey, kNoKey};
 
@@ -50,6 +56,9 @@ struct MessageWindow {
   int32_t next_item = 0;
   int32_t next_character = 0;
 
+  // The hold counter of a key number (input, installed by the ui); null: no key is ever held.
+  int64_t (*key_hold)(Engine& engine, int64_t key_number) = nullptr;
+
   MessageItemStyle current_style(uint16_t delay) const {
     return {static_cast<uint16_t>(font_size), static_cast<uint16_t>(line_size), delay, top_colour,
             bottom_colour, bold};
@@ -57,17 +66,35 @@ struct MessageWindow {
 };
 
 // Appends one character (one byte, or two for a double-byte character) with the current style.
-inline void append_message_character(MessageWindow& w, std::string_view character) {
+// False, with nothing appended, when the message already holds kItemLimit items.
+inline bool append_message_character(MessageWindow& w, std::string_view character) {
+  if (w.stream.size() >= MessageWindow::kItemLimit) {
+    return false;
+  }
   bool wide = character.size() == 2;
   w.characters.append(character);
   w.stream += wide ? '2' : '1';
   w.styles.push_back(w.current_style(static_cast<uint16_t>(wide ? w.char_delay : w.char_delay / 2)));
+  return true;
 }
 
-// Appends a control item ('C', 'E', 'P', 'p', 'R', 'r') with the current style.
-inline void append_message_control(MessageWindow& w, char code) {
+// Whether every character of text fits among the items still free.
+inline bool message_items_fit(const MessageWindow& w, std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += sjis_char_size(text, i)) {
+    count++;
+  }
+  return w.stream.size() + count <= MessageWindow::kItemLimit;
+}
+
+// Appends a control item ('C', 'E', 'P', 'p', 'R', 'r') with the current style; false as above.
+inline bool append_message_control(MessageWindow& w, char code) {
+  if (w.stream.size() >= MessageWindow::kItemLimit) {
+    return false;
+  }
   w.stream += code;
   w.styles.push_back(w.current_style(0));
+  return true;
 }
 
 // Clears the message when a reset is pending; the target (GraphicsState::message_target) stays.
@@ -75,6 +102,7 @@ void reset_message(MessageWindow& w);
 
 int8_t command_message_end(Engine& engine);     // 63
 int8_t command_message_set(Engine& engine);     // 79
+int8_t command_message_get(Engine& engine);     // 80
 int8_t command_message_print(Engine& engine);   // 85
 int8_t command_message_append(Engine& engine);  // 90
 

@@ -17,12 +17,19 @@ struct WallTime {
   int millisecond = 0;  // 0..999
 };
 
+// The local time now, from the system; what log headers show whatever clock the engine runs on.
+WallTime local_time_now();
+
+// Seconds added to a calendar time (no time zone or daylight saving: the time as written).
+WallTime add_seconds(const WallTime& t, int64_t seconds);
+
 class Clock {
  public:
   virtual ~Clock() = default;
   // Milliseconds since an arbitrary start; wraps like a 32-bit multimedia clock. Called very often.
   virtual uint32_t now_ms() = 0;
   virtual void sleep_ms(uint32_t ms) = 0;
+  // The calendar time scripts see.
   virtual WallTime wall_time() = 0;
 };
 

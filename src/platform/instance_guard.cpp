@@ -135,48 +135,76 @@ bool InstanceGuard::prepare_folder() {
   return true;
 }
 
-LockResult InstanceGuard::lock_file(const std::string& path, int& fd) {
+// True when `fd` is still the file at `path` (its holder did not remove it meanwhile).
+static bool still_at_path(int fd, const std::string& path) {
+  struct stat held;
+  struct stat named;
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+LockResult InstanceGuard::lock_file(const std::string& path, int& fd, int wait_ms) {
   if (fd >= 0) {
     return LockResult::Taken;
   }
-  // Close-on-exec: a relaunched or spawned program must not inherit the lock.
-  int f = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (f < 0) {
-    error_ = "cannot open the lock file " + path + ": " + errno_text(errno);
-    return LockResult::Unavailable;
-  }
-  int r;
-  do {
-    r = flock(f, LOCK_EX | LOCK_NB);
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) {
+  constexpr int kPollMs = 5;
+  for (int waited = 0;; ) {
+    // Close-on-exec: a relaunched or spawned program must not inherit the lock.
+    int f = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (f < 0) {
+      error_ = "cannot open the lock file " + path + ": " + errno_text(errno);
+      return LockResult::Unavailable;
+    }
+    int r;
+    do {
+      r = flock(f, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r == 0 && still_at_path(f, path)) {
+      fd = f;
+      return LockResult::Taken;
+    }
     int err = errno;
     close(f);
-    if (err == EWOULDBLOCK) {
+    if (r == 0) {
+      continue;  // locked a file its holder had just removed: lock the new one
+    }
+    if (err != EWOULDBLOCK) {
+      error_ = "cannot lock " + path + ": " + errno_text(err);
+      return LockResult::Unavailable;
+    }
+    if (waited >= wait_ms) {
       return LockResult::HeldElsewhere;
     }
-    error_ = "cannot lock " + path + ": " + errno_text(err);
-    return LockResult::Unavailable;
+    usleep(kPollMs * 1000);
+    waited += kPollMs;
   }
-  fd = f;
-  return LockResult::Taken;
 }
 
-LockResult InstanceGuard::take_startup_guard() {
+// Removed while still locked, so no other start can be holding this very file.
+void InstanceGuard::unlock_file(const std::string& path, int& fd) {
+  if (fd >= 0) {
+    unlink(path.c_str());
+    close_fd(fd);
+  }
+}
+
+LockResult InstanceGuard::take_startup_guard(int wait_ms) {
   if (!prepare_folder()) {
     return LockResult::Unavailable;
   }
-  return lock_file(folder_ + "/" + kStartupGuardName + ".lock", startup_fd_);
+  startup_path_ = folder_ + "/" + kStartupGuardName + ".lock";
+  return lock_file(startup_path_, startup_fd_, wait_ms);
 }
 
-void InstanceGuard::release_startup_guard() { close_fd(startup_fd_); }
+void InstanceGuard::release_startup_guard() { unlock_file(startup_path_, startup_fd_); }
 
 LockResult InstanceGuard::claim_instance(std::string_view instance_name) {
   if (!prepare_folder()) {
     return LockResult::Unavailable;
   }
   std::string base = folder_ + "/" + hashed_name(instance_name);
-  LockResult result = lock_file(base + ".lock", instance_fd_);
+  instance_path_ = base + ".lock";
+  LockResult result = lock_file(instance_path_, instance_fd_, 0);
   if (result == LockResult::HeldElsewhere) {
     send_raise_request(base + ".sock");
   } else if (result == LockResult::Taken && listen_fd_ < 0) {
@@ -220,7 +248,7 @@ void InstanceGuard::release_instance() {
     unlink(socket_path_.c_str());  // before the lock goes, while the file is still ours
     socket_path_.clear();
   }
-  close_fd(instance_fd_);
+  unlock_file(instance_path_, instance_fd_);
 }
 
 // Reads what the peer has sent so far; true once the connection is finished with (request seen,

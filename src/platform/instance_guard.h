@@ -5,11 +5,15 @@
 // the front.
 //
 // The start-up order:
-//   take_startup_guard() != Taken  -> exit 0 at once, no message
+//   take_startup_guard(wait)       -> waits while another start holds it
 //   claim_instance(name) != Taken  -> release_startup_guard(), exit 0 (the raise request is sent)
 //   release_startup_guard()
 //   ... run; the event pump asks take_raise_request() every pass ...
 //   release_instance() before a relaunch (the destructor releases everything too)
+//
+// Lock and socket files are removed when released. A start that was waiting on a file that its
+// holder removed meanwhile opens the new one and locks again, so two starts never hold two
+// different files of the same name.
 #pragma once
 
 #include <string>
@@ -24,6 +28,9 @@ enum class LockResult {
   Unavailable,    // the lock file could not be made; error() says why
 };
 
+// Long enough for another start to finish its check on a slow machine.
+inline constexpr int kStartupGuardWaitMs = 10000;
+
 class InstanceGuard {
  public:
   // An empty folder means the user's runtime folder: $XDG_RUNTIME_DIR, else a private folder
@@ -33,8 +40,9 @@ class InstanceGuard {
   InstanceGuard(const InstanceGuard&) = delete;
   InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-  // Never waits. Once per run.
-  LockResult take_startup_guard();
+  // Waits up to `wait_ms` while another start holds the guard (HeldElsewhere after that). Once
+  // per run.
+  LockResult take_startup_guard(int wait_ms = kStartupGuardWaitMs);
   void release_startup_guard();
 
   // Claims the game named by its instance name. HeldElsewhere: the game is already running and
@@ -59,7 +67,8 @@ class InstanceGuard {
   };
 
   bool prepare_folder();
-  LockResult lock_file(const std::string& path, int& fd);
+  LockResult lock_file(const std::string& path, int& fd, int wait_ms);
+  void unlock_file(const std::string& path, int& fd);
   void listen_for_raise(const std::string& path);
   bool read_pending(Pending& p);
 
@@ -68,6 +77,8 @@ class InstanceGuard {
   std::string error_;
   int startup_fd_ = -1;
   int instance_fd_ = -1;
+  std::string startup_path_;
+  std::string instance_path_;
   int listen_fd_ = -1;
   std::string socket_path_;
   std::vector<Pending> pending_;

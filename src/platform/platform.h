@@ -2,11 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fonts/font_system.h"
 #include "platform/input_device.h"
 #include "platform/instance_guard.h"
 #include "platform/registry.h"
@@ -20,6 +23,8 @@ struct PlatformOptions {
   bool real_clock = false;     // headless: the process's own clock instead of the virtual one
   std::string input_script;    // headless: scripted input (docs/keys.md); empty for none
   std::string runtime_folder;  // instance guard files; empty for the user's runtime folder
+  bool dialogs_to_stderr = false;  // headless: print every box and dialog on stderr too
+  std::optional<WallTime> start_time;  // headless, virtual clock: the calendar time at start
 };
 
 // Members are destroyed bottom-up: input and windows go before the guard they poll.
@@ -33,6 +38,9 @@ struct Platform {
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;
+  // Made when the engine builds its font list, from `font_files` (empty: the installed fonts).
+  std::unique_ptr<fonts::FontSystem> fonts;
+  std::vector<std::string> font_files;
 };
 
 // Tries the backends in order and keeps the first that starts: SDL (skipped with --headless;

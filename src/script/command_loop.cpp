@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kErrIndexBeyondTable = 900070;
 constexpr int32_t kErrRunaway = 900090;
+constexpr int32_t kErrRunawayTime = 900091;
+constexpr uint64_t kWatchTimeEvery = 1024;  // commands between two looks at the clock
 constexpr int32_t kErrNoHandler = 900050;
 
 // [デバッグ機能]
@@ -39,23 +41,21 @@ bool main_window_active(Engine& engine) {
   return hooks.main_window_active == nullptr || hooks.main_window_active(engine);
 }
 
-// Blocks inside the command while the main window is inactive, then runs it.
+// While the main window is inactive the command waits: its task's turn ends before it, and it
+// runs in the first pass after the window is active again. Frames go on meanwhile, paced on the
+// platform clock, so window events are still handled, a frame limit still ends the run and no
+// loop spins.
 int8_t pause_wrapper(Engine& engine, uint8_t command) {
-  const CommandLoopHooks& hooks = engine.script->loop.hooks;
+  ScriptState& s = *engine.script;
   FrameClock& fc = engine.frame_clock;
-  while (fc.paused != 0) {
-    update_pause(fc, *engine.platform.clock, main_window_active(engine));
-    if (hooks.pump_events != nullptr && !hooks.pump_events(engine)) {
-      engine.flags.running = false;
-    }
-    if (!engine.flags.running || engine.flags.halted) {
-      return 1;
-    }
-    if (fc.paused != 0) {
-      engine.platform.clock->sleep_ms(10);
-    }
+  update_pause(fc, *engine.platform.clock, main_window_active(engine));
+  if (fc.paused == 0) {
+    return plain_handler(engine, command);
   }
-  return plain_handler(engine, command);
+  if (s.current_task != nullptr) {
+    s.current_task->command_index = s.current_command_index;
+  }
+  return 1;
 }
 
 // Moving the mouse through all four screen corners asks whether to end the program.
@@ -91,15 +91,37 @@ void corner_check(Engine& engine) {
   }
 }
 
-// A task that never yields would hang the frame for good; past a count no real game reaches the
-// watchdog stops it with its script and line instead.
-bool runaway(Engine& engine) {
+// A task that never yields would hang the frame for good; past a count no real game reaches, or
+// past the time limit, the watchdog stops it with its script and line instead.
+bool runaway(Engine& engine, bool yielded) {
   CommandLoopState& loop = engine.script->loop;
-  if (loop.watchdog_commands == 0 || ++loop.commands_since_yield < loop.watchdog_commands) {
+  const uint64_t limit = loop.watchdog_commands;
+  ++loop.frame_commands;
+  if (!yielded) {
+    ++loop.commands_since_yield;
+  }
+  if (limit != 0 && (loop.commands_since_yield >= limit || loop.frame_commands >= limit)) {
+    std::string count = std::to_string(limit);
+    report_in_script(engine, kErrRunaway, 1, {count, count});
+    return true;
+  }
+  if (loop.watchdog_ms == 0 || loop.frame_commands % kWatchTimeEvery != 0) {
     return false;
   }
-  std::string count = std::to_string(loop.watchdog_commands);
-  report_in_script(engine, kErrRunaway, 1, {count, count});
+  const uint32_t now = engine.platform.clock->now_ms();
+  const uint32_t since_last_look = now - loop.last_look_ms;
+  loop.last_look_ms = now;
+  if (since_last_look >= loop.watchdog_ms) {
+    // So long for a few commands: one of them waited for the player (a dialog). Count anew.
+    loop.watch_start_ms = now;
+    return false;
+  }
+  const uint32_t elapsed = now - loop.watch_start_ms;
+  if (elapsed < loop.watchdog_ms) {
+    return false;
+  }
+  report_in_script(engine, kErrRunawayTime, 1,
+                   {std::to_string(elapsed), std::to_string(loop.watchdog_ms)});
   return true;
 }
 
@@ -126,7 +148,7 @@ void run_task_commands(Engine& engine, TaskRecord& task) {
     if (debug_enabled(s.config)) {
       corner_check(engine);
     }
-    if (s.last_result == 0 && runaway(engine)) {
+    if (runaway(engine, s.last_result != 0) && s.last_result == 0) {
       s.last_result = -1;
     }
   }
@@ -144,6 +166,13 @@ bool waiting(Engine& engine, TaskRecord& task) {
 }
 
 }  // namespace
+
+void start_frame_watch(Engine& engine) {
+  CommandLoopState& loop = engine.script->loop;
+  loop.frame_commands = 0;
+  loop.watch_start_ms = engine.platform.clock ? engine.platform.clock->now_ms() : 0;
+  loop.last_look_ms = loop.watch_start_ms;
+}
 
 int8_t default_command_handler(Engine& engine) {
   report_in_script(engine, kErrNoHandler, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace mv {
@@ -15,14 +16,20 @@ const char kUsage[] =
     "\n"
     "options:\n"
     "  --headless              run without a window (also chosen when no display exists)\n"
-    "  --frames N              stop after N frames\n"
-    "  --input FILE            scripted input for the headless backend (see docs/keys.md)\n"
-    "  --dump-frame N:FILE     write the picture after frame N as a PNG ('last' for the end)\n"
-    "  --real-clock            headless: run on the real clock\n"
+    "  --frames N              stop after N frames (N from 1)\n"
+    "  --input FILE            scripted input; headless runs only (see docs/keys.md)\n"
+    "  --dump-frame N:FILE     write the picture after frame N (from 1) as a PNG ('last' for\n"
+    "                          the end); a frame the run never reaches is an error\n"
+    "  --real-clock            headless: run on the real clock and the real date\n"
     "  --virtual-clock         headless: run on a virtual clock that moves only when the\n"
     "                          engine waits (the default)\n"
-    "  --workers N             use at most N compositor threads (default 2)\n"
+    "  --start-time TIME       virtual clock: the date scripts see at the start, as\n"
+    "                          YYYY-MM-DDTHH:MM:SS (default 2000-01-01T00:00:00)\n"
+    "  --workers N             use at most N compositor threads, the composing one included\n"
+    "                          (default 2), when mvcfg.dat switches processor use on\n"
     "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
+    "  --watchdog-ms MS        real clock: stop a frame whose commands run MS milliseconds\n"
+    "                          (default 5000; 0: never)\n"
     "  --allow-outside-files   let the game's scripts read, write and start files outside\n"
     "                          the game's folders (only for games you trust)\n"
     "  --help                  show this help and exit\n"
@@ -34,6 +41,24 @@ bool parse_number(const std::string& text, int64_t& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
+}
+
+// YYYY-MM-DDTHH:MM:SS, each field in its calendar range.
+bool parse_start_time(const std::string& text, platform::WallTime& t) {
+  int fields[6] = {};
+  int consumed = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &fields[0], &fields[1], &fields[2],
+                  &fields[3], &fields[4], &fields[5], &consumed) != 6 ||
+      consumed != 19) {
+    return false;
+  }
+  t = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  return t.year >= 1970 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+         t.day <= kDays[t.month - 1] && (t.month != 2 || t.day <= 28 || leap) && t.hour <= 23 &&
+         t.minute <= 59 && t.second <= 59;
 }
 
 // The start-up switches the game's first argument may be; anything else first is the game folder.
@@ -83,11 +108,22 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
     } else if (a == "--virtual-clock") {
       o.virtual_clock = true;
     } else if (a == "--frames") {
-      if (!number(o.frames, 0)) return false;
+      if (!number(o.frames, 1)) return false;
     } else if (a == "--allow-outside-files") {
       o.allow_outside_files = true;
     } else if (a == "--watchdog") {
       if (!number(o.watchdog, 0)) return false;
+    } else if (a == "--watchdog-ms") {
+      if (!number(o.watchdog_ms, 0)) return false;
+    } else if (a == "--start-time") {
+      std::string text;
+      platform::WallTime t;
+      if (!value(text)) return false;
+      if (!parse_start_time(text, t)) {
+        error = "--start-time takes YYYY-MM-DDTHH:MM:SS from 1970 on, not '" + text + "'";
+        return false;
+      }
+      o.start_time = t;
     } else if (a == "--workers") {
       int64_t n = 0;
       if (!number(n, 1)) return false;
@@ -100,8 +136,9 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       size_t colon = text.find(':');
       FrameDump dump;
       if (colon == std::string::npos || colon + 1 == text.size() ||
-          (text.substr(0, colon) != "last" && !parse_number(text.substr(0, colon), dump.frame))) {
-        error = "--dump-frame takes N:FILE.png or last:FILE.png, not '" + text + "'";
+          (text.substr(0, colon) != "last" &&
+           (!parse_number(text.substr(0, colon), dump.frame) || dump.frame < 1))) {
+        error = "--dump-frame takes N:FILE.png (N from 1) or last:FILE.png, not '" + text + "'";
         return false;
       }
       dump.path = text.substr(colon + 1);
@@ -121,6 +158,10 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
   }
   if (o.real_clock && o.virtual_clock) {
     error = "--real-clock and --virtual-clock exclude each other";
+    return false;
+  }
+  if (o.real_clock && o.start_time) {
+    error = "--start-time sets the virtual clock's date; --real-clock runs on the real one";
     return false;
   }
   return true;

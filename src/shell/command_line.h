@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace mv {
 
 struct FrameDump {
-  int64_t frame = -1;  // after this frame tick; -1: after the last one
+  int64_t frame = -1;  // after this many frame ticks (from 1); -1: after the last one
   std::string path;
 };
 
@@ -18,10 +21,12 @@ struct RunOptions {
   bool headless = false;
   bool real_clock = false;
   bool virtual_clock = false;
-  int64_t frames = -1;  // stop after this many frame ticks; -1 runs until the game ends
+  int64_t frames = -1;  // stop after this many frame ticks (at least 1); -1 runs until the game ends
   std::string input_script;
   std::vector<FrameDump> dumps;
   int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
+  int64_t watchdog_ms = -1;  // real-clock time one frame's commands may take; -1 default
+  std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start
   int32_t workers = 2;
   bool allow_outside_files = false;
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch

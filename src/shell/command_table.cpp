@@ -4,6 +4,7 @@
 #include "graphics/display_commands.h"
 #include "graphics/image_set.h"
 #include "graphics/message_window.h"
+#include "graphics/text_style.h"
 #include "save/save_commands.h"
 #include "script/flow_commands.h"
 #include "script/task_commands.h"
@@ -70,6 +71,9 @@ CommandTable make_command_table() {
   table[78].handler = command_task_get;
   table[63].handler = command_message_end;
   table[79].handler = command_message_set;
+  table[80].handler = command_message_get;
+  table[21].handler = command_text_style_set;
+  table[22].handler = command_text_style_get;
   table[85].handler = command_message_print;
   table[86].handler = command_wait;
   table[90].handler = command_message_append;

@@ -5,6 +5,7 @@
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "graphics/text_state.h"
 #include "save/save_state.h"
 #include "script/script_state.h"
 #include "shell/command_table.h"
@@ -22,6 +23,7 @@ void make_engine_states(Engine& engine) {
   engine.script->command_table = make_command_table();
   engine.graphics = make_owned<GraphicsState>();
   engine.message = make_owned<MessageWindow>();
+  engine.text = make_owned<TextState>();
   engine.ui = make_owned<UiState>();
   engine.save = make_owned<SaveState>();
   engine.system = make_owned<SystemState>();

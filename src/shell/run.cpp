@@ -1,8 +1,10 @@
 #include "shell/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/appended_archive.h"
 #include "graphics/display_object.h"
@@ -17,6 +19,7 @@
 #include "ui/window_procedure.h"
 #include "shell/engine_states.h"
 #include "shell/shell_state.h"
+#include "script/command_loop.h"
 #include "script/script_state.h"
 
 namespace mv {
@@ -26,6 +29,8 @@ namespace {
 // How long a game runs on a machine without a display when no frame count is given.
 constexpr int64_t kHeadlessDefaultFrames = 300;
 constexpr char kHeadlessDefaultDump[] = "morvel-last-frame.png";
+// What one frame's commands may take on a real clock before the watchdog stops them.
+constexpr uint32_t kWatchdogDefaultMs = 5000;
 
 std::string folder_with_slash(const std::filesystem::path& p) {
   std::string s = p.string();
@@ -45,6 +50,12 @@ bool set_paths(Engine& engine, const RunOptions& options, std::string& error) {
   std::filesystem::path absolute = std::filesystem::weakly_canonical(game, ec);
   if (ec || !std::filesystem::is_directory(absolute, ec)) {
     error = "the game folder '" + game.string() + "' does not exist";
+    return false;
+  }
+  std::filesystem::directory_iterator listing(absolute, ec);
+  if (ec) {
+    error = "the game folder '" + game.string() + "' cannot be read (" + ec.message() +
+            "); check its permissions";
     return false;
   }
   // A game folder holds what a shipped game keeps beside its executable: the engine settings,
@@ -69,7 +80,45 @@ bool dump_frame(Engine& engine, const std::string& path) {
   return true;
 }
 
-void main_loop(Engine& engine, const RunOptions& options, int64_t frames) {
+// The dumps asked for and what became of them.
+struct DumpResults {
+  std::vector<bool> done;  // per dump: written or failed
+  bool failed = false;
+};
+
+void write_dumps(Engine& engine, const std::vector<FrameDump>& dumps, int64_t frame,
+                 DumpResults& results) {
+  for (size_t i = 0; i < dumps.size(); i++) {
+    if (dumps[i].frame == frame && !results.done[i]) {
+      results.done[i] = true;
+      results.failed = !dump_frame(engine, dumps[i].path) || results.failed;
+    }
+  }
+}
+
+// A frame asked for that never came is the caller's mistake: say so rather than leave no file.
+void report_missed_dumps(Engine& engine, const std::vector<FrameDump>& dumps,
+                         DumpResults& results) {
+  for (size_t i = 0; i < dumps.size(); i++) {
+    if (!results.done[i]) {
+      std::fprintf(stderr,
+                   "morvel: frame %lld never ran (the run ended after %llu frames); nothing "
+                   "was written to %s\n",
+                   static_cast<long long>(dumps[i].frame),
+                   static_cast<unsigned long long>(engine.shell->frames_run),
+                   dumps[i].path.c_str());
+      results.failed = true;
+    }
+  }
+}
+
+void main_loop(Engine& engine, const std::vector<FrameDump>& dumps, int64_t frames,
+               DumpResults& results) {
+  // What arrived during start-up (the window's activation, input for frame 0) counts for the
+  // first frame.
+  if (!pump_window_events(engine)) {
+    engine.flags.running = false;
+  }
   while (engine.flags.running) {
     if (engine.flags.halted) {
       engine.platform.clock->sleep_ms(1);
@@ -78,11 +127,7 @@ void main_loop(Engine& engine, const RunOptions& options, int64_t frames) {
       if (frame_tick(engine)) {
         request_close(engine);
       }
-      for (const FrameDump& dump : options.dumps) {
-        if (dump.frame >= 0 && static_cast<uint64_t>(dump.frame) == engine.shell->frames_run) {
-          dump_frame(engine, dump.path);
-        }
-      }
+      write_dumps(engine, dumps, static_cast<int64_t>(engine.shell->frames_run), results);
       if (frames >= 0 && engine.shell->frames_run >= static_cast<uint64_t>(frames)) {
         engine.flags.running = false;
       }
@@ -91,6 +136,58 @@ void main_loop(Engine& engine, const RunOptions& options, int64_t frames) {
       engine.flags.running = false;
     }
   }
+}
+
+// One copy of a game runs in a window: a second start raises the first one's window and leaves.
+// The key names the executable and the game folder. False when this start must end (status 0).
+bool claim_single_instance(Engine& engine) {
+  platform::InstanceGuard& guard = *engine.platform.instance;
+  platform::LockResult startup = guard.take_startup_guard();
+  if (startup != platform::LockResult::Taken) {
+    std::fprintf(stderr, "morvel: %s; starting without the single-instance check\n",
+                 startup == platform::LockResult::Unavailable
+                     ? guard.error().c_str()
+                     : "another start kept the start-up check busy for too long");
+    return true;
+  }
+  const std::string key = engine.paths.executable_path + "\n" + engine.paths.executable_folder;
+  platform::LockResult instance = guard.claim_instance(key);
+  guard.release_startup_guard();
+  if (instance == platform::LockResult::HeldElsewhere) {
+    std::fprintf(stderr, "morvel: %s is already running; its window was brought to the front\n",
+                 engine.paths.executable_folder.c_str());
+    return false;
+  }
+  if (instance == platform::LockResult::Unavailable) {
+    std::fprintf(stderr, "morvel: %s; starting without the single-instance check\n",
+                 guard.error().c_str());
+  }
+  return true;
+}
+
+// The exit status: 0 after END, the player closing the game, or a start-up that did as it was
+// asked; 1 after an error report, a failed start-up step or a frame dump that failed.
+int exit_status(Engine& engine, bool started, bool dumps_failed) {
+  int status = dumps_failed ? 1 : 0;
+  if (engine.shell->stopped_on_purpose) {
+    return status;
+  }
+  if (engine.errors.dialog_shown) {
+    if (engine.errors.logged) {
+      std::fprintf(stderr, "morvel: the game stopped with an error; see %s\n",
+                   engine.logs.info_path.c_str());
+    } else {
+      std::fprintf(stderr, "morvel: the game stopped with an error (shown above); %s could "
+                   "not be written\n", engine.logs.info_path.c_str());
+    }
+    return 1;
+  }
+  if (!started) {
+    std::fprintf(stderr, "morvel: start-up stopped at '%s'; see %s\n",
+                 engine.shell->failed_step.c_str(), engine.logs.info_path.c_str());
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -102,40 +199,43 @@ int run_engine(const RunOptions& options) {
   platform_options.headless = options.headless;
   platform_options.real_clock = options.real_clock;
   platform_options.input_script = options.input_script;
+  platform_options.dialogs_to_stderr = true;
+  platform_options.start_time = options.start_time;
   std::string error;
   if (!platform::make_platform(platform_options, engine.platform, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 1;
   }
-  const bool fell_back = !options.headless && std::string(engine.platform.backend) == "headless";
+  const bool headless = std::string(engine.platform.backend) == "headless";
+  const bool fell_back = !options.headless && headless;
   if (fell_back) {
-    std::printf("morvel: %s; running headless\n", error.empty() ? "no display" : error.c_str());
+    std::fprintf(stderr, "morvel: %s; running headless\n",
+                 error.empty() ? "no display" : error.c_str());
   }
-
-  // Only one copy of a game runs: a second start raises the first one's window and leaves.
-  platform::InstanceGuard& guard = *engine.platform.instance;
-  platform::LockResult startup = guard.take_startup_guard();
-  if (startup == platform::LockResult::HeldElsewhere) {
-    return 0;
+  if (!headless && !options.input_script.empty()) {
+    std::fprintf(stderr, "morvel: --input feeds the headless backend only; add --headless\n");
+    return 2;
   }
   if (!set_paths(engine, options, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 1;
   }
-  if (startup == platform::LockResult::Unavailable) {
-    std::fprintf(stderr, "morvel: %s; starting without the single-instance check\n",
-                 guard.error().c_str());
-  } else if (guard.claim_instance(engine.paths.data_folder) ==
-             platform::LockResult::HeldElsewhere) {
-    guard.release_startup_guard();
+  // Headless runs show nothing to raise and share nothing: any number may run at once.
+  if (!headless && !claim_single_instance(engine)) {
     return 0;
   }
-  guard.release_startup_guard();
 
   detect_appended_archive(engine);
   engine.paths.allow_outside_files = options.allow_outside_files;
+  CommandLoopState& loop = engine.script->loop;
   if (options.watchdog >= 0) {
-    engine.script->loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
+    loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);
+  }
+  // Only a real clock moves while commands run.
+  if (!headless || options.real_clock) {
+    loop.watchdog_ms = options.watchdog_ms >= 0
+                           ? static_cast<uint32_t>(std::min<int64_t>(options.watchdog_ms, 1 << 30))
+                           : kWatchdogDefaultMs;
   }
   StartOptions start;
   start.arguments = options.arguments;
@@ -144,33 +244,27 @@ int run_engine(const RunOptions& options) {
   if (fell_back && frames < 0) {
     frames = kHeadlessDefaultFrames;
   }
-  RunOptions run = options;
-  if (fell_back && run.dumps.empty()) {
-    run.dumps.push_back({-1, kHeadlessDefaultDump});
+  std::vector<FrameDump> dumps = options.dumps;
+  if (fell_back && dumps.empty()) {
+    dumps.push_back({-1, kHeadlessDefaultDump});
   }
-  if (start_up(engine, start)) {
-    main_loop(engine, run, frames);
-  }
-  for (const FrameDump& dump : run.dumps) {
-    if (dump.frame < 0) {
-      dump_frame(engine, dump.path);
-    }
+  DumpResults results;
+  results.done.assign(dumps.size(), false);
+  const bool started = start_up(engine, start);
+  if (started) {
+    main_loop(engine, dumps, frames, results);
+    write_dumps(engine, dumps, -1, results);
+    report_missed_dumps(engine, dumps, results);
   }
   shut_down(engine);
-  guard.release_instance();
+  engine.platform.instance->release_instance();
 
   if (engine.flags.relaunch) {
     if (!platform::start_process(engine.paths.executable_path, options.command_line, error)) {
       std::fprintf(stderr, "morvel: relaunch failed: %s\n", error.c_str());
     }
   }
-  // A run that showed an error reports it to whoever started it, too.
-  if (engine.errors.dialog_shown) {
-    std::fprintf(stderr, "morvel: the game stopped with an error; see %s\n",
-                 engine.logs.info_path.c_str());
-    return 1;
-  }
-  return 0;
+  return exit_status(engine, started, results.failed);
 }
 
 }  // namespace mv

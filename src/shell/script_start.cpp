@@ -62,6 +62,7 @@ bool load_game_scripts(Engine& engine) {
 
 bool run_command_passes(Engine& engine) {
   ScriptState& s = *engine.script;
+  start_frame_watch(engine);
   do {
     s.rerun_request = false;
     engine.flags.pass_counter++;

@@ -18,6 +18,7 @@
 #include "script/system_variables.h"
 #include "core/engine.h"
 #include "shell/presentation_hooks.h"
+#include "graphics/text_start.h"
 #include "shell/script_start.h"
 #include "shell/shell_variables.h"
 #include "shell/timer_commands.h"
@@ -98,8 +99,11 @@ void start_settings_program(Engine& engine) {
     if (std::filesystem::is_regular_file(program, ec)) {
       std::string error;
       if (!platform::start_process(program.string(), {"/mvcfg"}, error)) {
-        write_info_line(engine, "", "%s", error.c_str());
+        write_info_line(engine, "", "the settings program %s did not start: %s",
+                        program.string().c_str(), error.c_str());
+        return;
       }
+      engine.shell->stopped_on_purpose = true;
       return;
     }
   }
@@ -121,6 +125,7 @@ bool command_line_switches(Engine& engine, const StartOptions&) {
   if (sjis_equal_ignore_case(first, "/info")) {
     engine.errors.dialog_title = "License Information";
     report(engine, kErrLicence, 1);
+    engine.shell->stopped_on_purpose = true;
     return false;
   }
   return true;
@@ -137,6 +142,7 @@ bool shared_tables(Engine& engine, const StartOptions&) {
   engine.script->random.seed(now_ms(engine));
   install_timer_hooks(engine);
   install_shell_variables(engine);
+  start_text(engine);
   return true;
 }
 
@@ -153,6 +159,10 @@ bool screen_size(Engine& engine, const StartOptions&) {
   }
   if (desktop.width > 0 && (desktop.width < config.screen_width ||
                             desktop.height < config.screen_height)) {
+    write_info_line(engine, "",
+                    "the game's screen of %dx%d does not fit the desktop of %dx%d; use a larger "
+                    "display or a smaller screen size in the game's configuration",
+                    config.screen_width, config.screen_height, desktop.width, desktop.height);
     error_box(engine, kScreenTooSmall);
     return false;
   }
@@ -282,6 +292,7 @@ bool start_up(Engine& engine, const StartOptions& options) {
   for (const Step& step : kSteps) {
     engine.shell->startup_steps.push_back(step.name);
     if (step.run != nullptr && !step.run(engine, options)) {
+      engine.shell->failed_step = step.name;
       write_info_line(engine, "", "start-up stopped at: %s", step.name);
       return false;
     }

@@ -3,10 +3,11 @@
 #include "core/engine.h"
 #include "ui/cursor.h"
 #include "ui/input_variables.h"
-#include "ui/window_procedure.h"
 #include "ui/ui_state.h"
 #include "script/script_state.h"
 #include "graphics/graphics_state.h"
+#include "graphics/message_window.h"
+#include "ui/input.h"
 
 namespace mv {
 
@@ -40,14 +41,18 @@ bool main_window_mouse(Engine& engine, int32_t& x, int32_t& y) {
   return true;
 }
 
+int64_t key_hold(Engine& engine, int64_t key_number) {
+  return key_number_hold(engine.ui->input, key_number);
+}
+
 }  // namespace
 
 void install_ui_hooks(Engine& engine) {
   CommandLoopHooks& hooks = engine.script->loop.hooks;
-  hooks.pump_events = pump_window_events;
   hooks.main_window_active = main_window_active;
   hooks.mouse_on_screen = mouse_on_screen;
   engine.graphics->mouse_position = main_window_mouse;
+  engine.message->key_hold = key_hold;
   engine.errors.show_cursor = show_cursor_now;
   install_input_variables(engine);
 }

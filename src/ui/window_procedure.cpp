@@ -26,6 +26,11 @@ const char kCloseQuestion[] =
 
 constexpr uint8_t kClickGuardStart = 5;
 constexpr uint8_t kMouseMoved = 128;
+constexpr uint8_t kVkMenu = 18;  // Alt
+constexpr uint8_t kVkF10 = 121;
+
+// F10 and Alt would open the window menu from the keyboard; they are swallowed instead.
+bool is_system_key(uint8_t key) { return key == kVkMenu || key == kVkF10; }
 
 bool ask_to_close(Engine& engine) {
   WindowState& ws = engine.ui->windows;
@@ -146,7 +151,9 @@ void handle_window_event(Engine& engine, const Event& e) {
       on_maximised(engine, *r);
       break;
     case EventType::KeyDown:
-      ws.last_key = e.key;
+      if (!is_system_key(e.key)) {
+        ws.last_key = e.key;
+      }
       break;
     case EventType::MouseMove:
       ws.mouse_moved = kMouseMoved;

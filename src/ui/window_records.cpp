@@ -46,7 +46,8 @@ bool create_main_window(Engine& engine, std::string_view caption_sjis, int32_t w
   r.client_height = height;
   r.shown = shown ? 1 : 0;
   r.drawable = 1;
-  r.active = 0;  // set by the activation event
+  // What the desktop says now; activation events keep it up to date from here on.
+  r.active = engine.platform.windows->status(id).active ? 1 : 0;
   ws.closed_marker[0] = 0;
   return true;
 }
@@ -78,6 +79,8 @@ void show_window(Engine& engine, int index, bool shown) {
   r->shown = shown ? 1 : 0;
   if (r->window != platform::kNoWindow && engine.platform.windows) {
     engine.platform.windows->show(r->window, shown);
+    // A window shown gets the focus at once, so the first frame runs active.
+    r->active = engine.platform.windows->status(r->window).active ? 1 : 0;
   }
 }
 

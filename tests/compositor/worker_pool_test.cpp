@@ -13,34 +13,59 @@ namespace {
 
 TEST(WorkerPool, WorkerCount) {
   const struct {
-    int setting, processors, workers;
-  } cases[] = {{2, 8, 2}, {2, 1, 1}, {1, 8, 1}, {2, 0, 1}, {16, 4, 4}, {0, 4, 1}, {-3, 4, 1}};
+    int setting, processors;
+    bool multi_threading;
+    int workers;
+  } cases[] = {{2, 8, true, 2},  {2, 1, true, 1},  {1, 8, true, 1},   {2, 0, true, 1},
+               {16, 4, true, 4}, {0, 4, true, 1},  {-3, 4, true, 1},  {2, 8, false, 1},
+               {16, 15, false, 1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(compositor_worker_count(c.setting, c.processors), c.workers)
-        << c.setting << " " << c.processors;
+    EXPECT_EQ(compositor_worker_count(c.setting, c.processors, c.multi_threading), c.workers)
+        << c.setting << " " << c.processors << " " << c.multi_threading;
   }
 }
 
-TEST(WorkerPool, RowSplit) {
+TEST(WorkerPool, BandsOfARun) {
   const struct {
-    int first, end, workers;
+    int first, end, bands;
     std::vector<std::pair<int, int>> parts;
   } cases[] = {
       {0, 10, 1, {{0, 10}}},
       {0, 10, 2, {{0, 5}, {5, 10}}},
-      {4, 11, 2, {{4, 7}, {7, 11}}},  // 7 rows: 7 / 2 = 3 for worker 0
-      {0, 1, 2, {{0, 0}, {0, 1}}},    // one row: worker 0 gets none, worker 1 the row
+      {4, 11, 2, {{4, 7}, {7, 11}}},  // 7 rows: 7 / 2 = 3 in the first band
+      {0, 1, 2, {{0, 0}, {0, 1}}},
       {3, 3, 2, {{3, 3}, {3, 3}}},
       {0, 10, 3, {{0, 3}, {3, 6}, {6, 10}}},
-      {0, 2, 4, {{0, 0}, {0, 1}, {1, 1}, {1, 2}}},
   };
   for (const auto& c : cases) {
     std::vector<std::pair<int, int>> parts;
-    for (int w = 0; w < c.workers; w++) {
-      const RowRange r = worker_rows(c.first, c.end, c.workers, w);
+    for (int k = 0; k < c.bands; k++) {
+      const RowRange r = band_rows(c.first, c.end, c.bands, k);
       parts.emplace_back(r.first, r.end);
     }
-    EXPECT_EQ(parts, c.parts) << c.first << ".." << c.end << " on " << c.workers;
+    EXPECT_EQ(parts, c.parts) << c.first << ".." << c.end << " in " << c.bands;
+  }
+}
+
+TEST(WorkerPool, SmallJobsAreNotCut) {
+  const int64_t row = 1280 * 4;
+  const struct {
+    const char* name;
+    int rows;
+    int64_t row_bytes;
+    int workers, bands;
+  } cases[] = {
+      {"one worker", 720, row, 1, 1},
+      {"a 64 x 64 sprite", 64, 256, 4, 1},
+      {"just two bands' worth", static_cast<int>((2 * kMinBandBytes + row - 1) / row), row, 4, 2},
+      {"just short of two", static_cast<int>(2 * kMinBandBytes / row), row, 4, 1},
+      {"a full frame on 4 workers", 720, row, 4, 4 * kBandsPerWorker},
+      {"never more bands than rows", 2, 1 << 20, 8, 2},
+      {"one row", 1, 1 << 20, 8, 1},
+      {"an empty job", 0, row, 8, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(job_bands(c.rows, c.row_bytes, c.workers), c.bands) << c.name;
   }
 }
 
@@ -130,7 +155,8 @@ TEST(WorkerPool, EveryJobGivesTheSameBytesOnAnyNumberOfWorkers) {
   }
   for (int workers : {1, 2, 3, 8}) {
     JobFixture pooled;
-    WorkerPool pool(test_blender(), workers);
+    // Bands of a few rows, so that every job is cut on every pool.
+    WorkerPool pool(test_blender(), workers, 256);
     ASSERT_EQ(pool.worker_count(), workers);
     for (size_t k = 0; k < pooled.jobs.size(); k++) {
       ASSERT_EQ(pool.run(pooled.jobs[k]), "");

@@ -118,6 +118,21 @@ TEST(Errors, DialogEditButtonFollowsDebugModeAndTarget) {
   }
 }
 
+TEST(Errors, EveryReportIsAppendedToTheInformationLog) {
+  TestEngine t;
+  t.engine.errors.table = {{200001, "first\nline"}, {200002, "second %d"}};
+  report(t.engine, 200001, 0);
+  EXPECT_TRUE(t.engine.errors.logged);
+  report(t.engine, 200002, 1, {3});  // no dialog this time, but still logged
+  std::string log = t.read_file("info.txt");
+  EXPECT_NE(log.find("error 200001: first line\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("error 200002: second 3\n"), std::string::npos) << log;
+
+  t.engine.logs.info_path = (t.dir / "missing" / "info.txt").string();
+  report(t.engine, 200001, 0);
+  EXPECT_FALSE(t.engine.errors.logged);
+}
+
 TEST(Errors, DialogTextUsesCrLfAndIsCutAt2048) {
   EXPECT_EQ(error_dialog_text("a\nb\n"), "a\r\nb\r\n");
   EXPECT_EQ(error_dialog_text(std::string(3000, '\n')).size(), 2048u);

@@ -19,12 +19,24 @@ std::string header(const char* date_time) {
   return std::string(kHyphens) + "//\x81\xA1" + date_time + "\n" + kHyphens;
 }
 
+std::string header_of(const platform::WallTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d time=%02d:%02d:%02d", t.year % 100, t.month,
+                t.day, t.hour, t.minute, t.second);
+  return header(text);
+}
+
+// The header shows the real local time, whatever date the game's clock shows.
 TEST(Logs, InfoHeaderOnceThenLines) {
   TestEngine t;
   t.clock->set_wall_time({2026, 12, 31, 4, 5, 6});
+  std::string before = header_of(platform::local_time_now());
   write_info_line(t.engine, "", "first %d", 1);
   write_info_line(t.engine, "", "second %s", "x");
-  EXPECT_EQ(t.read_file("info.txt"), header("26/12/31 time=04:05:06") + "first 1\nsecond x\n");
+  std::string after = header_of(platform::local_time_now());
+  std::string log = t.read_file("info.txt");
+  EXPECT_TRUE(log == before + "first 1\nsecond x\n" || log == after + "first 1\nsecond x\n")
+      << log;
 }
 
 TEST(Logs, InfoCategoryFilter) {
@@ -34,7 +46,9 @@ TEST(Logs, InfoCategoryFilter) {
   EXPECT_FALSE(t.engine.logs.info_header_written);
   write_info_line(t.engine, "ERR", "e");
   write_info_line(t.engine, "ACT", "a");
-  EXPECT_EQ(t.read_file("info.txt"), header("00/01/01 time=00:00:00") + "e\na\n");
+  std::string log = t.read_file("info.txt");
+  EXPECT_EQ(log.substr(log.size() - 4), "e\na\n");
+  EXPECT_EQ(log.size(), header("00/01/01 time=00:00:00").size() + 4);
 }
 
 TEST(Logs, InfoLineLongerThanBufferIsCut) {

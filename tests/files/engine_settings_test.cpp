@@ -59,9 +59,15 @@ TEST(EngineSettings, MissingFileKeepsDefaultsShortFileReadsZeros) {
 
 TEST(EngineSettings, WriteProbe) {
   test::TestEngine writable;
+  writable.write_file("mvcfg.ini", "the player's own");
   probe_data_folder(writable.engine);
   EXPECT_FALSE(writable.engine.settings->data_folder_read_only);
-  EXPECT_FALSE(std::filesystem::exists(writable.dir / "mvcfg.ini"));
+  EXPECT_EQ(writable.read_file("mvcfg.ini"), "the player's own");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(writable.dir)) {
+    files += entry.is_regular_file();
+  }
+  EXPECT_EQ(files, 1u) << "the probe left a file behind";
 
   test::TestEngine unwritable;
   unwritable.engine.paths.data_folder = (unwritable.dir / "no" / "such" / "folder").string() + "/";

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "files/file_lookup.h"
@@ -80,6 +85,30 @@ TEST(LoadFile, LooseFilesIgnoringCaseInsideTheDataFolderOnly) {
   for (const char* outside : {"..\\secret.txt", "\\secret.txt", "cg\\..\\..\\secret.txt", "cg"}) {
     EXPECT_EQ(load_file(t.engine, record, outside, false, true), -1) << outside;
   }
+}
+
+// Folder listings are kept between lookups and read again when the folder changes.
+TEST(LoadFile, LooseFolderListingsFollowTheFolder) {
+  TestEngine t;
+  t.write_file("CG/A.PNG", "a");
+  FileRecord record;
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\b.png", false), 0);
+  t.write_file("CG/B.PNG", "b");  // within the same tick of the folder's time, too
+  ASSERT_EQ(load_file(t.engine, record, "cg\\b.png", true, true), 0);
+  EXPECT_EQ(as_text(record.data), "b");
+
+  // A folder whose time is old is trusted until the time moves.
+  const std::filesystem::path cg = t.dir / "CG";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(cg, old);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), 0);
+  t.write_file("CG/C.PNG", "c");
+  std::filesystem::last_write_time(cg, old);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), 0) << "the listing was kept";
+  std::filesystem::last_write_time(cg, old + std::chrono::seconds(1));
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\c.png", false), kSourceLoose);
+  std::filesystem::remove_all(cg);
+  EXPECT_EQ(find_loose_file(t.engine, record, "cg\\a.png", false), 0);
 }
 
 TEST(LoadFile, JapaneseNamesAreFoundUnderTheirUtf8Spelling) {
@@ -255,6 +284,66 @@ TEST(LoadFile, CompressedStreamThatInflatesShortOrLong) {
     EXPECT_EQ(t.engine.errors.message, longer ? report_text(t, 104100, {".\\data.mpf", "x.txt"})
                                               : report_text(t, 900040, {"x.txt"}));
   }
+}
+
+// Damage that makes the stream run past its plain size is damage like any other: the record
+// mends it before the overrun is blamed on the entry.
+TEST(LoadFile, DamageThatOverrunsThePlainSizeIsRepaired) {
+  std::string data = noise(6000);
+  for (size_t i = 0; i < data.size(); i += 3) {
+    data[i] = 'a';
+  }
+  std::vector<uint8_t> clean = make_pack({{"x.txt", data}}, {.recovery = true});
+  PackEntryInfo e = test::find_entry(clean, "x.txt");
+  ASSERT_EQ(e.fields.compression, kCompressionZlib);
+  std::vector<uint8_t> stream(clean.begin() + e.fields.data_offset,
+                              clean.begin() + e.fields.data_offset + e.fields.stored_size);
+  // The first damaged byte (searched for, since which flip overruns depends on the stream) that
+  // makes one-call inflation report a full buffer.
+  size_t at = 0;
+  for (size_t i = 2; i < std::min<size_t>(stream.size(), 1000) && at == 0; i++) {
+    std::vector<uint8_t> damaged = stream;
+    damaged[i] ^= 0x55;
+    std::vector<uint8_t> out(data.size());
+    uLongf size = out.size();
+    if (uncompress(out.data(), &size, damaged.data(), damaged.size()) == Z_BUF_ERROR) {
+      at = i;
+    }
+  }
+  ASSERT_NE(at, 0u) << "no damage in the first KiB overruns";
+  TestEngine t;
+  std::vector<uint8_t> pack = clean;
+  pack[e.fields.data_offset + at] ^= 0x55;
+  put_pack(t, "data.mpf", pack);
+  ASSERT_EQ(build_pack_index(t.engine), 0);
+  FileRecord record;
+  ASSERT_EQ(load_file(t.engine, record, "x.txt", true, true), 0) << t.engine.errors.message;
+  EXPECT_EQ(as_text(record.data), data);
+  EXPECT_NE(t.read_file("info.txt").find(log_line(kRepairSucceeded, "x.txt")), std::string::npos);
+}
+
+long peak_memory_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A plain size the stream can never fill is refused without allocating it first.
+TEST(LoadFile, ClaimedPlainSizeIsNotAllocatedUpFront) {
+  TestEngine t;
+  std::vector<uint8_t> pack = make_pack({{"x.bin", noise(3 << 20)}}, {.store = true});
+  PackEntryInfo e = test::find_entry(pack, "x.bin");
+  uint8_t* fields = &pack[e.name_position + 1 + 5 + 1];
+  fields[0] = kCompressionZlib;
+  store_le32(fields + 1, INT32_MAX);  // plain size: 2 GiB
+  store_le32(fields + 5, e.fields.plain_size);
+  put_pack(t, "data.mpf", pack);
+  ASSERT_EQ(build_pack_index(t.engine), 0);
+  const long before = peak_memory_kib();
+  FileRecord record;
+  EXPECT_EQ(load_file(t.engine, record, "x.bin", true, true), -2);
+  EXPECT_EQ(t.engine.errors.message, report_text(t, 104100, {".\\data.mpf", "x.bin"}));
+  EXPECT_LT(peak_memory_kib() - before, 256 * 1024) << "KiB of peak memory grew by";
 }
 
 }  // namespace

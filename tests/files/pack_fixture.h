@@ -20,7 +20,8 @@ using FileList = std::vector<std::pair<std::string, std::string>>;  // name, byt
 inline std::vector<uint8_t> make_pack(const FileList& files, PackWriteOptions options = {}) {
   std::vector<PackSource> sources;
   for (const auto& [name, bytes] : files) {
-    sources.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    sources.push_back({name, std::vector<uint8_t>(data, data + bytes.size())});
   }
   std::vector<uint8_t> out;
   std::string error;
@@ -29,7 +30,7 @@ inline std::vector<uint8_t> make_pack(const FileList& files, PackWriteOptions op
 }
 
 inline std::string as_text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 inline void put_pack(TestEngine& t, const std::string& relative, const std::vector<uint8_t>& pack) {

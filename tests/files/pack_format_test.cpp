@@ -5,6 +5,8 @@
 #include <set>
 
 #include "common/checksum.h"
+#include "files/load_file.h"
+#include "files/pack_index.h"
 #include "files/pack_keys.h"
 #include "files/recovery_record.h"
 #include "pack_fixture.h"
@@ -57,6 +59,37 @@ TEST(PackWriter, WritesTheTableTheReaderExpects) {
                                             script.fields.stored_size));
   // A name whose double-byte character ends in 0x5C keeps it.
   EXPECT_EQ(test::find_entry(pack, "\x83\x5C\x5C.txt").fields.plain_size, 4u);
+}
+
+// Entries larger than a chunk, and larger than what the writer keeps whole, stream through in
+// pieces: the pack is the same with or without threads, and the engine reads every entry back.
+TEST(PackWriter, LargeEntriesTheSameWhateverTheThreads) {
+  std::string text;
+  for (uint64_t i = 0; text.size() < (size_t{9} << 20) + 12345; i++) {
+    text += "line " + std::to_string(i * 7919 % 100003) + " of the script\n";
+  }
+  const test::FileList files = {
+      {"a\\text3.txt", text.substr(0, (size_t{3} << 20) + 77)},  // kept whole, three chunks
+      {"b\\text9.txt", text},                                     // written as it comes
+      {"c\\noise9.bin", noise((size_t{9} << 20) + 5)},           // does not shrink: rewritten
+      {"d\\empty.txt", ""},
+      {"e\\small.txt", "small"},
+  };
+  PackWriteOptions options{.level = 1, .recovery = true};
+  const std::vector<uint8_t> alone = make_pack(files, options);
+  options.threads = 4;
+  EXPECT_TRUE(make_pack(files, options) == alone);
+
+  EXPECT_EQ(test::find_entry(alone, "b\\text9.txt").fields.compression, kCompressionZlib);
+  EXPECT_EQ(test::find_entry(alone, "c\\noise9.bin").fields.compression, kCompressionStored);
+  test::TestEngine t;
+  test::put_pack(t, "data.mpf", alone);
+  ASSERT_EQ(build_pack_index(t.engine), 0);
+  for (const auto& [name, bytes] : files) {
+    FileRecord record;
+    ASSERT_EQ(load_file(t.engine, record, name, true, true), 0) << name;
+    EXPECT_TRUE(test::as_text(record.data) == bytes) << name;
+  }
 }
 
 TEST(PackWriter, RefusesWhatTheEngineCouldNotIndex) {

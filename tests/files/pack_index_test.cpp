@@ -115,14 +115,15 @@ TEST(PackIndex, MergeMatchesThePlainWalk) {
     RandomCase c = random_case(rng);
     ModelResult want = model_walk(c.entries, c.packs);
     PackIndex index = make_index(c.entries);
-    int64_t got = resolve_repeated_names(index, c.packs);
+    const std::vector<uint32_t> order = order_by_hash(index.hashes);
+    int64_t got = resolve_repeated_names(index, c.packs, order);
     ASSERT_EQ(got, want.repeated) << "round " << round;
     if (got >= 0) {
       repeated++;
       continue;  // the build stops: the arrays are not used
     }
     ASSERT_EQ(index.duplicate_hashes, want.duplicate_hashes) << "round " << round;
-    sort_pack_index(index);
+    sort_pack_index(index, order);
     ASSERT_EQ(index.hashes, want.hashes) << "round " << round;
     for (size_t i = 0; i < index.entries.size(); i++) {
       ASSERT_EQ(index.entries[i].name_position, want.order[i]) << "round " << round;
@@ -153,8 +154,9 @@ TEST(PackIndex, UpdatePacksHideInRegistrationOrder) {
   std::vector<ModelEntry> entries = {
       {h, 0, "mvbin\\mvs.mbn"}, {h, 1, "MVBIN\\mvs.mbn"}, {h, 2, "mvbin\\mvs.mbn"}};
   PackIndex index = make_index(entries);
-  ASSERT_EQ(resolve_repeated_names(index, packs), -1);
-  sort_pack_index(index);
+  const std::vector<uint32_t> order = order_by_hash(index.hashes);
+  ASSERT_EQ(resolve_repeated_names(index, packs, order), -1);
+  sort_pack_index(index, order);
   ASSERT_EQ(index.hashes.size(), 3u);
   EXPECT_EQ(index.hashes[0], 0u);
   EXPECT_EQ(index.hashes[1], 0u);

@@ -60,6 +60,56 @@ TEST(JpegReader, PixelsEqualTheLibrarysOwnDecode) {
   }
 }
 
+// CMYK and YCCK files become colours: red = C K / 255 (rounded) on the stored samples, which
+// carry no ink at 255 when the file has an Adobe marker and at 0 when it has none.
+TEST(JpegReader, CmykAndYcckBecomeColours) {
+  const struct {
+    const char* name;
+    test::JpegCmyk cmyk;
+    bool inverted;
+  } cases[] = {{"CMYK, Adobe marker", test::JpegCmyk::adobe, true},
+               {"YCCK", test::JpegCmyk::ycck, true},
+               {"CMYK without a marker", test::JpegCmyk::plain, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int width = 21, height = 13;
+    const Bytes file = test::make_jpeg(width, height, 4, pattern(width, height, 4), 95, c.cmyk);
+    ASSERT_FALSE(file.empty());
+    Bytes reference;
+    int components = 0;
+    ASSERT_TRUE(test::reference_jpeg_decode(file, reference, components));
+    ASSERT_EQ(components, 4);
+    TestEngine t;
+    Picture p;
+    ASSERT_EQ(decode_jpeg(t.engine, file, "print.jpg", p), 0) << t.read_file("info.txt");
+    ASSERT_EQ(p.width, width);
+    EXPECT_FALSE(p.alpha_channel);
+    auto colour = [&](int ink, int black) {
+      if (!c.inverted) {
+        ink = 255 - ink;
+        black = 255 - black;
+      }
+      return static_cast<uint8_t>((ink * black + 127) / 255);
+    };
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        const uint8_t* s = &reference[size_t(y * width + x) * 4];
+        const Pixel expected{colour(s[2], s[3]), colour(s[1], s[3]), colour(s[0], s[3]), 255};
+        ASSERT_EQ(pixel_at(p, x, y), expected) << "at " << x << "," << y;
+      }
+    }
+  }
+  // Full ink of every colour stored by an editor (inverted): black; no ink: white.
+  TestEngine t;
+  Picture p;
+  const Bytes black = test::make_jpeg(8, 8, 4, Bytes(8 * 8 * 4, 0), 100);
+  ASSERT_EQ(decode_jpeg(t.engine, black, "black.jpg", p), 0);
+  EXPECT_EQ(pixel_at(p, 3, 3), (Pixel{0, 0, 0, 255}));
+  const Bytes white = test::make_jpeg(8, 8, 4, Bytes(8 * 8 * 4, 255), 100);
+  ASSERT_EQ(decode_jpeg(t.engine, white, "white.jpg", p), 0);
+  EXPECT_EQ(pixel_at(p, 3, 3), (Pixel{255, 255, 255, 255}));
+}
+
 TEST(JpegReader, RedStaysRed) {
   Bytes red;
   for (int i = 0; i < 16 * 16; i++) red.insert(red.end(), {255, 0, 0});
@@ -97,11 +147,9 @@ TEST(JpegReader, FailuresReport100210AndLogTheFile) {
       {"cut inside the header", Bytes(file.begin(), file.begin() + 20)},
       {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}},
       {"empty", Bytes{}},
-      {"CMYK", test::make_jpeg(8, 8, 4, pattern(8, 8, 4), 90)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_FALSE(std::string(c.name) == "CMYK" && c.file.empty());
     TestEngine t;
     test::show_codes(t.engine);
     Picture p;

@@ -332,7 +332,7 @@ struct JpegWriteJob {
 };
 
 bool write_jpeg(JpegWriteJob& job, int width, int height, int components, const uint8_t* samples,
-                int quality) {
+                int quality, JpegCmyk cmyk) {
   if (setjmp(job.error.jump)) {
     return false;
   }
@@ -348,6 +348,11 @@ bool write_jpeg(JpegWriteJob& job, int width, int height, int components, const 
       components == 4 ? JCS_CMYK : (components == 3 ? JCS_RGB : JCS_GRAYSCALE);
   jpeg_set_defaults(&job.cinfo);
   jpeg_set_quality(&job.cinfo, quality, TRUE);
+  if (components == 4 && cmyk == JpegCmyk::ycck) {
+    jpeg_set_colorspace(&job.cinfo, JCS_YCCK);
+  } else if (components == 4 && cmyk == JpegCmyk::plain) {
+    job.cinfo.write_Adobe_marker = FALSE;
+  }
   jpeg_start_compress(&job.cinfo, TRUE);
   while (job.cinfo.next_scanline < job.cinfo.image_height) {
     JSAMPROW row =
@@ -392,9 +397,10 @@ bool read_jpeg_rows(JpegReadJob& job, uint8_t* out) {
 
 }  // namespace
 
-Bytes make_jpeg(int width, int height, int components, const Bytes& samples, int quality) {
+Bytes make_jpeg(int width, int height, int components, const Bytes& samples, int quality,
+                JpegCmyk cmyk) {
   JpegWriteJob job{};
-  bool ok = write_jpeg(job, width, height, components, samples.data(), quality);
+  bool ok = write_jpeg(job, width, height, components, samples.data(), quality, cmyk);
   Bytes out;
   if (ok) {
     out.assign(job.buffer, job.buffer + job.size);

@@ -77,9 +77,14 @@ struct PngSpec {
 Bytes make_png(const PngSpec& spec);
 
 // --- JPEG (written and read back with libjpeg) ---
+// How a 4-component file is stored: CMYK with an Adobe marker (what the library and image
+// editors write), YCCK (with the marker), or CMYK without any marker.
+enum class JpegCmyk { adobe, ycck, plain };
 // components 3: red, green, blue per pixel; 1: one grey byte per pixel; 4: CMYK.
-Bytes make_jpeg(int width, int height, int components, const Bytes& samples, int quality);
-// The library's own decode with its defaults: RGB or grey samples, and the number per pixel.
+Bytes make_jpeg(int width, int height, int components, const Bytes& samples, int quality,
+                JpegCmyk cmyk = JpegCmyk::adobe);
+// The library's own decode with its defaults: RGB, grey or CMYK samples, and the number per
+// pixel.
 bool reference_jpeg_decode(const Bytes& file, Bytes& samples, int& components);
 
 }  // namespace mv::test

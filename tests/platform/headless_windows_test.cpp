@@ -266,9 +266,18 @@ TEST(HeadlessPlatform, ABadInputScriptStopsTheStart) {
   EXPECT_FALSE(make_platform(options, platform, error));
   EXPECT_NE(error.find(path.string() + ":2: unknown action 'dance'"), std::string::npos) << error;
 
-  options.input_script = (path.string() + ".missing");
-  EXPECT_FALSE(make_platform(options, platform, error));
-  EXPECT_NE(error.find("cannot open the input script"), std::string::npos) << error;
+  const struct {
+    std::string script;
+    const char* expected;
+  } bad[] = {
+      {path.string() + ".missing", "cannot open the input script"},
+      {fs::temp_directory_path().string(), "is a folder"},
+  };
+  for (const auto& c : bad) {
+    options.input_script = c.script;
+    EXPECT_FALSE(make_platform(options, platform, error)) << c.script;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
   fs::remove(path);
 
   options.input_script.clear();
@@ -276,6 +285,52 @@ TEST(HeadlessPlatform, ABadInputScriptStopsTheStart) {
   EXPECT_STREQ(platform.backend, "headless");
   EXPECT_TRUE(platform.windows && platform.input && platform.instance && platform.clock &&
               platform.dialogs);
+}
+
+TEST(HeadlessClock, CalendarTimeStartsFixedAndMovesWithTheVirtualClock) {
+  auto same = [](const WallTime& a, const WallTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+  };
+  HeadlessClock clock;
+  EXPECT_TRUE(same(clock.wall_time(), kVirtualClockStart));
+  clock.sleep_ms(61999);
+  EXPECT_TRUE(same(clock.wall_time(), {2000, 1, 1, 0, 1, 1}));
+  clock.set_wall_time({2023, 12, 31, 23, 59, 59});
+  clock.advance(1000);
+  EXPECT_TRUE(same(clock.wall_time(), {2024, 1, 1, 0, 0, 0}));
+  for (int day = 0; day < 59; day++) {  // past 29 February, and past the 32-bit wrap
+    clock.advance(86400u * 1000u);
+  }
+  EXPECT_TRUE(same(clock.wall_time(), {2024, 2, 29, 0, 0, 0}));
+
+  HeadlessClock real(true);
+  WallTime now = local_time_now();
+  EXPECT_EQ(real.wall_time().year, now.year);
+  EXPECT_EQ(real.wall_time().day, now.day);
+}
+
+TEST(HeadlessPlatform, DialogsArePrintedWithTheirTitlesInUtf8) {
+  std::FILE* echo = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  HeadlessDialogs dialogs;
+  dialogs.echo = echo;
+  MessageBoxRequest box;
+  box.caption = "\x83G\x83\x89\x81[";  // エラー
+  box.text = "line 1\r\nline 2";
+  dialogs.message_box(box);
+  ErrorDialogRequest request;
+  request.title = "MORVEL Debug Info.";
+  request.message = "[\x93\xE0\x97\x65]\r\nbad";  // [内容]
+  dialogs.error_dialog(request);
+  std::rewind(echo);
+  std::string printed(4096, '\0');
+  printed.resize(std::fread(printed.data(), 1, printed.size(), echo));
+  std::fclose(echo);
+  EXPECT_EQ(printed,
+            "== \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC ==\nline 1\nline 2\n"
+            "== MORVEL Debug Info. ==\n[\xE5\x86\x85\xE5\xAE\xB9]\nbad\n");
+  EXPECT_EQ(dialogs.records.size(), 2u);
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST(InputScript, BadLinesNameTheFileLineAndProblem) {
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
     EXPECT_TRUE(actions.empty()) << c.text;
   }
+  // A NUL byte, even inside quotes, is named with its line.
+  for (std::string text : {std::string("at 1 close\nat 2 key down A\0B\n", 29),
+                           std::string("#\nat 2 text \"a\0b\"", 17)}) {
+    std::vector<ScriptAction> actions;
+    std::string error;
+    EXPECT_FALSE(parse_input_script(text, "s.txt", actions, error));
+    EXPECT_NE(error.find("s.txt:2: the line holds a NUL byte"), std::string::npos) << error;
+  }
 }
 
 TEST(InputScript, LongTextsAreRefused) {

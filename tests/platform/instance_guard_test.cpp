@@ -145,14 +145,32 @@ TEST_F(InstanceGuardTest, ADifferentGameStartsBesideARunningOne) {
   EXPECT_EQ(first.line(), "raised");
 }
 
-TEST_F(InstanceGuardTest, AStartWhileTheGuardIsHeldExitsAtOnce) {
+TEST_F(InstanceGuardTest, AStartWhileTheGuardIsHeldWaitsForIt) {
   Child holder({"hold-guard", dir.string()});
   ASSERT_EQ(holder.line(), "held");
 
-  EXPECT_EQ(start_once("/games/a/morvel"), std::make_pair(std::string("busy"), 0));
-
+  Child waiting({"start", dir.string(), "/games/a/morvel"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   holder.close_input();
   EXPECT_EQ(holder.exit_code(), 0);
+  EXPECT_EQ(waiting.line(), "started");
+  EXPECT_EQ(waiting.exit_code(), 0);
+}
+
+TEST_F(InstanceGuardTest, ReleasedLocksAndSocketsLeaveNoFiles) {
+  {
+    Child first({"start", dir.string(), "/games/a/morvel", "wait"});
+    ASSERT_EQ(first.line(), "started");
+    EXPECT_FALSE(fs::is_empty(dir));
+    EXPECT_EQ(start_once("/games/a/morvel").first, "running");
+    EXPECT_EQ(first.line(), "raised");
+    EXPECT_EQ(first.exit_code(), 0);
+  }
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    left.push_back(e.path().filename().string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
   EXPECT_EQ(start_once("/games/a/morvel").first, "started");
 }
 

@@ -148,6 +148,22 @@ TEST_F(SdlDummy, CaptionIsConvertedFromShiftJis) {
   EXPECT_STREQ(SDL_GetWindowTitle(sdl->sdl_window(w)), "あ!");
 }
 
+// Window managers report the focus late or never; until the desktop has said, the first window
+// shown counts as active, so the game's first frames are not paused.
+TEST_F(SdlDummy, TheFirstShownWindowIsActiveUntilTheDesktopSaysOtherwise) {
+  WindowId first = open_window(32, 32);
+  WindowId second = open_window(32, 32);
+  EXPECT_TRUE(sdl->status(first).active);
+  EXPECT_FALSE(sdl->status(second).active);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(sdl->sdl_window(first));
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  drain();
+  EXPECT_FALSE(sdl->status(first).active);
+}
+
 TEST_F(SdlDummy, EventsBecomeWindowMessages) {
   WindowId w = open_window(64, 48);
   // Picture 64 x 48 in a 148 x 96 window: scale 2, bars of 10 points on the left and right.

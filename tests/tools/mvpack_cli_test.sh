@@ -1,8 +1,10 @@
 #!/bin/sh
-# End-to-end tests of the mvpack command line. usage: mvpack_cli_test.sh MVPACK APPENDED_PROBE
+# End-to-end tests of the mvpack command line.
+# usage: mvpack_cli_test.sh MVPACK APPENDED_PROBE PACK_FORGE
 set -eu
 mvpack=$1
 probe=$2
+forge=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -75,5 +77,96 @@ cmp "$tmp/game/mvbin/mvcfg.mbn" "$tmp/cfg.txt"
 must_fail "cg\bg01.png" "$tmp/game2.bin" 'cg\bg01.png'
 must_fail "not a MORVEL engine" "$mvpack" append "$tmp/foreign.mpf" "$tmp/game/data.mpf" "$tmp/x.bin"
 must_fail "pack magic" "$mvpack" append "$tmp/engine" "$tmp/foreign.mpf" "$tmp/x.bin"
+
+# A full disk (a file size limit, its signal ignored so the write itself fails): the old file
+# stays, no temporary file is left, the exit status says so. The small outputs fail only at the
+# final flush, the large ones while streaming.
+mkdir -p "$tmp/disk/small" "$tmp/disk/large" "$tmp/disk/out"
+head -c 700 /dev/urandom >"$tmp/disk/small/a.bin"
+head -c 2000000 /dev/urandom >"$tmp/disk/large/a.bin"
+full_disk() {  # full_disk BLOCKS COMMAND...: runs COMMAND where files cannot grow past BLOCKS
+  blocks=$1
+  shift
+  if (ulimit -f "$blocks" && trap '' XFSZ && "$@") 2>"$tmp/err.txt"; then
+    fail "succeeded on a full disk: $*"
+  fi
+  grep -q 'cannot write' "$tmp/err.txt" || fail "full disk: $(cat "$tmp/err.txt")"
+}
+for tree in small large; do
+  blocks=1
+  [ $tree = small ] || blocks=64
+  "$mvpack" create "$tmp/disk/$tree.mpf" "$tmp/disk/$tree"
+  "$mvpack" create "$tmp/disk/out/$tree.mpf" "$tmp/game"
+  cp "$tmp/disk/out/$tree.mpf" "$tmp/disk/good.mpf"
+  full_disk $blocks "$mvpack" create "$tmp/disk/out/$tree.mpf" "$tmp/disk/$tree"
+  cmp "$tmp/disk/good.mpf" "$tmp/disk/out/$tree.mpf" || fail "full disk ($tree) changed the pack"
+  full_disk $blocks "$mvpack" extract "$tmp/disk/$tree.mpf" "$tmp/disk/x$tree"
+  [ ! -e "$tmp/disk/x$tree/a.bin" ] || fail "extract on a full disk ($tree) left a cut file"
+done
+full_disk 64 "$mvpack" append "$probe" "$tmp/disk/large.mpf" "$tmp/disk/out/game.bin"
+[ ! -e "$tmp/disk/out/game.bin" ] || fail "append on a full disk left a file"
+[ -z "$(find "$tmp/disk" -name '*.part')" ] || fail "temporary files left: $(find "$tmp/disk" -name '*.part')"
+
+# A temporary file left by a killed run is never packed.
+printf 'half a pack' >"$tmp/game/data.mpf.mvpack-0badf00d.part"
+"$mvpack" create "$tmp/game/data.mpf" "$tmp/game" 2>"$tmp/err.txt"
+"$mvpack" list "$tmp/game/data.mpf" | grep -q '3 entries' || fail "packed a temporary file"
+rm "$tmp/game/data.mpf.mvpack-0badf00d.part"
+
+# Links: a linked file under its own name with its target's bytes (also from outside the tree),
+# a linked folder followed, loops reported and skipped.
+mkdir -p "$tmp/links/real"
+printf 'outside' >"$tmp/outside.txt"
+printf 'inside' >"$tmp/links/real/x.txt"
+ln -s ../outside.txt "$tmp/links/link.txt"
+ln -s real "$tmp/links/sub"
+ln -s .. "$tmp/links/real/up"
+ln -s self "$tmp/links/self"
+"$mvpack" create "$tmp/links.mpf" "$tmp/links" 2>"$tmp/err.txt" || fail "links: $(cat "$tmp/err.txt")"
+grep -q 'real/up: a symbolic link back into a folder' "$tmp/err.txt" || fail "no loop reported"
+grep -q 'self: a loop of symbolic links' "$tmp/err.txt" || fail "no self loop reported"
+"$mvpack" list "$tmp/links.mpf" >"$tmp/list.txt"
+grep -q '3 entries' "$tmp/list.txt" || fail "links: $(cat "$tmp/list.txt")"
+! grep -q 'outside' "$tmp/list.txt" || fail "a name outside the tree"
+"$mvpack" extract "$tmp/links.mpf" "$tmp/links.out"
+[ "$(cat "$tmp/links.out/link.txt")" = outside ] || fail "linked file"
+[ "$(cat "$tmp/links.out/sub/x.txt")" = inside ] || fail "linked folder"
+ln -s nowhere "$tmp/links/dangling"
+must_fail "dangling: a symbolic link that leads nowhere" "$mvpack" create "$tmp/l2.mpf" "$tmp/links"
+
+# Extract refuses what the engine would not serve, with exit status 1; the rest is extracted.
+for kind in same-name nul-name bad-hash bad-type; do
+  "$forge" "$kind" "$tmp/$kind.mpf"
+done
+must_fail "[a1.txt]: the same name twice" "$mvpack" extract "$tmp/same-name.mpf" "$tmp/f1"
+[ "$(cat "$tmp/f1/a1.txt")" = one ] || fail "the first of two same names"
+must_fail "a NUL byte in the name" "$mvpack" extract "$tmp/nul-name.mpf" "$tmp/f2"
+[ ! -e "$tmp/f2/b" ] || fail "a name cut at its NUL byte"
+must_fail "hash does not match" "$mvpack" extract "$tmp/bad-hash.mpf" "$tmp/f3"
+must_fail "[b2.txt]: an unknown file type code" "$mvpack" extract "$tmp/bad-type.mpf" "$tmp/f4"
+[ "$(cat "$tmp/f4/a1.txt")" = one ] || fail "the good entry beside a bad one"
+
+# A plain size its stream cannot fill is refused without allocating it (under a memory limit
+# where the tool runs at all: sanitizer builds reserve more than the limit).
+"$forge" huge-size "$tmp/huge.mpf"
+if (ulimit -v 1000000 && "$mvpack" --help >/dev/null 2>&1); then
+  if (ulimit -v 1000000 && "$mvpack" extract "$tmp/huge.mpf" "$tmp/f5") 2>"$tmp/err.txt"; then
+    fail "extract of a 2 GiB claim succeeded"
+  fi
+  grep -q '\[c3.bin\]: damaged beyond repair' "$tmp/err.txt" || fail "huge: $(cat "$tmp/err.txt")"
+fi
+
+# The pack is the same whatever the thread count, also with entries in many chunks, kept whole,
+# streamed, and streamed then stored because they do not shrink.
+mkdir -p "$tmp/big"
+seq 1 1500000 >"$tmp/big/text.txt"
+head -c 3000000 "$tmp/big/text.txt" >"$tmp/big/mid.txt"
+head -c 9000000 /dev/urandom >"$tmp/big/noise.bin"
+"$mvpack" create "$tmp/t1.mpf" "$tmp/big" --threads 1 --recovery
+"$mvpack" create "$tmp/t7.mpf" "$tmp/big" --threads 7 --recovery
+cmp "$tmp/t1.mpf" "$tmp/t7.mpf" || fail "the thread count changed the pack"
+"$mvpack" extract "$tmp/t7.mpf" "$tmp/big.out"
+for f in text.txt mid.txt noise.bin; do cmp "$tmp/big/$f" "$tmp/big.out/$f"; done
+must_fail "--threads" "$mvpack" create "$tmp/x.mpf" "$tmp/big" --threads 0
 
 echo "mvpack command line: all passed"

@@ -101,6 +101,26 @@ TEST(Activation, ActiveFlagAndTheClickGuard) {
   EXPECT_EQ(f.engine.ui->input.active_window, 0);
 }
 
+// The first frame runs before any event has been pumped: the window shown at start is active
+// then, so its keys are read and a pause switch is taken on tick 0.
+TEST(Activation, AWindowShownAtStartIsActiveBeforeAnyEvent) {
+  constexpr uint8_t kReturn = 13;
+  UiFixture f;
+  EXPECT_EQ(f.engine.ui->windows.records[0].active, 1);
+  f.windows.input.keys[kReturn] = 0x80;
+  poll_input(f.engine);
+  EXPECT_EQ(f.engine.ui->input.active_window, 0);
+  EXPECT_EQ(f.engine.ui->input.raw[kReturn], 0x80);
+
+  test::GameRun hidden_at_start;
+  Engine& e = hidden_at_start.engine;
+  install_ui_hooks(e);
+  ASSERT_TRUE(create_main_window(e, "Game", 320, 240, false, false));
+  EXPECT_EQ(e.ui->windows.records[0].active, 0);
+  show_window(e, 0, true);
+  EXPECT_EQ(e.ui->windows.records[0].active, 1);
+}
+
 TEST(Minimise, PassedOnOnlyWhenAllowed) {
   struct Case {
     uint8_t allowed;
@@ -183,11 +203,14 @@ TEST(DroppedFiles, CountAndNameLengthAreCapped) {
 
 TEST(WindowEvents, KeysButtonsAndEventsOfUnknownWindows) {
   UiFixture f;
-  f.script("at 1 key press VK_ESCAPE\nat 2 mouse 5 5\nat 3 click middle\n");
-  for (int i = 0; i < 5; i++) {
+  // F10 and Alt are the system keys: swallowed, they leave the last key alone.
+  f.script("at 1 key press VK_ESCAPE\nat 2 mouse 5 5\nat 3 click middle\nat 4 key press VK_F10\n"
+           "at 6 key press VK_LMENU\nat 8 key press VK_MENU\n");
+  for (int i = 0; i < 10; i++) {
     f.pass();
   }
   EXPECT_EQ(f.engine.ui->windows.last_key, 27);
+  EXPECT_NE(f.engine.ui->input.keys[121].presses, 0);  // still polled like any key
   EXPECT_EQ(f.engine.ui->windows.mouse_buttons, 4);
 
   Event stray;

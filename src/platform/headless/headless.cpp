@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
+#include "platform/dialog_text.h"
 #include "platform/text_encoding.h"
 
 namespace mv::platform {
@@ -39,14 +39,12 @@ BoxAnswer default_answer(const MessageBoxRequest& request) {
 
 }  // namespace
 
-HeadlessClock::HeadlessClock(bool real, uint32_t start_ms) : real_(real), virtual_ms_(start_ms) {
-  if (real_) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    if (localtime_r(&now, &tm) != nullptr) {
-      wall_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-    }
-  }
+HeadlessClock::HeadlessClock(bool real, uint32_t start_ms)
+    : real_(real), virtual_ms_(start_ms) {}
+
+void HeadlessClock::set_wall_time(const WallTime& t) {
+  wall_ = t;
+  wall_set_at_ms_ = elapsed_ms_;
 }
 
 uint32_t HeadlessClock::now_ms() { return real_ ? steady_ms() : virtual_ms_; }
@@ -55,13 +53,34 @@ void HeadlessClock::sleep_ms(uint32_t ms) {
   if (real_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   } else {
-    virtual_ms_ += ms;
+    advance(ms);
   }
 }
 
-WallTime HeadlessClock::wall_time() { return wall_; }
+WallTime HeadlessClock::wall_time() {
+  if (real_) {
+    return local_time_now();
+  }
+  // The milliseconds run on with the virtual clock and carry into the seconds.
+  const uint64_t ms = static_cast<uint64_t>(wall_.millisecond) + (elapsed_ms_ - wall_set_at_ms_);
+  WallTime t = add_seconds(wall_, static_cast<int64_t>(ms / 1000));
+  t.millisecond = static_cast<int>(ms % 1000);
+  return t;
+}
+
+namespace {
+
+void echo_dialog(std::FILE* echo, const std::string& caption, const std::string& text) {
+  if (echo != nullptr) {
+    std::fputs(dialog_terminal_text(caption, text).c_str(), echo);
+    std::fflush(echo);
+  }
+}
+
+}  // namespace
 
 BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
+  echo_dialog(echo, request.caption, request.text);
   BoxAnswer answer = policy ? policy(request) : default_answer(request);
   // A scripted answer counts when the box has that button; otherwise it waits for the next box.
   if (!answers->boxes.empty()) {
@@ -77,6 +96,7 @@ BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
 }
 
 void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
+  echo_dialog(echo, request.title, request.message);
   records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message, BoxAnswer::Ok,
                      request.edit});
   if (request.edit == EditButton::Enabled && request.on_edit) {
@@ -87,6 +107,7 @@ void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
 }
 
 bool HeadlessDialogs::input_box(const InputBoxRequest& request, std::string& text) {
+  echo_dialog(echo, request.title, request.prompt);
   text = request.initial;  // OK pressed at once
   if (!answers->inputs.empty()) {
     utf8_to_sjis(answers->inputs.front(), text);
@@ -127,9 +148,14 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   auto windows = std::make_unique<HeadlessWindows>(instance.get());
   windows->set_script(std::move(script));
   platform.backend = "headless";
-  platform.clock = std::make_unique<HeadlessClock>(options.real_clock);
+  auto clock = std::make_unique<HeadlessClock>(options.real_clock);
+  if (options.start_time) {
+    clock->set_wall_time(*options.start_time);
+  }
+  platform.clock = std::move(clock);
   auto dialogs = std::make_unique<HeadlessDialogs>();
   dialogs->answers = windows->answers;
+  dialogs->echo = options.dialogs_to_stderr ? stderr : nullptr;
   platform.dialogs = std::move(dialogs);
   platform.clipboard = std::make_unique<MemoryClipboard>();
   platform.shell = std::make_unique<RecordingShell>();

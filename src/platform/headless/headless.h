@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,13 @@
 
 namespace mv::platform {
 
+// The calendar time a virtual clock starts from, unless a start is given.
+inline constexpr WallTime kVirtualClockStart{2000, 1, 1, 0, 0, 0};
+
 // Virtual milliseconds that advance only by sleep (or, with `real`, the process's steady clock).
+// The calendar time follows the same clock: on the virtual one it starts at a fixed time and
+// moves with the virtual milliseconds, so runs stay repeatable; on the real one it is the
+// system's local time.
 class HeadlessClock final : public Clock {
  public:
   explicit HeadlessClock(bool real = false, uint32_t start_ms = 0);
@@ -20,13 +27,19 @@ class HeadlessClock final : public Clock {
   void sleep_ms(uint32_t ms) override;
   WallTime wall_time() override;
 
-  void advance(uint32_t ms) { virtual_ms_ += ms; }
-  void set_wall_time(const WallTime& t) { wall_ = t; }
+  void advance(uint32_t ms) {
+    virtual_ms_ += ms;
+    elapsed_ms_ += ms;
+  }
+  // The calendar time now, moving on from here with the virtual clock.
+  void set_wall_time(const WallTime& t);
 
  private:
   bool real_;
   uint32_t virtual_ms_;
-  WallTime wall_;
+  uint64_t elapsed_ms_ = 0;  // virtual time slept, never wrapping
+  WallTime wall_ = kVirtualClockStart;
+  uint64_t wall_set_at_ms_ = 0;  // elapsed_ms_ when wall_ was set
 };
 
 struct DialogRecord {
@@ -53,6 +66,8 @@ class HeadlessDialogs final : public Dialogs {
   // How many times the edit button is pressed before an error dialog is closed.
   int edit_presses = 0;
   std::vector<DialogRecord> records;
+  // Every box and dialog is also written here (UTF-8, with its title) when set.
+  std::FILE* echo = nullptr;
 };
 
 // Every headless part, with no input script; the instance guard uses the user's runtime folder.

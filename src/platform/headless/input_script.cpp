@@ -1,7 +1,10 @@
 #include "platform/headless/input_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -269,6 +272,9 @@ bool parse_input_script(std::string_view text, std::string_view file_name,
       error = std::string(file_name) + ":" + std::to_string(line_number) + ": " + why;
       return false;
     };
+    if (line.find('\0') != std::string_view::npos) {
+      return fail("the line holds a NUL byte (the file is not a text file, or is damaged)");
+    }
     if (!tokenize(line, tokens, problem)) {
       return fail(problem);
     }
@@ -319,9 +325,14 @@ bool parse_input_script(std::string_view text, std::string_view file_name,
 
 bool load_input_script(const std::string& path, std::vector<ScriptAction>& actions,
                        std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the input script " + path + " is a folder; name the script file inside it";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot open the input script " + path;
+    error = "cannot open the input script " + path + ": " + std::strerror(errno);
     return false;
   }
   std::string text;
@@ -333,6 +344,10 @@ bool load_input_script(const std::string& path, std::vector<ScriptAction>& actio
               std::to_string(kMaxInputScriptBytes) + " bytes";
       return false;
     }
+  }
+  if (in.bad()) {
+    error = "cannot read the input script " + path;
+    return false;
   }
   return parse_input_script(text, path, actions, error);
 }

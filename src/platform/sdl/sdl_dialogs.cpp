@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/dialog_text.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_encoding.h"
@@ -63,8 +64,10 @@ std::string display_text(std::string_view sjis, bool accelerator) {
 
 // Shows one box; the index of the pressed button, -1 when closed without one, -2 when no box
 // could be shown (the texts then go to the standard error so they are not lost).
-int show_box(SDL_Window* owner, Uint32 flags, const std::string& title, const std::string& text,
-             const std::vector<SDL_MessageBoxButtonData>& buttons) {
+int show_box(SDL_Window* owner, Uint32 flags, std::string_view title_sjis,
+             std::string_view text_sjis, const std::vector<SDL_MessageBoxButtonData>& buttons) {
+  const std::string title = display_text(title_sjis, false);
+  const std::string text = display_text(text_sjis, false);
   SDL_MessageBoxData data{};
   data.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
   data.window = owner;
@@ -74,7 +77,7 @@ int show_box(SDL_Window* owner, Uint32 flags, const std::string& title, const st
   data.buttons = buttons.data();
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fputs(dialog_terminal_text(title_sjis, text_sjis).c_str(), stderr);
     return -2;
   }
   return pressed;
@@ -119,8 +122,7 @@ BoxAnswer SdlDialogs::message_box(const MessageBoxRequest& request) {
     buttons.push_back({flags, static_cast<int>(i), labels[i].c_str()});
   }
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
-  int pressed = show_box(owner, icon_flags(request.icon), display_text(request.caption, false),
-                         display_text(request.text, false), buttons);
+  int pressed = show_box(owner, icon_flags(request.icon), request.caption, request.text, buttons);
   if (pressed == -2) {
     return choices.front().answer;  // no display: as a box answered with its default button
   }
@@ -144,13 +146,11 @@ void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
   buttons.push_back({Uint32{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT} |
                          (edit_enabled ? 0 : Uint32{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT}),
                      kCloseId, close.c_str()});
-  const std::string title = display_text(request.title, false);
-  const std::string text = display_text(request.message, false);
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
   // The box closes on every press; the edit button opens the editor and shows it again. A box
   // cannot grey a button out, so a disabled edit button just shows the box again.
   while (true) {
-    int pressed = show_box(owner, SDL_MESSAGEBOX_ERROR, title, text, buttons);
+    int pressed = show_box(owner, SDL_MESSAGEBOX_ERROR, request.title, request.message, buttons);
     if (pressed != kEditId) {
       return;
     }

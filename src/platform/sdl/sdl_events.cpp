@@ -38,9 +38,11 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
       e.type = EventType::CloseRequest;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      w->focus_reported = true;
       e.type = EventType::Activated;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      w->focus_reported = true;
       e.type = EventType::Deactivated;
       break;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_windows.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
 
 #include "platform/sdl/sdl_cursors.h"
 #include "platform/text_encoding.h"
@@ -27,6 +30,32 @@ SdlWindows::Window::~Window() {
 
 SdlWindows::SdlWindows(InstanceGuard* guard) : guard_(guard) {}
 
+namespace {
+
+// Drivers whose windows appear on a desktop. SDL falls back to others (a console's KMS, an
+// offscreen one) when no desktop answers; a game there would run with no window to see, so
+// those are used only when asked for by name.
+bool shows_windows_on_a_desktop(std::string_view driver) {
+  return driver == "x11" || driver == "wayland";
+}
+
+bool asked_for(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked == nullptr) {
+    return false;
+  }
+  std::string list = asked;
+  std::string name = driver;
+  for (std::string* t : {&list, &name}) {
+    for (char& c : *t) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return list.find(name) != std::string::npos;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& error) {
   // The engine decides what closing its last window means, and it runs the screen saver's way.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -34,6 +63,17 @@ std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) {
+    driver = "";
+  }
+  if (!shows_windows_on_a_desktop(driver) && !asked_for(driver)) {
+    error = std::string("the display could not be opened and SDL's '") + driver +
+            "' video driver shows no window here (set SDL_VIDEODRIVER=" + driver +
+            " to use it anyway)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<SdlWindows> windows(new SdlWindows(guard));
@@ -137,6 +177,9 @@ WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
   windows_.push_back(std::move(w));
   draw(*windows_.back());
   SDL_RenderPresent(windows_.back()->renderer);
+  if (desc.shown && first_shown_ == kNoWindow) {
+    first_shown_ = windows_.back()->id;
+  }
   return windows_.back()->id;
 }
 
@@ -164,6 +207,9 @@ void SdlWindows::show(WindowId window, bool shown) {
   if (Window* w = find(window)) {
     if (shown) {
       SDL_ShowWindow(w->window);
+      if (first_shown_ == kNoWindow) {
+        first_shown_ = window;
+      }
     } else {
       SDL_HideWindow(w->window);
     }
@@ -205,7 +251,9 @@ WindowStatus SdlWindows::status(WindowId window) {
   s.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
   s.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
   s.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-  s.active = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  s.active = w->focus_reported ? (flags & SDL_WINDOW_INPUT_FOCUS) != 0
+                               : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
+                                     (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
   return s;
 }

@@ -66,6 +66,7 @@ class SdlWindows final : public WindowSystem {
     bool has_frame = false;
     int client_width = 0;  // as asked for: the picture size until a frame is shown
     int client_height = 0;
+    bool focus_reported = false;  // the desktop has said whether it has the focus
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -82,6 +83,9 @@ class SdlWindows final : public WindowSystem {
 
   std::vector<std::unique_ptr<Window>> windows_;
   WindowId next_id_ = 1;
+  // Counts as active until the desktop reports its focus: window managers tell late or not at
+  // all, and the first frames must not run as if the player had switched away.
+  WindowId first_shown_ = kNoWindow;
   InstanceGuard* guard_;
   KeyMap keys_;
   std::array<SDL_Cursor*, 14> cursors_{};

@@ -1,0 +1,363 @@
+// Fonts through fontconfig (the list, well-known names, fallback) and FreeType (monochrome
+// glyphs), standing where GDI's font enumeration and text output stand on Windows.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include <iconv.h>
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/fonts/font_system.h"
+#include "platform/text_encoding.h"
+
+namespace mv::platform::fonts {
+
+namespace {
+
+// A file and its face index inside it (collections hold several).
+struct FaceFile {
+  std::string path;
+  int index = -1;
+  int weight = 0;
+  bool present() const { return index >= 0; }
+};
+
+struct Family {
+  std::string utf8_name;
+  FaceFile regular;
+  FaceFile bold;
+};
+
+struct OpenFace {
+  FT_Face face = nullptr;
+  int32_t height = 0;  // the pixel height last requested
+};
+
+// Windows face names games ask for, and the kind of face that stands in for each.
+struct WellKnownFace {
+  const char* name;
+  const char* generic;
+  bool proportional;
+};
+constexpr WellKnownFace kWellKnown[] = {
+    {"ＭＳ ゴシック", "sans-serif", false}, {"ＭＳ Ｐゴシック", "sans-serif", true},
+    {"標準ゴシック", "sans-serif", false},  {"ＭＳ 明朝", "serif", false},
+    {"ＭＳ Ｐ明朝", "serif", true},         {"標準明朝", "serif", false},
+};
+
+std::string string_of(FcPattern* p, const char* object, int n = 0) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, n, &s) != FcResultMatch || s == nullptr) {
+    return {};
+  }
+  return reinterpret_cast<const char*>(s);
+}
+
+int int_of(FcPattern* p, const char* object, int fallback) {
+  int v = 0;
+  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+}
+
+// The family name GDI would show on a Japanese desktop: the Japanese one where the font has one.
+std::string family_name(FcPattern* p) {
+  std::string first = string_of(p, FC_FAMILY);
+  for (int n = 0;; n++) {
+    std::string name = string_of(p, FC_FAMILY, n);
+    if (name.empty()) {
+      break;
+    }
+    if (string_of(p, FC_FAMILYLANG, n).rfind("ja", 0) == 0) {
+      return name;
+    }
+  }
+  return first;
+}
+
+bool covers_japanese(FcPattern* p) {
+  FcLangSet* langs = nullptr;
+  return FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch &&
+         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+uint8_t pitch_class(FcPattern* p) {
+  int spacing = int_of(p, FC_SPACING, FC_PROPORTIONAL);
+  return spacing == FC_PROPORTIONAL ? kPitchVariable : kPitchFixed;
+}
+
+// Keeps the upright face nearest to the wanted weight in each slot.
+void consider(Family& family, FcPattern* p) {
+  if (int_of(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN) {
+    return;
+  }
+  FaceFile file{string_of(p, FC_FILE), int_of(p, FC_INDEX, 0), int_of(p, FC_WEIGHT, FC_WEIGHT_REGULAR)};
+  if (file.path.empty()) {
+    return;
+  }
+  auto distance = [](int w, int wanted) { return w > wanted ? w - wanted : wanted - w; };
+  FaceFile& slot = file.weight >= FC_WEIGHT_BOLD ? family.bold : family.regular;
+  int wanted = file.weight >= FC_WEIGHT_BOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+  if (!slot.present() || distance(file.weight, wanted) < distance(slot.weight, wanted)) {
+    slot = file;
+  }
+}
+
+// The one character of Shift-JIS bytes as a code point; 0 when it is none.
+uint32_t code_point(iconv_t cd, std::string_view character) {
+  if (cd == reinterpret_cast<iconv_t>(-1) || character.empty()) {
+    return 0;
+  }
+  unsigned char out[8] = {};
+  char* src = const_cast<char*>(character.data());  // iconv's prototype is not const-correct
+  size_t src_left = character.size();
+  char* dst = reinterpret_cast<char*>(out);
+  size_t dst_left = sizeof out;
+  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (r == static_cast<size_t>(-1) || src_left != 0 || sizeof out - dst_left != 4) {
+    return 0;
+  }
+  return static_cast<uint32_t>(out[0]) | static_cast<uint32_t>(out[1]) << 8 |
+         static_cast<uint32_t>(out[2]) << 16 | static_cast<uint32_t>(out[3]) << 24;
+}
+
+class FreeTypeFonts final : public FontSystem {
+ public:
+  ~FreeTypeFonts() override {
+    for (auto& [key, open] : open_) {
+      FT_Done_Face(open.face);
+    }
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (config_ != nullptr) FcConfigDestroy(config_);
+    if (to_utf32_ != reinterpret_cast<iconv_t>(-1)) iconv_close(to_utf32_);
+  }
+
+  bool start(const std::vector<std::string>& font_files, std::string& error) {
+    to_utf32_ = iconv_open("UTF-32LE", "CP932");
+    if (font_files.empty()) {
+      config_ = FcInitLoadConfigAndFonts();
+    } else {
+      config_ = FcConfigCreate();
+      for (const std::string& file : font_files) {
+        if (config_ != nullptr &&
+            !FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+          error = "the font file " + file + " cannot be read as a font";
+          return false;
+        }
+      }
+    }
+    if (config_ == nullptr) {
+      error = "fontconfig could not load its configuration";
+      return false;
+    }
+    if (FT_Init_FreeType(&library_) != 0) {
+      library_ = nullptr;
+      error = "FreeType could not start";
+      return false;
+    }
+    list_families();
+    fallback_ = match("sans-serif", false);
+    return true;
+  }
+
+  const std::vector<FontFace>& faces() const override { return faces_; }
+
+  int32_t substitute(std::string_view name) override {
+    std::string utf8;
+    if (!sjis_to_utf8(name, utf8)) {
+      return -1;
+    }
+    for (const WellKnownFace& known : kWellKnown) {
+      if (utf8 == known.name) {
+        return match(known.generic, known.proportional);
+      }
+    }
+    return -1;
+  }
+
+  RenderResult render(const GlyphRequest& request, uint8_t* canvas, int32_t side) override {
+    if (request.height <= 0 || request.face < 0 ||
+        static_cast<size_t>(request.face) >= families_.size()) {
+      return RenderResult::ok;
+    }
+    uint32_t cp = code_point(to_utf32_, request.character);
+    if (cp == 0) {
+      return RenderResult::ok;
+    }
+    const Family& family = families_[static_cast<size_t>(request.face)];
+    bool embolden = request.bold && !family.bold.present();
+    const FaceFile& file = request.bold && family.bold.present() ? family.bold
+                           : family.regular.present()          ? family.regular
+                                                               : family.bold;
+    FT_Face face = sized_face(file, request.height);
+    if (face == nullptr) {
+      return RenderResult::no_face;
+    }
+    FT_UInt glyph = FT_Get_Char_Index(face, cp);
+    if (glyph == 0 && fallback_ >= 0 && fallback_ != request.face) {
+      const Family& other = families_[static_cast<size_t>(fallback_)];
+      FT_Face alternative = sized_face(other.regular.present() ? other.regular : other.bold,
+                                       request.height);
+      if (alternative != nullptr) {
+        face = alternative;
+        glyph = FT_Get_Char_Index(face, cp);
+        embolden = request.bold;
+      }
+    }
+    if (glyph == 0) {
+      return RenderResult::ok;
+    }
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) {
+      return RenderResult::ok;
+    }
+    if (embolden) {
+      FT_GlyphSlot_Embolden(face->glyph);
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+      return RenderResult::ok;
+    }
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+      return RenderResult::ok;
+    }
+    // The cell's top is at 0, so the baseline sits at the ascender.
+    long baseline = face->size->metrics.ascender >> 6;
+    long left = face->glyph->bitmap_left;
+    long top = baseline - face->glyph->bitmap_top;
+    const int32_t stride = side / 8;
+    // Whole bytes when the bitmap lies inside the canvas across; pixel by pixel at an edge.
+    const bool inside = left >= 0 && left + static_cast<long>(bitmap.width) <= side;
+    const int shift = static_cast<int>(left & 7);
+    for (unsigned row = 0; row < bitmap.rows; row++) {
+      long y = top + static_cast<long>(row);
+      if (y < 0 || y >= side) {
+        continue;
+      }
+      const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+      uint8_t* dst = canvas + y * stride;
+      if (inside) {
+        uint8_t* out = dst + (left >> 3);
+        const long bytes = (static_cast<long>(bitmap.width) + 7) / 8;
+        for (long b = 0; b < bytes; b++) {
+          const unsigned ink = src[b];
+          out[b] = static_cast<uint8_t>(out[b] & ~(ink >> shift));
+          if (shift != 0 && (left >> 3) + b + 1 < stride) {
+            out[b + 1] = static_cast<uint8_t>(out[b + 1] & ~(ink << (8 - shift)));
+          }
+        }
+        continue;
+      }
+      for (unsigned col = 0; col < bitmap.width; col++) {
+        long x = left + static_cast<long>(col);
+        if (x < 0 || x >= side || (src[col >> 3] & (0x80 >> (col & 7))) == 0) {
+          continue;
+        }
+        dst[x >> 3] = static_cast<uint8_t>(dst[x >> 3] & ~(0x80 >> (x & 7)));
+      }
+    }
+    return RenderResult::ok;
+  }
+
+ private:
+  void list_families() {
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, FC_SPACING,
+                                            FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* set = FcFontList(config_, all, objects);
+    std::map<std::string, size_t> index_of;
+    for (int i = 0; set != nullptr && i < set->nfont; i++) {
+      FcPattern* p = set->fonts[i];
+      std::string name = family_name(p);
+      if (name.empty()) {
+        continue;
+      }
+      auto [it, added] = index_of.emplace(name, families_.size());
+      if (added) {
+        std::string sjis;
+        utf8_to_sjis(name, sjis);
+        families_.push_back({name, {}, {}});
+        faces_.push_back({sjis, static_cast<uint8_t>(covers_japanese(p) ? 0 : 1), pitch_class(p)});
+      }
+      consider(families_[it->second], p);
+    }
+    if (set != nullptr) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+  }
+
+  // The listed family fontconfig picks for a generic name with Japanese coverage; -1 when the
+  // best match cannot write Japanese or is not listed.
+  int32_t match(const char* generic, bool proportional) {
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddInteger(p, FC_SPACING, proportional ? FC_PROPORTIONAL : FC_DUAL);
+    FcConfigSubstitute(config_, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config_, p, &result);
+    int32_t index = -1;
+    if (found != nullptr && covers_japanese(found)) {
+      std::string name = family_name(found);
+      for (size_t i = 0; i < families_.size(); i++) {
+        if (families_[i].utf8_name == name) {
+          index = static_cast<int32_t>(i);
+          break;
+        }
+      }
+    }
+    if (found != nullptr) FcPatternDestroy(found);
+    FcPatternDestroy(p);
+    return index;
+  }
+
+  // The opened face at the pixel height; null when the file cannot be opened or sized.
+  FT_Face sized_face(const FaceFile& file, int32_t height) {
+    if (!file.present()) {
+      return nullptr;
+    }
+    auto key = std::make_pair(file.path, file.index);
+    auto it = open_.find(key);
+    if (it == open_.end()) {
+      FT_Face face = nullptr;
+      if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) {
+        return nullptr;
+      }
+      it = open_.emplace(key, OpenFace{face, 0}).first;
+    }
+    OpenFace& open = it->second;
+    if (open.height != height) {
+      FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(height) * 64,
+                              0, 0};
+      if (FT_Request_Size(open.face, &size) != 0) {
+        open.height = 0;
+        return nullptr;
+      }
+      open.height = height;
+    }
+    return open.face;
+  }
+
+  FcConfig* config_ = nullptr;
+  FT_Library library_ = nullptr;
+  iconv_t to_utf32_ = reinterpret_cast<iconv_t>(-1);
+  std::vector<Family> families_;
+  std::vector<FontFace> faces_;
+  int32_t fallback_ = -1;
+  std::map<std::pair<std::string, int>, OpenFace> open_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontSystem> make_font_system(const std::vector<std::string>& font_files,
+                                             std::string& error) {
+  auto fonts = std::make_unique<FreeTypeFonts>();
+  if (!fonts->start(font_files, error)) {
+    return nullptr;
+  }
+  return fonts;
+}
+
+}  // namespace mv::platform::fonts

@@ -1,0 +1,195 @@
+#!/bin/sh
+# What a player or an author sees when a run goes wrong: the exit status, the lines on stderr and
+# the information log, for small games compiled here.
+#   visible_failures.sh MORVEL MVCC SCRATCH
+set -u
+morvel=$1
+mvcc=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# game NAME: compiles the source on stdin into $out/NAME.
+game() {
+  cat >"$out/$1.mvs"
+  "$mvcc" -o "$out/$1" "$out/$1.mvs" >"$out/$1.mvcc.txt" 2>&1 || fail "$1 does not compile: $(cat "$out/$1.mvcc.txt")"
+}
+
+# run NAME STATUS TEXT ARGS...: runs morvel with ARGS (at most 20 s); the status must be STATUS
+# and stderr must hold TEXT (empty: anything).
+run() {
+  name=$1 status=$2 text=$3
+  shift 3
+  timeout 20 "$morvel" "$@" >"$out/$name.out" 2>"$out/$name.err"
+  got=$?
+  [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status; stderr: $(cat "$out/$name.err")"
+  if [ -n "$text" ] && ! grep -qF -- "$text" "$out/$name.err"; then
+    fail "$name: stderr lacks '$text': $(cat "$out/$name.err")"
+  fi
+}
+
+game ends <<'MVS'
+*SYSTEM_START
+WAIT frames=2
+END
+MVS
+game error <<'MVS'
+*SYSTEM_START
+WAIT frames=3
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+game big <<'MVS'
+config {
+  width = 2048
+  height = 2048
+}
+*SYSTEM_START
+END
+MVS
+# Stops with an error unless the scripts are paused: the window loses the focus at frame 2 after
+# background=0 was taken on frame 0, which only works when the window is active from the start.
+game pauses <<'MVS'
+*SYSTEM_START
+TIMER_CONTROL background=0
+WAIT frames=5
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+game spins <<'MVS'
+*SYSTEM_START
+goto SYSTEM_START
+MVS
+# Asks for another pass of the frame every pass, forever.
+game reruns <<'MVS'
+*SYSTEM_START
+TASK_SET rerun=1
+WAIT frames=0
+goto SYSTEM_START
+MVS
+# The main window's root deleted and made again shows its pictures again.
+game root_again <<'MVS'
+config {
+  width = 160
+  height = 120
+}
+*SYSTEM_START
+GRAPHIC_SET path=":W0/red", file="cg\\red", x=10, y=10, order=1, visible=1
+WAIT frames=2
+GRAPHIC_DELETE path=":W0/"
+WAIT frames=2
+GRAPHIC_SET path=":W0/", width=160, height=120, order=1, visible=1
+GRAPHIC_SET path=":W0/red", file="cg\\red", x=10, y=10, order=1, visible=1
+WAIT frames=2
+END
+MVS
+# A 4 x 4 red picture, 24-bit BMP.
+mkdir -p "$out/root_again/cg"
+{
+  printf 'BM\146\000\000\000\000\000\000\000\066\000\000\000\050\000\000\000\004\000\000\000'
+  printf '\004\000\000\000\001\000\030\000\000\000\000\000\060\000\000\000\023\013\000\000'
+  printf '\023\013\000\000\000\000\000\000\000\000\000\000'
+  i=0
+  while [ $i -lt 16 ]; do printf '\000\000\377'; i=$((i + 1)); done
+} >"$out/root_again/cg/red.bmp"
+# An input action at frame 0 is seen by the scripts of frame 0.
+game key_at_0 <<'MVS'
+*SYSTEM_START
+if last_key == 65 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+printf 'at 0 key down A\n' >"$out/key_at_0.txt"
+# The date scripts see: 2000-01-01 00:00:00 on the virtual clock, moving with it (660 frames of
+# 1/60 s: just under 11 s); the start set with --start-time.
+game date_default <<'MVS'
+*SYSTEM_START
+WAIT frames=660
+if date[0] == 2000 && date[1] == 1 && date[2] == 1 && date[4] == 0 && date[5] == 0 && date[6] == 10 && date[8] == 2000 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+game date_set <<'MVS'
+*SYSTEM_START
+WAIT frames=150
+if date[0] == 2024 && date[1] == 3 && date[2] == 1 && date[4] == 0 && date[5] == 0 && date[6] == 1 {
+  END
+}
+GRAPHIC_SET path="a", file="cg\\nothing", visible=1
+END
+MVS
+printf 'at 2 deactivate\n' >"$out/deactivate.txt"
+printf 'at 1 close\n' >"$out/close.txt"
+
+run end 0 "" --headless "$out/ends"
+[ -s "$out/end.err" ] && fail "end: a clean run printed: $(cat "$out/end.err")"
+run close 0 "" --headless --input "$out/close.txt" "$out/ends"
+
+run error 1 "morvel: the game stopped with an error; see " --headless "$out/error"
+# The dialog's title and its whole text, in UTF-8: the file, the line and the content.
+for piece in "== MORVEL Debug Info. ==" "error.mvs" "3 行目" "[GRAPHIC_SET]"; do
+  grep -qF -- "$piece" "$out/error.err" || fail "error: the dialog on stderr lacks '$piece'"
+done
+iconv -f CP932 -t UTF-8 "$out/error/info.txt" | grep -q "^error 100240: .*3 行目" ||
+  fail "error: info.txt lacks the report: $(cat "$out/error/info.txt")"
+
+run licence 0 "== License Information ==" --headless "$out/ends" /info
+run mvcfg 1 "KONFIGA" --headless "$out/ends" /MVCFG
+run big 1 "start-up stopped at 'screen size'" --headless "$out/big"
+grep -qF "does not fit the desktop of 1920x1080" "$out/big/info.txt" || fail "big: info.txt lacks the sizes"
+run missing_folder 1 "does not exist" --headless "$out/nowhere"
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p "$out/locked" && chmod 000 "$out/locked"
+  run locked_folder 1 "cannot be read" --headless "$out/locked"
+  chmod 700 "$out/locked"
+fi
+run bad_option 2 "unknown option '--nope'" --headless --nope "$out/ends"
+run frames_zero 2 "at least 1" --headless --frames 0 "$out/ends"
+run dump_negative 2 "N from 1" --headless --dump-frame -4:"$out/x.png" "$out/ends"
+run dump_missed 1 "frame 50 never ran (the run ended after 2 frames)" \
+  --headless --dump-frame 2:"$out/two.png" --dump-frame 50:"$out/fifty.png" "$out/ends"
+[ -s "$out/two.png" ] || fail "dump_missed: the frame that ran was not written"
+run input_folder 1 "is a folder" --headless --input "$out" "$out/ends"
+printf 'at 1 key down A\000\n' >"$out/nul.txt"
+run input_nul 1 "nul.txt:1: the line holds a NUL byte" --headless --input "$out/nul.txt" "$out/ends"
+
+run key_at_0 0 "" --headless --input "$out/key_at_0.txt" "$out/key_at_0"
+
+run date_default 0 "" --headless "$out/date_default"
+run date_set 0 "" --headless --start-time 2024-02-29T23:59:59 "$out/date_set"
+
+# Paused from frame 2: the error is never reached, and --frames still ends the run.
+run paused 0 "" --headless --frames 40 --input "$out/deactivate.txt" "$out/pauses"
+run unpaused 1 "[GRAPHIC_SET]" --headless --frames 40 "$out/pauses"
+
+run root_again 0 "" --headless --dump-frame 1:"$out/root1.png" --dump-frame last:"$out/root6.png" \
+  "$out/root_again"
+cmp -s "$out/root1.png" "$out/root6.png" || fail "root_again: the picture did not come back"
+
+# A display that does not answer: the run goes on headless and says so, and ends.
+# SDL's D-Bus connection keeps allocations after it is unloaded; not ours to check.
+(cd "$out" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:31999 ASAN_OPTIONS=detect_leaks=0 \
+  timeout 20 "$morvel" --frames 3 "$out/ends" >"$out/no_display.out" 2>"$out/no_display.err")
+got=$?
+[ $got = 0 ] || fail "no_display: exit status $got: $(cat "$out/no_display.err")"
+grep -q "running headless" "$out/no_display.err" || fail "no_display said: $(cat "$out/no_display.err")"
+
+# The watchdog: on time with a real clock, on the count over all of a frame's passes.
+run spins_time 1 "(上限 300 ミリ秒)" --headless --real-clock --watchdog 0 --watchdog-ms 300 \
+  "$out/spins"
+grep -qF "spins.mvs" "$out/spins_time.err" || fail "spins_time: the script is not named"
+run reruns 1 "(上限 5000 個)" --headless --watchdog 5000 "$out/reruns"
+grep -qF "reruns.mvs" "$out/reruns.err" || fail "reruns: the script is not named"
+
+[ "$failures" = 0 ] && echo "all passed"
+[ "$failures" = 0 ]
