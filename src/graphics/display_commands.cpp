@@ -8,9 +8,11 @@
 #include "catalog/command_catalog.h"
 #include "core/logs.h"
 #include "graphics/compose.h"
+#include "graphics/direct3d_pass.h"
 #include "graphics/display_object.h"
 #include "graphics/field_update.h"
 #include "graphics/picture.h"
+#include "graphics/texture_objects.h"
 #include "script/arguments.h"
 #include "core/errors.h"
 #include "core/engine.h"
@@ -271,24 +273,22 @@ int resize_canvas(SetCommand& c) {
   return 0;
 }
 
-// No Direct3D device exists yet: the texture request is kept in the object's fields only.
-void request_textures(SetCommand& c) {
+int request_textures(SetCommand& c) {
   Engine& engine = c.engine;
   if (!c.given(id::texture) || c.arg(id::texture).number != 1 || !engine.graphics->direct3d_mode) {
-    return;
+    return 0;
   }
   DisplayObject& o = *c.o;
-  o.mip_request = static_cast<int8_t>((c.given(id::mip) ? c.arg(id::mip).number : 1) - 1);
-  o.max_tile_width =
-      c.given(id::tile_width) ? static_cast<int32_t>(c.arg(id::tile_width).number) : kDefaultTileSide;
-  o.max_tile_height = c.given(id::tile_height) ? static_cast<int32_t>(c.arg(id::tile_height).number)
-                                               : kDefaultTileSide;
-  write_info_line(engine, "", "[%s] textures not made: this build has no Direct3D drawing",
-                  c.node->name.c_str());
+  o.texture_mode = 1;
+  const int mip = static_cast<int>((c.given(id::mip) ? c.arg(id::mip).number : 1) - 1);
+  const auto limit = [&c](int i) {
+    return c.given(i) ? static_cast<int32_t>(c.arg(i).number) : kDefaultTileSide;
+  };
   c.changed = true;
+  return make_textures(engine, o, mip, limit(id::tile_width), limit(id::tile_height));
 }
 
-void set_capture_and_bake(SetCommand& c) {
+int set_capture_and_bake(SetCommand& c) {
   GraphicsState& g = *c.engine.graphics;
   if (c.given(id::capture)) {
     const int64_t v = c.arg(id::capture).number;
@@ -298,10 +298,7 @@ void set_capture_and_bake(SetCommand& c) {
       g.capture_layer = nullptr;
     }
   }
-  if (c.given(id::bake)) {
-    write_info_line(c.engine, "", "[%s] not baked: this build has no Direct3D drawing",
-                    c.node->name.c_str());
-  }
+  return c.given(id::bake) ? bake(c.engine, c.node) : 0;
 }
 
 void update_angle(SetCommand& c, int i, float& angle) {
@@ -410,8 +407,9 @@ int run_set(Engine& engine) {
   c.update(id::progress, o.rule_progress, kOpacity);
   c.set_directly(id::softness, o.rule_softness);
   c.set_directly(id::blend, o.blend_mode);
-  request_textures(c);
-  set_capture_and_bake(c);
+  if (request_textures(c) != 0 || set_capture_and_bake(c) != 0) {
+    return -1;
+  }
   update_texture_fields(c);
 
   if (c.changed) {

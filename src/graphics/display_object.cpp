@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/engine.h"
 #include "graphics/graphics_state.h"
+#include "graphics/texture_objects.h"
 
 namespace mv {
 
@@ -239,7 +240,7 @@ void release_display_node(Engine& engine, Node* node) {
   }
   unlink(node);
   if (o != nullptr && --o->ref_count <= 0) {
-    o->textures.fill(0);
+    release_textures(engine, *o);
     o->pixels = {};
     o->gif_frames = {};
     o->rule_name = {};

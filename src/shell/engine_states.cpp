@@ -5,6 +5,7 @@
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "graphics/render_state.h"
 #include "graphics/text_state.h"
 #include "save/save_state.h"
 #include "script/script_state.h"
@@ -24,6 +25,7 @@ void make_engine_states(Engine& engine) {
   engine.graphics = make_owned<GraphicsState>();
   engine.message = make_owned<MessageWindow>();
   engine.text = make_owned<TextState>();
+  engine.render = make_owned<RenderState>();
   engine.ui = make_owned<UiState>();
   engine.save = make_owned<SaveState>();
   engine.system = make_owned<SystemState>();

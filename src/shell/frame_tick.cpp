@@ -4,6 +4,7 @@
 
 #include "graphics/compose.h"
 #include "graphics/display_object.h"
+#include "graphics/direct3d_pass.h"
 #include "graphics/present.h"
 #include "core/engine.h"
 #include "graphics/graphics_state.h"
@@ -33,6 +34,7 @@ bool frame_tick(Engine& engine) {
   // Movies that cover the window would suppress drawing here; there are none yet.
   const bool draw = !engine.shell->skip_next_draw;
   if (draw) {
+    direct3d_pass_before_composition(engine);
     for (int w = 0; w < kWindowCount; w++) {
       if (compose_window(engine, w) != 0) {
         return true;

@@ -9,6 +9,7 @@
 #include "devtools/environment_report.h"
 #include "files/engine_settings.h"
 #include "files/pack_index.h"
+#include "graphics/direct3d_device.h"
 #include "graphics/compositor_start.h"
 #include "graphics/display_object.h"
 #include "platform/dialogs.h"
@@ -230,6 +231,11 @@ bool show_main_window(Engine& engine, const StartOptions&) {
   return true;
 }
 
+// The Direct3D renderer of the texture objects, when the settings ask for it (word 11).
+bool direct3d(Engine& engine, const StartOptions&) {
+  return engine.settings->environment_report == 0 || init_direct3d(engine) == 0;
+}
+
 bool script_timers(Engine& engine, const StartOptions&) {
   reset_script_timers(engine.frame_clock, now_ms(engine));
   return true;
@@ -246,7 +252,7 @@ bool environment_report(Engine& engine, const StartOptions&) {
 }
 
 // The order of start-up. Steps with no function belong to subsystems this engine does not have
-// yet (sound, MIDI, menus, full screen, the compiler link, Direct3D): they are recorded so the
+// yet (sound, MIDI, menus, full screen, the compiler link): they are recorded so the
 // order stays visible, and do nothing.
 const Step kSteps[] = {
     {"arguments", copy_arguments},
@@ -283,7 +289,7 @@ const Step kSteps[] = {
     {"show main window", show_main_window},
     {"enter full screen", nullptr},
     {"script timers", script_timers},
-    {"direct3d", nullptr},
+    {"direct3d", direct3d},
 };
 
 }  // namespace
@@ -302,6 +308,7 @@ bool start_up(Engine& engine, const StartOptions& options) {
 
 void shut_down(Engine& engine) {
   engine.flags.halted = true;
+  release_direct3d(engine);
   stop_compositor(engine);
   destroy_windows(engine);
   show_cursor_now(engine);

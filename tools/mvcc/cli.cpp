@@ -5,6 +5,7 @@
 
 #include "compiler.h"
 #include "media_check.h"
+#include "shader_file.h"
 #include "files/pack_writer.h"
 
 namespace mv::mvcc {
@@ -12,13 +13,15 @@ namespace mv::mvcc {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--check GAMEDIR] FILES...\n"
+    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--shaders] [--check GAMEDIR]\n"
+    "            FILES...\n"
     "Compiles MORVEL script sources (UTF-8) into OUTDIR/mvbin (default: the current folder).\n"
     "  -o OUTDIR        folder that receives mvbin/\n"
     "  --lang ja|en     language of the engine's error texts (default ja)\n"
     "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
     "  --check GAMEDIR  warn about constant picture, sound and movie names that no file of\n"
     "                   GAMEDIR (loose or in its .mpf packs) answers\n"
+    "  --shaders        also write mvbin/mvs.mbn with the engine's own pixel shaders\n"
     "  -h, --help       show this help\n"
     "Each file is one script, numbered in the order given from 0 (the first file is script 0);\n"
     "files named by include are added once each. The game starts at the label *SYSTEM_START,\n"
@@ -28,6 +31,7 @@ struct Options {
   std::string out_dir = ".";
   std::string pack;
   std::string check_dir;
+  bool shaders = false;
   CompileOptions compile;
   std::vector<std::string> files;
 };
@@ -50,6 +54,8 @@ int parse_options(const std::vector<std::string>& args, Options& o, std::ostream
       return 1;
     } else if (a == "-o") {
       if (!value(o.out_dir)) return 2;
+    } else if (a == "--shaders") {
+      o.shaders = true;
     } else if (a == "--pack") {
       if (!value(o.pack)) return 2;
     } else if (a == "--check") {
@@ -123,6 +129,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << result.diagnostics.error_count() << " error(s); nothing written\n";
     return 1;
   }
+  if (o.shaders) result.files.push_back({kShaderFileName, default_shader_file()});
   for (const CompiledFile& f : result.files) {
     if (!write_file(std::filesystem::path(o.out_dir) / relative_path(f.name), f.bytes, err)) {
       return 1;
