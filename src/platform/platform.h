@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_device.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -41,6 +42,9 @@ struct Platform {
   // Made when the engine builds its font list, from `font_files` (empty: the installed fonts).
   std::unique_ptr<fonts::FontSystem> fonts;
   std::vector<std::string> font_files;
+  // Opened by the engine's start-up when sound is enabled; null without a sound device. Goes first:
+  // the headless device reads the clock.
+  std::unique_ptr<AudioDevice> audio;
 };
 
 // Tries the backends in order and keeps the first that starts: SDL (skipped with --headless;

@@ -12,7 +12,8 @@ const char kUsage[] =
     "usage: morvel [options] [GAME_DIR] [ARGUMENT...]\n"
     "Runs the game in GAME_DIR (default: the folder of the executable). Up to eight further\n"
     "arguments are passed to the game's scripts; /mvcfg or /info as the first one start the\n"
-    "settings program or show the licence notice instead.\n"
+    "settings program or show the licence notice instead. MIDI music needs the plug-in\n"
+    "mvmid.so beside this executable (built with FluidSynth; see the README).\n"
     "\n"
     "options:\n"
     "  --headless              run without a window (also chosen when no display exists)\n"
@@ -20,6 +21,7 @@ const char kUsage[] =
     "  --input FILE            scripted input; headless runs only (see docs/keys.md)\n"
     "  --dump-frame N:FILE     write the picture after frame N (from 1) as a PNG ('last' for\n"
     "                          the end); a frame the run never reaches is an error\n"
+    "  --capture-audio FILE    headless: write the mixed sound of the run to FILE (WAV)\n"
     "  --real-clock            headless: run on the real clock and the real date\n"
     "  --virtual-clock         headless: run on a virtual clock that moves only when the\n"
     "                          engine waits (the default)\n"
@@ -130,6 +132,10 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       o.workers = static_cast<int32_t>(std::min<int64_t>(n, 64));
     } else if (a == "--input") {
       if (!value(o.input_script)) return false;
+    } else if (a == "--capture-audio") {
+      if (!value(o.capture_audio)) {
+        return false;
+      }
     } else if (a == "--dump-frame") {
       std::string text;
       if (!value(text)) return false;

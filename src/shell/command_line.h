@@ -24,6 +24,7 @@ struct RunOptions {
   int64_t frames = -1;  // stop after this many frame ticks (at least 1); -1 runs until the game ends
   std::string input_script;
   std::vector<FrameDump> dumps;
+  std::string capture_audio;  // headless: write the mixed sound to this WAV file
   int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
   int64_t watchdog_ms = -1;  // real-clock time one frame's commands may take; -1 default
   std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start

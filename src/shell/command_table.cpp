@@ -10,6 +10,7 @@
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
+#include "sound/sound_commands.h"
 #include "system/system_commands.h"
 #include "ui/cursor.h"
 #include "ui/dialog_commands.h"
@@ -63,8 +64,12 @@ CommandTable make_command_table() {
   table[43].handler = command_repeat_continue;
   table[44].handler = command_repeat_end;
   table[46].handler = command_math;
+  table[51].handler = command_midi_play;
   table[54].handler = command_cursor;
   table[61].handler = command_return;
+  table[71].handler = command_sound_set;
+  table[72].handler = command_sound_delete;
+  table[73].handler = command_sound_get;
   table[75].handler = command_timer_control;
   table[76].handler = command_task_set;
   table[77].handler = command_task_end;

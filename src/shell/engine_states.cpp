@@ -11,6 +11,7 @@
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
+#include "sound/sound_state.h"
 #include "system/system_commands.h"
 #include "system/system_state.h"
 #include "ui/ui_state.h"
@@ -27,6 +28,7 @@ void make_engine_states(Engine& engine) {
   engine.text = make_owned<TextState>();
   engine.render = make_owned<RenderState>();
   engine.ui = make_owned<UiState>();
+  engine.sound = make_owned<SoundState>();
   engine.save = make_owned<SaveState>();
   engine.system = make_owned<SystemState>();
   install_system_variables(engine);

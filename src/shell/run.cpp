@@ -240,6 +240,7 @@ int run_engine(const RunOptions& options) {
   StartOptions start;
   start.arguments = options.arguments;
   start.worker_setting = options.workers;
+  start.capture_audio = options.capture_audio;
   int64_t frames = options.frames;
   if (fell_back && frames < 0) {
     frames = kHeadlessDefaultFrames;

@@ -28,6 +28,8 @@
 #include "ui/cursor.h"
 #include "ui/window_records.h"
 #include "shell/shell_state.h"
+#include "sound/sound_startup.h"
+#include "sound/sound_thread.h"
 #include "script/script_state.h"
 
 namespace mv {
@@ -224,6 +226,26 @@ bool compositor_workers(Engine& engine, const StartOptions&) {
   return start_compositor(engine, engine.shell->worker_count);
 }
 
+bool sound_device(Engine& engine, const StartOptions& options) {
+  sound::open_sound_device(engine, options.capture_audio);
+  return true;
+}
+
+bool midi_plugin(Engine& engine, const StartOptions&) {
+  sound::load_midi(engine);
+  return true;
+}
+
+bool sound_thread(Engine& engine, const StartOptions&) {
+  sound::start_sound_thread(engine);
+  return true;
+}
+
+bool keep_alive_sound(Engine& engine, const StartOptions&) {
+  sound::create_keep_alive_sound(engine);
+  return true;
+}
+
 bool show_main_window(Engine& engine, const StartOptions&) {
   if ((engine.script->config.initial_show & 0xFF) == 1) {
     show_window(engine, 0, true);
@@ -252,7 +274,7 @@ bool environment_report(Engine& engine, const StartOptions&) {
 }
 
 // The order of start-up. Steps with no function belong to subsystems this engine does not have
-// yet (sound, MIDI, menus, full screen, the compiler link): they are recorded so the
+// yet (menus, full screen, the compiler link): they are recorded so the
 // order stays visible, and do nothing.
 const Step kSteps[] = {
     {"arguments", copy_arguments},
@@ -276,15 +298,15 @@ const Step kSteps[] = {
     {"full screen", nullptr},
     {"menu bar", nullptr},
     {"object tree", tree_roots},
-    {"sound device", nullptr},
+    {"sound device", sound_device},
     {"joysticks", count_joysticks},
     {"start time", start_time},
-    {"midi plug-in", nullptr},
+    {"midi plug-in", midi_plugin},
     {"environment report", environment_report},
     {"compiled scripts", compiled_scripts},
     {"compositor workers", compositor_workers},
-    {"sound thread", nullptr},
-    {"keep-alive sound", nullptr},
+    {"sound thread", sound_thread},
+    {"keep-alive sound", keep_alive_sound},
     {"tick thread", nullptr},  // the frame tick always runs on the main thread
     {"show main window", show_main_window},
     {"enter full screen", nullptr},
@@ -309,7 +331,9 @@ bool start_up(Engine& engine, const StartOptions& options) {
 void shut_down(Engine& engine) {
   engine.flags.halted = true;
   release_direct3d(engine);
+  sound::stop_sound_thread(engine);
   stop_compositor(engine);
+  sound::release_sound_device(engine);
   destroy_windows(engine);
   show_cursor_now(engine);
 }

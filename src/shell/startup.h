@@ -12,6 +12,7 @@ struct Engine;
 struct StartOptions {
   std::vector<std::string> arguments;  // the script-readable arguments (at most 8 are kept)
   int32_t worker_setting = 2;          // the most compositor workers to use
+  std::string capture_audio;           // headless: the mixed sound is written here as WAV
 };
 
 // Runs the start-up sequence. False after a failing step has reported; the caller then shuts

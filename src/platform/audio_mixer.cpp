@@ -1,0 +1,322 @@
+#include "platform/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace mv::platform {
+
+namespace {
+
+constexpr uint32_t kBlock = 256;  // frames converted per step; the scratch lives on the stack
+constexpr uint32_t kMinFrequency = 100;
+constexpr uint32_t kMaxFrequency = 200000;
+constexpr uint32_t kWriteLeadMs = 10;  // how far ahead of the play cursor writing is unsafe
+
+float attenuation_gain(int32_t hundredths_db) {
+  if (hundredths_db <= kVolumeSilent) {
+    return 0.0f;
+  }
+  return static_cast<float>(std::pow(10.0, std::min(hundredths_db, 0) / 2000.0));
+}
+
+// Samples on one 24-bit scale, so interpolation stays in integers whatever the depth.
+template <int Bits>
+int32_t read_sample(const uint8_t* p) {
+  if constexpr (Bits == 8) {
+    return (static_cast<int32_t>(p[0]) - 128) * 65536;
+  } else if constexpr (Bits == 16) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v * 256;
+  } else if constexpr (Bits == 24) {
+    const uint32_t u = static_cast<uint32_t>(p[0] << 8) | static_cast<uint32_t>(p[1] << 16) |
+                       (static_cast<uint32_t>(p[2]) << 24);
+    return static_cast<int32_t>(u) >> 8;
+  } else {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v >> 8;
+  }
+}
+
+constexpr float kSampleScale = 1.0f / 8388608.0f;
+
+// a + (b - a) x t, t a 16-bit fraction.
+inline int32_t lerp(int32_t a, int32_t b, uint32_t t) {
+  return a + static_cast<int32_t>((static_cast<int64_t>(b - a) * t) >> 16);
+}
+
+}  // namespace
+
+struct AudioMixer::Voice {
+  PcmFormat format;
+  std::vector<uint8_t> data;
+  uint32_t frames = 0;
+  uint64_t position = 0;  // 32.32 fixed-point frame index into the ring
+  uint64_t step = 0;      // source frames per output frame, 32.32
+  uint32_t frequency = 0;
+  bool playing = false;
+  bool looping = false;
+  int32_t volume = 0;
+  int32_t pan = 0;
+  float gain_left = 1.0f;
+  float gain_right = 1.0f;
+  // Converts and interpolates up to kBlock frames; returns how many (fewer when a one-shot ends).
+  uint32_t (*convert)(Voice& v, int32_t* left, int32_t* right, uint32_t frames) = nullptr;
+};
+
+namespace {
+
+using Voice = AudioMixer::Voice;
+
+// The frames of one block that need no wrap check: both interpolation points lie inside the
+// ring. Precondition of the loop below, so it runs without branches.
+template <int Bits, bool Stereo>
+void convert_inside(const Voice& v, uint64_t pos, int32_t* left, int32_t* right, uint32_t count) {
+  constexpr uint32_t kSampleBytes = Bits / 8;
+  const uint8_t* base = v.data.data();
+  const size_t align = v.format.block_align;
+  const uint64_t step = v.step;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* a = base + static_cast<size_t>(pos >> 32) * align;
+    const uint32_t t = static_cast<uint32_t>(pos) >> 16;
+    left[i] = lerp(read_sample<Bits>(a), read_sample<Bits>(a + align), t);
+    if constexpr (Stereo) {
+      right[i] = lerp(read_sample<Bits>(a + kSampleBytes), read_sample<Bits>(a + align + kSampleBytes), t);
+    } else {
+      right[i] = left[i];
+    }
+    pos += step;
+  }
+}
+
+template <int Bits, bool Stereo>
+uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) {
+  constexpr uint32_t kSampleBytes = Bits / 8;
+  const uint8_t* base = v.data.data();
+  const uint32_t align = v.format.block_align;
+  const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
+  const uint64_t last = static_cast<uint64_t>(v.frames - 1) << 32;
+  uint64_t pos = v.position;
+  uint32_t i = 0;
+  while (i < count) {
+    // A step of more than one frame can pass the end of the ring in the run below.
+    if (pos >= end) {
+      if (!v.looping) {
+        v.playing = false;
+        v.position = 0;
+        return i;
+      }
+      pos %= end;
+    }
+    if (pos < last) {
+      const uint64_t room = (last - pos + v.step - 1) / v.step;  // frames before the last one
+      const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(room, count - i));
+      convert_inside<Bits, Stereo>(v, pos, left + i, right + i, n);
+      pos += v.step * n;
+      i += n;
+      continue;
+    }
+    // The last frame interpolates towards the first (looping) or holds (one-shot).
+    const uint32_t at = static_cast<uint32_t>(pos >> 32);
+    const uint32_t next = at + 1 == v.frames ? (v.looping ? 0 : at) : at + 1;
+    const uint32_t t = static_cast<uint32_t>(pos) >> 16;
+    const uint8_t* a = base + static_cast<size_t>(at) * align;
+    const uint8_t* b = base + static_cast<size_t>(next) * align;
+    left[i] = lerp(read_sample<Bits>(a), read_sample<Bits>(b), t);
+    if constexpr (Stereo) {
+      right[i] = lerp(read_sample<Bits>(a + kSampleBytes), read_sample<Bits>(b + kSampleBytes), t);
+    } else {
+      right[i] = left[i];
+    }
+    ++i;
+    pos += v.step;
+  }
+  if (pos >= end && !v.looping) {
+    v.playing = false;
+    v.position = 0;
+    return i;
+  }
+  v.position = pos % end;
+  return i;
+}
+
+template <int Bits>
+auto pick_convert(bool stereo) {
+  return stereo ? convert_block<Bits, true> : convert_block<Bits, false>;
+}
+
+void update_step(Voice& v, uint32_t output_rate) {
+  // Rounded up, so a whole number of source frames is reached exactly when its time has passed.
+  v.step = ((static_cast<uint64_t>(v.frequency) << 32) + output_rate - 1) / output_rate;
+}
+
+void update_gains(Voice& v) {
+  const float volume = attenuation_gain(v.volume);
+  v.gain_left = volume * (v.pan > 0 ? attenuation_gain(-v.pan) : 1.0f);
+  v.gain_right = volume * (v.pan < 0 ? attenuation_gain(v.pan) : 1.0f);
+}
+
+}  // namespace
+
+bool mixable_format(const PcmFormat& f) {
+  const bool bits_ok = f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
+                       f.bits_per_sample == 24 || f.bits_per_sample == 32;
+  return bits_ok && f.channels >= 1 && f.channels <= 8 && f.sample_rate >= kMinFrequency &&
+         f.sample_rate <= 384000 && f.block_align == f.channels * (f.bits_per_sample / 8);
+}
+
+AudioMixer::AudioMixer(uint32_t output_rate) : output_rate_(output_rate == 0 ? 48000 : output_rate) {}
+AudioMixer::~AudioMixer() = default;
+
+AudioMixer::Voice* AudioMixer::find(int voice) const {
+  if (voice < 0 || static_cast<size_t>(voice) >= voices_.size()) {
+    return nullptr;
+  }
+  return voices_[static_cast<size_t>(voice)].get();
+}
+
+int AudioMixer::create_voice(const PcmFormat& format, uint32_t bytes) {
+  if (!mixable_format(format) || bytes < format.block_align) {
+    return -1;
+  }
+  auto v = std::make_unique<Voice>();
+  v->format = format;
+  v->frames = bytes / format.block_align;
+  v->data.assign(static_cast<size_t>(v->frames) * format.block_align,
+                 format.bits_per_sample == 8 ? 128 : 0);
+  v->frequency = format.sample_rate;
+  const bool stereo = format.channels >= 2;
+  switch (format.bits_per_sample) {
+    case 8: v->convert = pick_convert<8>(stereo); break;
+    case 16: v->convert = pick_convert<16>(stereo); break;
+    case 24: v->convert = pick_convert<24>(stereo); break;
+    default: v->convert = pick_convert<32>(stereo); break;
+  }
+  update_step(*v, output_rate_);
+  update_gains(*v);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (!voices_[i]) {
+      voices_[i] = std::move(v);
+      return static_cast<int>(i);
+    }
+  }
+  voices_.push_back(std::move(v));
+  return static_cast<int>(voices_.size() - 1);
+}
+
+void AudioMixer::destroy_voice(int voice) {
+  std::unique_ptr<Voice> gone;  // freed outside the lock
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (find(voice) != nullptr) {
+    gone = std::move(voices_[static_cast<size_t>(voice)]);
+  }
+}
+
+bool AudioMixer::write(int voice, uint32_t offset, const uint8_t* data, uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Voice* v = find(voice);
+  if (v == nullptr || offset >= v->data.size() || bytes > v->data.size()) {
+    return false;
+  }
+  const uint32_t first = std::min<uint32_t>(bytes, static_cast<uint32_t>(v->data.size()) - offset);
+  std::memcpy(v->data.data() + offset, data, first);
+  std::memcpy(v->data.data(), data + first, bytes - first);
+  return true;
+}
+
+void AudioMixer::play(int voice, bool looping) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->playing = true;
+    v->looping = looping;
+  }
+}
+
+void AudioMixer::stop(int voice) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->playing = false;
+  }
+}
+
+void AudioMixer::set_volume(int voice, int32_t hundredths_db) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->volume = std::clamp(hundredths_db, kVolumeSilent, 0);
+    update_gains(*v);
+  }
+}
+
+void AudioMixer::set_pan(int voice, int32_t pan) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->pan = std::clamp(pan, kPanLeft, kPanRight);
+    update_gains(*v);
+  }
+}
+
+void AudioMixer::set_frequency(int voice, uint32_t hz) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = find(voice)) {
+    v->frequency = std::clamp(hz, kMinFrequency, kMaxFrequency);
+    update_step(*v, output_rate_);
+  }
+}
+
+bool AudioMixer::cursors(int voice, uint32_t& play, uint32_t& write) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Voice* v = find(voice);
+  if (v == nullptr) {
+    return false;
+  }
+  const uint32_t frame = static_cast<uint32_t>(v->position >> 32);
+  const uint32_t lead = std::max<uint32_t>(1, v->frequency * kWriteLeadMs / 1000);
+  play = frame * v->format.block_align;
+  write = static_cast<uint32_t>((static_cast<uint64_t>(frame) + (v->playing ? lead : 0)) %
+                                v->frames) *
+          v->format.block_align;
+  return true;
+}
+
+bool AudioMixer::playing(int voice) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Voice* v = find(voice);
+  return v != nullptr && v->playing;
+}
+
+uint32_t AudioMixer::buffer_bytes(int voice) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Voice* v = find(voice);
+  return v == nullptr ? 0 : static_cast<uint32_t>(v->data.size());
+}
+
+void AudioMixer::mix(float* out, uint32_t frames) {
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  std::lock_guard<std::mutex> lock(mutex_);
+  int32_t left[kBlock];
+  int32_t right[kBlock];
+  for (const std::unique_ptr<Voice>& slot : voices_) {
+    Voice* v = slot.get();
+    if (v == nullptr || !v->playing) {
+      continue;
+    }
+    const float gl = v->gain_left * kSampleScale;
+    const float gr = v->gain_right * kSampleScale;
+    float* dst = out;
+    uint32_t left_to_mix = frames;
+    while (left_to_mix > 0 && v->playing) {
+      const uint32_t n = v->convert(*v, left, right, std::min(left_to_mix, kBlock));
+      for (uint32_t i = 0; i < n; ++i) {
+        dst[2 * i] += static_cast<float>(left[i]) * gl;
+        dst[2 * i + 1] += static_cast<float>(right[i]) * gr;
+      }
+      dst += 2 * n;
+      left_to_mix -= n;
+    }
+  }
+}
+
+}  // namespace mv::platform

@@ -1,0 +1,211 @@
+#include "sound/sound_thread.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "platform/dialogs.h"
+#include "sound/sound_pass.h"
+#include "sound/sound_playback.h"
+
+namespace mv::sound {
+
+namespace {
+
+constexpr int32_t kErrRingFull = 110200;
+constexpr uint32_t kBusySleepMs = 3;
+constexpr uint32_t kIdleSleepMs = 20;
+
+// 複数曲連結OGGには対応していません。
+const char kChainedOgg[] = "\x95\xA1\x90\x94\x8B\xC8\x98" "A\x8C\x8BOGG\x82\xC9\x82\xCD\x91\xCE\x89\x9E\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+// エラー番号：%d ... サウンド関係で内部エラーが発生しました。処理を停止します。...
+const char kInternalError[] = "\x83G\x83\x89\x81[\x94\xD4\x8D\x86\x81" "F%d\n\n\x83T\x83" "E\x83\x93\x83h\x8A\xD6\x8CW\x82\xC5\x93\xE0\x95\x94\x83G\x83\x89\x81[\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81" "B\x8F\x88\x97\x9D\x82\xF0\x92\xE2\x8E~\x82\xB5\x82\xDC\x82\xB7\x81" "B\n\n\x82\xB1\x82\xCC\x83G\x83\x89\x81[\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xBD\x8F\xEA\x8D\x87\x81" "A\x8BX\x82\xB5\x82\xAF\x82\xEA\x82\xCE\x83G\x83\x89\x81[\x94\xD4\x8D\x86\x82\xC6\x88\xEA\x8F\x8F\x82\xC9\n\x83V\x83X\x83" "e\x83\x80\x90\xA7\x8D\xEC\x8E\xD2\x82\xDC\x82\xC5\x82\xB2\x95\xF1\x8D\x90\x82\xA2\x82\xBD\x82\xBE\x82\xAF\x82\xDC\x82\xB7\x82\xC6\x94\xF1\x8F\xED\x82\xC9\x8F\x95\x82\xA9\x82\xE8\x82\xDC\x82\xB7\x81" "B";
+const char kErrorCaption[] = "DEBUG Message";
+
+bool ring_waiting(Engine& engine) {
+  EngineLockGuard lock(engine.lock);
+  return engine.sound->read_index != engine.sound->write_index;
+}
+
+void show_sound_error(Engine& engine, int error) {
+  char text[1024];
+  if (error == -1045) {
+    std::snprintf(text, sizeof text, "%s", kChainedOgg);
+  } else {
+    std::snprintf(text, sizeof text, kInternalError, -error);
+  }
+  platform::MessageBoxRequest box;
+  box.caption = kErrorCaption;
+  box.text = text;
+  engine.platform.dialogs->message_box(box);
+  engine.flags.halted = true;
+}
+
+// One turn of the thread's loop after its sleep; false once the loop is left.
+bool run_pass(Engine& engine) {
+  int result = 0;
+  {
+    EngineLockGuard lock(engine.lock);
+    result = sound_pass(engine);
+    if (result >= 0 && engine.flags.halted) {
+      return false;
+    }
+  }
+  if (result < 0) {
+    show_sound_error(engine, result);
+    return false;
+  }
+  return true;
+}
+
+void finish(Engine& engine, platform::Clock& clock) {
+  EngineLockGuard lock(engine.lock);
+  clock.sleep_ms(kIdleSleepMs);
+  if (Node* root = engine.trees.sound.root) {
+    walk_siblings(root->first_child, [](Node* n) {
+      if (SoundObject* o = sound_of(n)) {
+        release_sound(*o);
+      }
+      return 0;
+    });
+  }
+  engine.sound->thread_state = kThreadFinished;
+}
+
+void thread_main(Engine& engine) {
+  platform::Clock& clock = *engine.platform.clock;
+  do {
+    clock.sleep_ms(ring_waiting(engine) ? kBusySleepMs : kIdleSleepMs);
+  } while (run_pass(engine));
+  finish(engine, clock);
+}
+
+// The headless sound thread: the engine's clock, with a pass run each time a sleep crosses the
+// time the thread would have woken at.
+class SoundPassClock final : public platform::Clock {
+ public:
+  SoundPassClock(Engine& engine, std::unique_ptr<platform::Clock> inner)
+      : engine_(engine), inner_(std::move(inner)), next_pass_(inner_->now_ms() + kIdleSleepMs) {}
+
+  uint32_t now_ms() override { return inner_->now_ms(); }
+  platform::WallTime wall_time() override { return inner_->wall_time(); }
+  void sleep_ms(uint32_t ms) override {
+    while (engine_.sound->thread_state == kThreadRunning) {
+      // Time moved without a sleep (a test advancing the clock): the pass is due now.
+      const int32_t ahead = static_cast<int32_t>(next_pass_ - inner_->now_ms());
+      const uint32_t to_pass = ahead < 0 ? 0 : static_cast<uint32_t>(ahead);
+      if (to_pass > ms) {
+        break;
+      }
+      inner_->sleep_ms(to_pass);
+      ms -= to_pass;
+      if (!run_pass(engine_)) {
+        finish(engine_, *inner_);
+        break;
+      }
+      next_pass_ = inner_->now_ms() + (ring_waiting(engine_) ? kBusySleepMs : kIdleSleepMs);
+    }
+    inner_->sleep_ms(ms);
+  }
+  std::unique_ptr<platform::Clock> take_inner() { return std::move(inner_); }
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<platform::Clock> inner_;
+  uint32_t next_pass_;
+};
+
+}  // namespace
+
+void start_sound_thread(Engine& engine) {
+  SoundState& s = *engine.sound;
+  for (RequestSlot& slot : s.ring) {
+    slot.name = std::make_unique<char[]>(kRequestNameBytes);
+  }
+  s.thread_state = kThreadRunning;
+  s.stepped = std::strcmp(engine.platform.backend, "headless") == 0;
+  if (s.stepped) {
+    engine.platform.clock =
+        std::make_unique<SoundPassClock>(engine, std::move(engine.platform.clock));
+  } else {
+    s.thread = std::thread(thread_main, std::ref(engine));
+  }
+}
+
+void wait_for_sound_thread(Engine& engine) {
+  SoundState& s = *engine.sound;
+  for (;;) {
+    {
+      EngineLockGuard lock(engine.lock);
+      if (s.thread_state != kThreadRunning) {
+        break;
+      }
+    }
+    engine.platform.clock->sleep_ms(1);
+  }
+  if (s.thread.joinable()) {
+    s.thread.join();
+  }
+  if (s.stepped) {
+    auto* clock = static_cast<SoundPassClock*>(engine.platform.clock.get());
+    engine.platform.clock = clock->take_inner();
+    s.stepped = false;
+  }
+}
+
+int queue_request(Engine& engine, Node* target, Request operation, int32_t value,
+                  const char* name) {
+  SoundState& s = *engine.sound;
+  {
+    EngineLockGuard lock(engine.lock);
+    const uint32_t slot = s.write_index;
+    const uint32_t next = (slot + 1) % kRingSlots;
+    if (next != s.read_index) {
+      RequestSlot& r = s.ring[slot];
+      r.target = target;
+      r.operation = operation;
+      r.value = value;
+      if (name != nullptr && r.name) {
+        std::strncpy(r.name.get(), name, kRequestNameBytes - 1);
+        r.name[kRequestNameBytes - 1] = '\0';
+      }
+      r.done = 0;
+      s.write_index = next;
+      return static_cast<int>(slot);
+    }
+  }
+  report_in_script(engine, kErrRingFull, 0);
+  return -1;
+}
+
+void wait_until_served(Engine& engine, int slot) {
+  if (slot < 0) {
+    return;
+  }
+  for (;;) {
+    {
+      EngineLockGuard lock(engine.lock);
+      if (engine.sound->ring[static_cast<size_t>(slot)].done != 0 ||
+          engine.sound->thread_state != kThreadRunning) {
+        return;
+      }
+    }
+    engine.platform.clock->sleep_ms(1);
+  }
+}
+
+void wait_until_idle(Engine& engine, const SoundObject& object) {
+  for (;;) {
+    {
+      EngineLockGuard lock(engine.lock);
+      if (object.state == SoundPhase::Idle || engine.sound->thread_state != kThreadRunning) {
+        return;
+      }
+    }
+    engine.platform.clock->sleep_ms(1);
+  }
+}
+
+}  // namespace mv::sound
