@@ -35,6 +35,8 @@ constexpr std::array<ArgumentSpec, N> by_id(const Row (&rows)[N]) {
 
 #define ARG(command, name, value, check) \
   Row { command##_arg::name, ArgumentSpec{#name, value, check, false} }
+#define ELEMENT(command, name) \
+  Row { command##_arg::name, ArgumentSpec{#name, kNumber, kCheckNone, false, true} }
 #define GAP(id) \
   Row { id, ArgumentSpec{"reserved" #id, kRaw, kCheckNone, true} }
 #define OPT(i) \
@@ -479,11 +481,12 @@ constexpr auto kRepeatContinue = by_id({
 });
 
 // 46 MATH
-// Operands are variable elements: the handler reads the element the decode recorded, by its type.
+// Result and operands are elements of number variables: the handler reads and writes them by
+// their types.
 constexpr auto kMath = by_id({
-    ARG(math, result, kNumber, kCheckNone),
-    ARG(math, x, kNumber, kCheckNone),
-    ARG(math, y, kNumber, kCheckNone),
+    ELEMENT(math, result),
+    ELEMENT(math, x),
+    ELEMENT(math, y),
     ARG(math, text, kText, kCheckNone),
     ARG(math, sin, kNumber, kCheckNone),
     ARG(math, cos, kNumber, kCheckNone),
@@ -1028,6 +1031,7 @@ constexpr CommandSpec kCommands[kCommandCount] = {
 };
 
 #undef ARG
+#undef ELEMENT
 #undef GAP
 #undef OPT
 

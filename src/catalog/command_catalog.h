@@ -61,6 +61,9 @@ struct ArgumentSpec {
   // A gap in the ids, listed so that later ids keep their place: the engine reads nothing there
   // and the compiler must refuse it.
   bool reserved = false;
+  // The argument names an element of a number variable that the handler reads or writes itself
+  // (not a value): anything else, a literal or a text variable, is refused.
+  bool number_element = false;
 };
 
 // What the command table runs in a slot.

@@ -139,12 +139,21 @@ void insert_child(Node* parent, Node* node, int64_t key) {
   }
   node->order_key = key;
   node->parent = parent;
+  node->linked = true;
   parent->child_count++;
+  parent->children_version++;
 }
 
 Node* nth_child(const Node* parent, int32_t n) {
   if (n > parent->child_count) {
     return nullptr;
+  }
+  if (n > parent->child_count / 2) {  // nearer the end: walk back from the last child
+    Node* child = parent->last_child;
+    for (int32_t i = parent->child_count; i > n && child != nullptr; i--) {
+      child = child->previous_sibling;
+    }
+    return child;
   }
   Node* child = parent->first_child;
   for (int32_t i = 1; i < n && child != nullptr; i++) {
@@ -154,7 +163,8 @@ Node* nth_child(const Node* parent, int32_t n) {
 }
 
 void unlink(Node* node) {
-  if (node == nullptr || node->parent == nullptr) {
+  // A second unlink would take a live sibling's place in the list and the count.
+  if (node == nullptr || node->parent == nullptr || !node->linked) {
     return;
   }
   Node* parent = node->parent;
@@ -176,10 +186,12 @@ void unlink(Node* node) {
     }
   }
   parent->child_count--;
+  parent->children_version++;
+  node->linked = false;
 }
 
 int set_order_key(Node* node, int64_t key) {
-  if (node == nullptr || node->order_key == key || node->parent == nullptr) {
+  if (node == nullptr || node->order_key == key || node->parent == nullptr || !node->linked) {
     return 0;
   }
   Node* parent = node->parent;

@@ -33,6 +33,10 @@ struct Node {
   int32_t child_count = 0;
   int64_t order_key = 0;
   uint8_t kind = kNodeObject;
+  bool linked = false;  // in its parent's list; an unlinked node keeps its parent reference
+  // Bumped by every insertion into and unlink from this node's children, so that a walk can tell
+  // whether its place in the list still holds.
+  uint64_t children_version = 0;
   std::unique_ptr<NodeRecord> record;
 
   size_t store_index = 0;  // position in NodeStore::nodes
@@ -72,6 +76,7 @@ void free_node(NodeStore& store, Node* node);
 
 void insert_child(Node* parent, Node* node, int64_t key);
 Node* nth_child(const Node* parent, int32_t n);
+// Does nothing for null or a node that is not linked (already unlinked, or never inserted).
 void unlink(Node* node);
 int set_order_key(Node* node, int64_t key);
 bool make_name(Node* node, const char* text, size_t length);

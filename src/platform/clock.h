@@ -14,6 +14,7 @@ struct WallTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int millisecond = 0;  // 0..999
 };
 
 // The local time now, from the system; what log headers show whatever clock the engine runs on.

@@ -1,66 +1,20 @@
 #include "script/arguments.h"
 
+#include "catalog/check_kinds.h"
+#include "catalog/command_catalog.h"
 #include "common/byte_reader.h"
 #include "core/errors.h"
 #include "script/task.h"
 #include "core/engine.h"
 #include "script/script_state.h"
+#include "script/variables.h"
 
 namespace mv {
 
 namespace {
 
 constexpr int32_t kErrMalformed = 900000;
-
-enum class Test : uint8_t { None, AtLeast, Range, MinusOneOr24Bit, Bits24, Width, Height, UpTo3 };
-
-struct CheckKind {
-  Test test;
-  int64_t minimum;
-  int64_t maximum;
-  int32_t code;
-};
-
-// Indexed by check kind. Range tests look at the low 32 bits only, compared unsigned.
-constexpr CheckKind kCheckKinds[] = {
-    {Test::None, 0, 0, 0},                                   // 0
-    {Test::AtLeast, 0, 0, 101010},                           // 1
-    {Test::AtLeast, 1, 0, 101010},                           // 2
-    {Test::Range, 0, 1, 101000},                             // 3
-    {Test::Range, 0, 2, 101000},                             // 4
-    {Test::Range, 0, 3, 101000},                             // 5
-    {Test::Range, 1, 3, 101000},                             // 6
-    {Test::Range, 0, 4, 101000},                             // 7
-    {Test::Range, 1, 8, 101000},                             // 8
-    {Test::Range, 0, 15, 101000},                            // 9
-    {Test::Range, 0, 18, 101000},                            // 10
-    {Test::Range, 0, 256, 101000},                           // 11
-    {Test::Range, 1, 256, 101000},                           // 12
-    {Test::Range, 0, 512, 101000},                           // 13
-    {Test::Range, 0, 1024, 101000},                          // 14
-    {Test::Range, 1, 1024, 101000},                          // 15
-    {Test::Range, 128, 1024, 101000},                        // 16
-    {Test::Range, 0, 2048, 101000},                          // 17
-    {Test::Range, 1, 2048, 101000},                          // 18
-    {Test::Range, 16, 2048, 101000},                         // 19
-    {Test::Range, 128, 2048, 101000},                        // 20
-    {Test::Range, 1, 8192, 101000},                          // 21
-    {Test::MinusOneOr24Bit, 0, 16777215, 101020},            // 22
-    {Test::Bits24, 0, 16777215, 101030},                     // 23
-    {Test::Width, 0, 0, 101000},                             // 24
-    {Test::Height, 0, 0, 101000},                            // 25
-    {Test::UpTo3, 0, 3, 0},                                  // 26: 101220 / 101210
-};
-constexpr size_t kCheckKindCount = sizeof kCheckKinds / sizeof kCheckKinds[0];
-
-constexpr int32_t kErrNegative = 101220;
-constexpr int32_t kErrAboveThree = 101210;
-
-bool in_low32_range(int64_t v, int64_t minimum, int64_t maximum) {
-  uint32_t low = static_cast<uint32_t>(v);
-  return static_cast<uint32_t>(low - static_cast<uint32_t>(minimum)) <=
-         static_cast<uint32_t>(maximum - minimum);
-}
+constexpr int32_t kErrNotNumberElement = 101460;
 
 const CommandInfo* current_command_info(const Engine& engine) {
   const CommandList& list = engine.script->command_list;
@@ -84,6 +38,22 @@ bool expression_valid(const Script& script, const ArgumentSlot& slot) {
              script.expressions.size();
 }
 
+// Arguments the handler reads or writes as variable elements (MATH's operands and result): the
+// catalog marks them, and anything but an element of a number variable would silently read or
+// write another variable.
+bool element_only(uint8_t command, uint8_t id) {
+  const catalog::CommandSpec& spec = catalog::command_spec(command);
+  return id < spec.arguments.size() && spec.arguments[id].number_element;
+}
+
+bool names_number_element(Engine& engine, const ArgumentSlot& slot) {
+  if (!names_one_element(slot.expression)) {
+    return false;
+  }
+  uint8_t type = variable_type(engine, slot.reference.variable);
+  return type == kTypeInteger || type == kTypeReal;
+}
+
 }  // namespace
 
 std::string_view command_name(const Engine& engine) {
@@ -100,59 +70,23 @@ std::string_view argument_name(const Engine& engine, int id) {
 }
 
 int check_argument(Engine& engine, uint8_t kind, int id, int64_t v) {
-  if (kind >= kCheckKindCount) {
+  const ScriptConfig& config = engine.script->config;
+  const catalog::CheckFailure failed =
+      catalog::check_value(kind, v, config.screen_width, config.screen_height);
+  if (failed.code == 0) {
     return 0;
   }
-  const CheckKind& check = kCheckKinds[kind];
   const FormatArg command = command_name(engine);
   const FormatArg argument = argument_name(engine, id);
   const long long value = v;
-  switch (check.test) {
-    case Test::None:
-      return 0;
-    case Test::AtLeast:
-      if (v >= check.minimum) {
-        return 0;
-      }
-      report_in_script(engine, check.code, 1, {command, argument, value, check.minimum});
-      return -1;
-    case Test::Range:
-      if (in_low32_range(v, check.minimum, check.maximum)) {
-        return 0;
-      }
-      report_in_script(engine, check.code, 1,
-                       {command, argument, value, check.minimum, check.maximum});
-      return -1;
-    case Test::MinusOneOr24Bit:
-    case Test::Bits24:
-      if ((check.test == Test::MinusOneOr24Bit && static_cast<uint32_t>(v) == 0xFFFFFFFFu) ||
-          in_low32_range(v, check.minimum, check.maximum)) {
-        return 0;
-      }
-      report_in_script(engine, check.code, 1, {command, argument, value});
-      return -1;
-    case Test::Width:
-    case Test::Height: {
-      const ScriptConfig& config = engine.script->config;
-      int64_t limit = (check.test == Test::Width ? config.screen_width : config.screen_height) - 1;
-      if (in_low32_range(v, 0, limit)) {
-        return 0;
-      }
-      report_in_script(engine, check.code, 1, {command, argument, value, 0, limit});
-      return -1;
-    }
-    case Test::UpTo3:
-      if (v < 0) {
-        report_in_script(engine, kErrNegative, 1, {command, argument, value});
-        return -1;
-      }
-      if (v > 3) {
-        report_in_script(engine, kErrAboveThree, 1, {command, argument, value, 3});
-        return -1;
-      }
-      return 0;
+  const long long low = failed.bounds[0];
+  const long long high = failed.bounds[1];
+  switch (failed.bound_count) {
+    case 0: report_in_script(engine, failed.code, 1, {command, argument, value}); break;
+    case 1: report_in_script(engine, failed.code, 1, {command, argument, value, low}); break;
+    default: report_in_script(engine, failed.code, 1, {command, argument, value, low, high}); break;
   }
-  return 0;
+  return -1;
 }
 
 int decode_arguments(Engine& engine) {
@@ -205,6 +139,11 @@ int decode_arguments(Engine& engine) {
       slot.text.clear();
       text_by_selector(engine, slot.selector, slot.expression, slot.text);
       slot.reference = s.evaluator.reference;
+    }
+    if (element_only(s.current_command_number, slot.id) && !names_number_element(engine, slot)) {
+      report_in_script(engine, kErrNotNumberElement, 1,
+                       {command_name(engine), argument_name(engine, slot.id)});
+      return -1;
     }
     if (check_argument(engine, described.check_kind, slot.id, slot.number) != 0) {
       return -1;

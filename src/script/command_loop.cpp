@@ -5,8 +5,10 @@
 #include "platform/dialogs.h"
 #include "core/errors.h"
 #include "script/task.h"
+#include "script/task_commands.h"
 #include "core/engine.h"
 #include "core/frame_clock.h"
+#include "script/script_files.h"
 #include "script/script_state.h"
 
 namespace mv {
@@ -131,7 +133,9 @@ void run_task_commands(Engine& engine, TaskRecord& task) {
     const Script* script = task.script;
     int32_t index = task.command_index;
     if (script == nullptr || index < 0 || index >= script->command_count) {
-      s.current_command_index = index;
+      // Running past the end is reported at the last command, the line the author must fix.
+      s.current_command_index =
+          script != nullptr && index == script->command_count ? index - 1 : index;
       report_in_script(engine, kErrIndexBeyondTable, 1);
       s.last_result = -1;
       break;
@@ -141,7 +145,7 @@ void run_task_commands(Engine& engine, TaskRecord& task) {
     s.current_command_number = script->command_number(index);
     s.current_argument_count = script->argument_count(index);
     s.last_result = dispatch_command(engine, s.current_command_number);
-    if (s.config.debug_corner_escape != 0) {
+    if (debug_enabled(s.config)) {
       corner_check(engine);
     }
     if (runaway(engine, s.last_result != 0) && s.last_result == 0) {
@@ -185,9 +189,18 @@ int8_t dispatch_command(Engine& engine, uint8_t command) {
 
 int run_tasks(Engine& engine, Node* group) {
   ScriptState& s = *engine.script;
-  // Children are fetched by position every time: commands may add or end tasks meanwhile.
+  // Positions count down from the last child. Commands may add or end tasks meanwhile: while the
+  // list is unchanged the previous sibling holds the next position, after a change the position
+  // is looked up again, so the order is the same as fetching every position afresh.
+  Node* child = nullptr;
+  uint64_t version = 0;
   for (int32_t i = group->child_count; i >= 1; i--) {
-    Node* child = nth_child(group, i);
+    if (child != nullptr && version == group->children_version) {
+      child = child->previous_sibling;
+    } else {
+      child = nth_child(group, i);
+    }
+    version = group->children_version;
     auto* task = child != nullptr ? dynamic_cast<TaskRecord*>(child->record.get()) : nullptr;
     if (task == nullptr || (task->run_flag_1 & task->run_flag_2) == 0) {
       continue;
@@ -216,6 +229,9 @@ int run_tasks(Engine& engine, Node* group) {
     if (engine.flags.halted) {
       break;
     }
+  }
+  if (group == engine.trees.task.root) {  // the whole pass is over
+    reclaim_ended_tasks(engine);
   }
   return 0;
 }

@@ -611,6 +611,33 @@ size_t text_expression_real(Engine& engine, std::span<const uint8_t> expression,
   return copy_text_result(state(engine), out);
 }
 
+bool names_one_element(std::span<const uint8_t> expression) {
+  int depth = 0;
+  size_t instructions = 0;
+  for (size_t at = 0; at + 3 <= expression.size();) {
+    uint8_t opcode = expression[at];
+    size_t next = at + 3 + (expression[at + 1] | (expression[at + 2] << 8));
+    if (next > expression.size()) {
+      return false;
+    }
+    instructions++;
+    if (instructions == 1) {
+      if (opcode == 'H') {
+        return next == expression.size();
+      }
+      if (opcode != 'V') {
+        return false;
+      }
+    }
+    depth += opcode == 'V' ? 1 : opcode == ')' ? -1 : 0;
+    if (depth == 0) {
+      return next == expression.size();
+    }
+    at = next;
+  }
+  return false;
+}
+
 uint8_t mode_of_selector(uint8_t selector) {
   return selector >= kModeInteger && selector <= kModeTextReal ? selector
                                                                : uint8_t{kModeInteger};

@@ -87,6 +87,10 @@ size_t text_by_selector(Engine& engine, uint8_t selector, std::span<const uint8_
 // The evaluation mode of a selector: 1 to 4 as they are, anything else integer.
 uint8_t mode_of_selector(uint8_t selector);
 
+// True when the whole expression is one variable element: a lone `H`, or a `V` whose closing `)`
+// is the last instruction. A literal or any arithmetic is not.
+bool names_one_element(std::span<const uint8_t> expression);
+
 // Runs an expression in a mode and leaves the result in the state; false when it stopped on an
 // error. The entry points above are built on it.
 bool evaluate(Engine& engine, std::span<const uint8_t> expression, uint8_t mode);

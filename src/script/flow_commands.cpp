@@ -85,7 +85,7 @@ bool jump_to_label(Engine& engine, TaskRecord& t, int32_t label_index) {
   const Label& label = engine.script->labels.labels[static_cast<size_t>(label_index)];
   if (label.script_number != t.script_number || t.script == nullptr) {
     if (!switch_task_script(engine, t, label.script_number)) {
-      end_task(engine.script->current_task_node);
+      end_task(engine, engine.script->current_task_node);
       return false;
     }
   }
@@ -238,7 +238,7 @@ int8_t command_return(Engine& engine) {
     if (t.system_task != 0) {
       return not_open(engine, kCommandCall);
     }
-    end_task(engine.script->current_task_node);
+    end_task(engine, engine.script->current_task_node);
     return -1;
   }
   // Results k = 1..8: integer id k - 1, real id k + 6, text id k + 14.
@@ -249,7 +249,7 @@ int8_t command_return(Engine& engine) {
   const CallLevel& back = t.calls[static_cast<size_t>(t.call_depth)];
   if (back.return_script != t.script_number || t.script == nullptr) {
     if (!switch_task_script(engine, t, back.return_script)) {
-      end_task(engine.script->current_task_node);
+      end_task(engine, engine.script->current_task_node);
       return -1;
     }
   }

@@ -259,7 +259,7 @@ int parse_configuration(Engine& engine, std::span<const uint8_t> bytes) {
   }
   c.loaded = true;
   engine.script->config = std::move(c);
-  engine.errors.debug_mode = engine.script->config.debug_corner_escape == 1;
+  engine.errors.debug_mode = debug_enabled(engine.script->config);
   record_start_time(engine);
   return 0;
 }

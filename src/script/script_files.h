@@ -36,6 +36,10 @@ struct ScriptConfig {
   bool loaded = false;
 };
 
+// The configuration's debug byte switches on the corner escape, the editor button and system
+// variable 11 together, and only as 1: any other value is off everywhere.
+inline bool debug_enabled(const ScriptConfig& config) { return config.debug_corner_escape == 1; }
+
 enum ValueKind : uint8_t { kValueNumber = 0, kValueText = 1, kValueRaw = 2 };
 
 struct ArgumentInfo {

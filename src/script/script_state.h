@@ -47,6 +47,7 @@ struct ScriptState {
   uint8_t corner_bits = 0;
   bool rerun_request = false;
   CommandLoopState loop;
+  std::vector<Node*> ended_tasks;  // unlinked this pass, freed once it is over
 
   FlowState flow;
   std::mt19937 random;  // seeded from the millisecond clock at start-up

@@ -2,6 +2,7 @@
 
 
 #include "core/errors.h"
+#include "files/engine_settings.h"
 #include "script/task.h"
 #include "script/variables.h"
 #include "core/engine.h"
@@ -31,7 +32,7 @@ int weekday(int year, int month, int day) {
   return w < 0 ? w + 7 : w;
 }
 
-int64_t date_part(const platform::WallTime& t, uint32_t ms, int64_t part) {
+int64_t date_part(const platform::WallTime& t, int64_t part) {
   switch (part) {
     case 0: return t.year;
     case 1: return t.month;
@@ -40,7 +41,7 @@ int64_t date_part(const platform::WallTime& t, uint32_t ms, int64_t part) {
     case 4: return t.hour;
     case 5: return t.minute;
     case 6: return t.second;
-    case 7: return ms % 1000;
+    case 7: return t.millisecond;
     default: return 0;
   }
 }
@@ -70,18 +71,19 @@ int64_t builtin_number(Engine& engine, int32_t n, int64_t k) {
   switch (n) {
     case 0: {
       if (k >= 8 && k < 16) {
-        return date_part(s.system.start_time, s.system.start_ms, k - 8);
+        return date_part(s.system.start_time, k - 8);
       }
       platform::WallTime t = engine.platform.clock ? engine.platform.clock->wall_time()
                                                    : platform::WallTime{};
-      return date_part(t, now_ms(engine), k);
+      return date_part(t, k);
     }
     case 1:
       // Without the frame clock's timers, a timer counts from the start.
       return k == 0 ? now_ms(engine)
                     : (k >= 1 && k <= 4 ? static_cast<uint32_t>(now_ms(engine) - s.system.start_ms)
                                         : 0);
-    case 11: return s.config.debug_corner_escape;
+    case 9: return engine.settings != nullptr && engine.settings->data_folder_read_only ? 1 : 0;
+    case 11: return debug_enabled(s.config) ? 1 : 0;
     case 32:
       return task != nullptr && task->repeat_depth > 0 && task->repeat_depth <= kTaskStackDepth
                  ? task->repeats[static_cast<size_t>(task->repeat_depth - 1)].counter

@@ -82,32 +82,105 @@ int64_t computed_key(int64_t base, uint8_t op, int64_t v) {
   return key <= 0 ? 1 : key;
 }
 
+// A task pointed at a label starts afresh there, outside every block and not waiting, as a new
+// task does: stacks kept from where it was would send its next RETURN or loop end astray.
+void start_at_label(TaskRecord& task, int32_t command_index) {
+  task.loop_depth = 0;
+  task.loops.fill({});
+  task.call_depth = 0;
+  for (CallLevel& level : task.calls) {
+    level = CallLevel{};
+  }
+  task.repeat_depth = 0;
+  task.repeats.fill({});
+  task.wait_frames = 0;
+  task.wait_until = 0;
+  task.message_wait = 0;
+  task.command_index = command_index;
+}
+
 void apply_order_key(Engine& engine, Node* node) {
   const ArgumentSlot& slot = engine.script->arguments.of(task_set_arg::order);
   set_order_key(node, computed_key(node->order_key, slot.operator_kind, slot.number));
 }
 
-// Restores a task from its state text; reports and goes on when the text is not one.
-void restore_task_state(Engine& engine, TaskRecord& task, const std::string& text) {
-  TaskState state;
-  if (!parse_task_state_text(text, state)) {
-    report_in_script(engine, kErrMalformed, 1);
-    return;
-  }
-  apply_task_state(task, state);
+// The command count of a script, loading it; -1 when it does not exist or cannot be loaded.
+int32_t commands_of_script(Engine& engine, uint16_t number) {
   const ScriptList& list = engine.script->script_list;
-  for (size_t n = 0; n < list.source_names.size(); n++) {
-    if (sjis_equal_ignore_case(list.source_names[n], state.source_name)) {
-      if (n != task.script_number || task.script == nullptr) {
-        switch_task_script(engine, task, static_cast<uint16_t>(n));
-      }
-      return;
+  if (number >= list.scripts.size() || load_script(engine, number) == 0 ||
+      list.scripts[number] == nullptr) {
+    return -1;
+  }
+  return list.scripts[number]->command_count;
+}
+
+// Every saved depth fits the stacks and every command index lies within its script (up to its
+// command count, where the command loop reports running past the end): a text from a save file
+// may be damaged or made by hand.
+bool task_state_fits(Engine& engine, const TaskState& s, int32_t command_count) {
+  auto depth_ok = [](int v) { return v >= 0 && v < kTaskStackDepth; };
+  auto index_ok = [](int32_t v, int32_t count) { return v >= 0 && v <= count; };
+  for (int i = 0; i < s.loop_depth; i++) {
+    const ConditionalLoopLevel& l = s.loops[static_cast<size_t>(i)];
+    if (!depth_ok(l.saved_repeat_depth) || !index_ok(l.start, command_count) ||
+        !index_ok(l.exit, command_count)) {
+      return false;
     }
   }
-  report_in_script(engine, kErrUnknownScript, 1, {command_name(engine), state.source_name});
+  for (int i = 0; i < s.call_depth; i++) {
+    const CallLevel& c = s.calls[static_cast<size_t>(i)];
+    if (!depth_ok(c.saved_loop_depth) || !depth_ok(c.saved_repeat_depth) ||
+        !index_ok(c.return_index, commands_of_script(engine, c.return_script))) {
+      return false;
+    }
+  }
+  for (int i = 0; i < s.repeat_depth; i++) {
+    const CountedLoopLevel& r = s.repeats[static_cast<size_t>(i)];
+    if (!depth_ok(r.saved_loop_depth) || !index_ok(r.body_start, command_count) ||
+        !index_ok(r.exit, command_count)) {
+      return false;
+    }
+  }
+  return index_ok(s.command_index, command_count);
 }
 
 }  // namespace
+
+bool restore_task_state(Engine& engine, TaskRecord& task, std::string_view text) {
+  TaskState state;
+  const ScriptList& list = engine.script->script_list;
+  int32_t named = -1;  // the script the text names
+  bool parsed = parse_task_state_text(text, state);
+  if (parsed) {
+    for (size_t n = 0; n < list.source_names.size() && named < 0; n++) {
+      if (sjis_equal_ignore_case(list.source_names[n], state.source_name)) {
+        named = static_cast<int32_t>(n);
+      }
+    }
+  }
+  // An unknown name keeps the task's script, so the stacks must fit that one.
+  int32_t count = named >= 0 ? commands_of_script(engine, static_cast<uint16_t>(named))
+                             : (task.script != nullptr ? task.script->command_count : 0);
+  if (!parsed || count < 0 || !task_state_fits(engine, state, count)) {
+    report_in_script(engine, kErrMalformed, 1);
+    return false;
+  }
+  apply_task_state(task, state);
+  if (named < 0) {
+    report_in_script(engine, kErrUnknownScript, 1, {command_name(engine), state.source_name});
+    return false;
+  }
+  if (static_cast<uint16_t>(named) != task.script_number || task.script == nullptr) {
+    return switch_task_script(engine, task, static_cast<uint16_t>(named));
+  }
+  return true;
+}
+
+int32_t clamped_wait(int64_t amount) {
+  // Counts beyond 32 bits (the argument check refuses negative ones) are the longest wait:
+  // taken as they are they would count down past the 32-bit range.
+  return amount >= 1 && amount <= INT32_MAX ? static_cast<int32_t>(amount) : INT32_MAX;
+}
 
 bool switch_task_script(Engine& engine, TaskRecord& task, uint16_t script_number) {
   if (load_script(engine, script_number) == 0) {
@@ -118,11 +191,38 @@ bool switch_task_script(Engine& engine, TaskRecord& task, uint16_t script_number
   return true;
 }
 
-void end_task(Node* node) {
+void end_task(Engine& engine, Node* node) {
   TaskRecord* task = task_of(node);
-  if (task != nullptr && task->system_task == 0) {
-    unlink(node);
+  if (task == nullptr || task->system_task != 0 || !node->linked) {
+    return;
   }
+  unlink(node);
+  engine.script->ended_tasks.push_back(node);
+}
+
+namespace {
+
+void free_subtree(NodeStore& store, Node* node) {
+  while (node->first_child != nullptr) {
+    Node* child = node->first_child;
+    node->first_child = child->next_sibling;
+    free_subtree(store, child);
+  }
+  free_node(store, node);
+}
+
+}  // namespace
+
+void reclaim_ended_tasks(Engine& engine) {
+  ScriptState& s = *engine.script;
+  for (Node* node : s.ended_tasks) {
+    if (s.current_task_node == node) {
+      s.current_task_node = nullptr;
+      s.current_task = nullptr;
+    }
+    free_subtree(engine.trees.store, node);
+  }
+  s.ended_tasks.clear();
 }
 
 int8_t command_task_set(Engine& engine) {
@@ -164,10 +264,10 @@ int8_t command_task_set(Engine& engine) {
     TaskRecord& task = *task_of(node);
     const Label& label = s.labels.labels[static_cast<size_t>(label_index)];
     if (!switch_task_script(engine, task, label.script_number)) {
-      end_task(node);
+      end_task(engine, node);
       return -1;
     }
-    task.command_index = label.command_index;
+    start_at_label(task, label.command_index);
     task.integer_parameters.fill(0);
     task.real_parameters.fill(0);
     for (std::string& text : task.text_parameters) {
@@ -195,7 +295,7 @@ int8_t command_task_set(Engine& engine) {
     task->run_flag_2 = static_cast<uint8_t>(args.of(task_set_arg::run2).number);
   }
   if (args.given(task_set_arg::state)) {
-    restore_task_state(engine, *task, args.of(task_set_arg::state).text);
+    restore_task_state(engine, *task, args.of(task_set_arg::state).text);  // goes on after a report
   }
   if (args.given(task_set_arg::rerun)) {
     s.rerun_request = true;
@@ -216,14 +316,14 @@ int8_t command_task_end(Engine& engine) {
     return -1;
   }
   if (!engine.script->arguments.given(task_end_arg::name)) {
-    end_task(node);
+    end_task(engine, node);
     return -1;  // the current task's turn ends with it
   }
   if (node == nullptr) {
     report_in_script(engine, kErrNotFound, 1, {command_name(engine), path});
     return -1;
   }
-  end_task(node);
+  end_task(engine, node);
   return 0;
 }
 
@@ -302,12 +402,14 @@ int8_t command_wait(Engine& engine) {
   const DecodedArguments& args = engine.script->arguments;
   TaskRecord* task = engine.script->current_task;
   if (args.given(wait_arg::frames) && args.of(wait_arg::frames).number != 0) {
-    task->wait_frames = static_cast<int32_t>(args.of(wait_arg::frames).number);
+    task->wait_frames = clamped_wait(args.of(wait_arg::frames).number);
     return -1;
   }
   if (args.given(wait_arg::ms) && args.of(wait_arg::ms).number != 0) {
-    task->wait_until = engine.platform.clock->now_ms() +
-                       static_cast<uint32_t>(args.of(wait_arg::ms).number);
+    // The clock wraps: a wait stays below half its range so that its end compares right.
+    uint32_t until = engine.platform.clock->now_ms() +
+                     static_cast<uint32_t>(clamped_wait(args.of(wait_arg::ms).number));
+    task->wait_until = until != 0 ? until : 1;  // 0 means no wait
     return -1;
   }
   return 0;

@@ -33,10 +33,10 @@ struct LetterReader {
   }
   uint8_t get8() { return static_cast<uint8_t>(get(2)); }
   int32_t get32() { return static_cast<int32_t>(get(8)); }
-  // A depth must fit the stacks; a text that says otherwise is damaged.
+  // A depth must fit the stacks (0 to 15); a text that says otherwise is damaged.
   int8_t depth() {
     uint8_t d = get8();
-    if (d > kTaskStackDepth) {
+    if (d >= kTaskStackDepth) {
       ok = false;
       return 0;
     }

@@ -15,6 +15,7 @@ inline constexpr int kScriptArgumentCount = 8;
 
 struct ShellState {
   std::array<std::string, kScriptArgumentCount> arguments;  // missing ones are empty
+  int32_t argument_count = 0;                                // how many were given, at most 8
   std::vector<std::string> startup_steps;  // the steps start-up ran, in order
   std::string failed_step;                 // the step that ended start-up; empty if none
   bool stopped_on_purpose = false;  // start-up ended as asked (/info, /mvcfg with its program)

@@ -21,6 +21,7 @@
 #include "shell/presentation_hooks.h"
 #include "graphics/text_start.h"
 #include "shell/script_start.h"
+#include "shell/shell_variables.h"
 #include "shell/timer_commands.h"
 #include "ui/input.h"
 #include "ui/ui_hooks.h"
@@ -69,6 +70,8 @@ bool copy_arguments(Engine& engine, const StartOptions& options) {
   for (size_t i = 0; i < engine.shell->arguments.size(); i++) {
     engine.shell->arguments[i] = i < options.arguments.size() ? options.arguments[i] : "";
   }
+  engine.shell->argument_count =
+      static_cast<int32_t>(std::min(options.arguments.size(), engine.shell->arguments.size()));
   return true;
 }
 
@@ -141,6 +144,7 @@ bool probe_data_folder_step(Engine& engine, const StartOptions&) {
 bool shared_tables(Engine& engine, const StartOptions&) {
   engine.script->random.seed(now_ms(engine));
   install_timer_hooks(engine);
+  install_shell_variables(engine);
   start_text(engine);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/command_catalog.h"
+#include "shell/command_table.h"
 
 namespace mv::catalog {
 namespace {
@@ -93,6 +94,47 @@ TEST(CommandReference, ListsEveryCommandAndArgument) {
     }
   }
   EXPECT_EQ(reference.size(), named) << "sections for commands the catalog does not have";
+}
+
+// The rows of the "runs yet" table: command number to (name cell, "yes" or "no").
+std::map<int, std::pair<std::string, std::string>> read_runs_table(const std::string& path) {
+  std::map<int, std::pair<std::string, std::string>> out;
+  std::ifstream in(path);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      inside = line == "## Which commands the engine runs yet";
+    } else if (inside && line.rfind("| ", 0) == 0) {
+      std::vector<std::string> c = cells(line);
+      if (c.size() >= 3 && !c[0].empty() && std::isdigit(static_cast<unsigned char>(c[0][0]))) {
+        out[std::stoi(c[0])] = {c[1], c[2]};
+      }
+    }
+  }
+  return out;
+}
+
+TEST(CommandReference, SaysWhichCommandsTheEngineRuns) {
+  const auto runs = read_runs_table(std::string(MORVEL_SOURCE_DIR) + "/docs/commands.md");
+  ASSERT_FALSE(runs.empty()) << "no \"runs yet\" table in docs/commands.md";
+  const CommandTable table = make_command_table();
+  size_t named = 0;
+  for (int n = 0; n < kCommandCount; n++) {
+    const CommandSpec& spec = command_spec(n);
+    if (spec.slot != SlotKind::Command) {
+      continue;
+    }
+    named++;
+    SCOPED_TRACE(std::to_string(n) + " " + std::string(spec.name));
+    auto it = runs.find(n);
+    ASSERT_NE(it, runs.end()) << "no row";
+    EXPECT_EQ(it->second.first, "`" + std::string(spec.name) + "`");
+    const bool handled = table[static_cast<size_t>(n)].handler != nullptr;
+    EXPECT_EQ(it->second.second, handled ? "yes" : "no")
+        << (handled ? "the engine runs it: mark it yes" : "the engine does not run it yet");
+  }
+  EXPECT_EQ(runs.size(), named) << "rows for commands the catalog does not have";
 }
 
 }  // namespace

@@ -101,6 +101,27 @@ TEST(ObjectTree, UnlinkFirstMiddleLastAndOnly) {
   unlink(nullptr);
 }
 
+TEST(ObjectTree, UnlinkingTwiceOrMovingAnUnlinkedNodeChangesNothing) {
+  TestEngine t;
+  Node* root = new_node(t.engine.trees.store);
+  Node* a = add(t, root, "a", 1);
+  Node* b = add(t, root, "b", 2);
+  Node* c = add(t, root, "c", 3);
+  unlink(b);
+  unlink(b);  // b's stale sibling links must not cut a or c out again
+  EXPECT_EQ(keys(root), (std::vector<int64_t>{1, 3}));
+  expect_consistent(root);
+  EXPECT_EQ(set_order_key(b, 9), 0);  // not brought back by a new key
+  EXPECT_EQ(keys(root), (std::vector<int64_t>{1, 3}));
+  unlink(a);
+  unlink(c);
+  unlink(c);
+  EXPECT_EQ(root->child_count, 0);
+  Node* loose = new_node(t.engine.trees.store);
+  unlink(loose);  // never inserted
+  EXPECT_EQ(root->child_count, 0);
+}
+
 TEST(ObjectTree, RootsAreCreatedInStartupShape) {
   TestEngine t;
   ASSERT_TRUE(create_tree_roots(t.engine));

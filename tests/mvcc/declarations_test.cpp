@@ -73,7 +73,7 @@ TEST(Configuration, EngineChecksAreAppliedAtCompileTime) {
     const char* error;
   };
   const std::string caption128(128, 'c');
-  for (Case c : {Case{"width = 0\n height = 100", "main.mvs:1:1: error: screen size 0x100"},
+  for (Case c : {Case{"width = 0\n height = 100", "main.mvs:2:2: error: screen size 0x100"},
                  Case{"width = 127", "error: screen size 127x480"},
                  Case{"height = 2049", "error: screen size 640x2049"},
                  Case{"tick_thread = 2", "main.mvs:2:16: error: 'tick_thread' must be 0 or 1"},

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "compiled_game.h"
+#include "files/pack_writer.h"
 #include "mvcc/cli.h"
 #include "support/test_engine.h"
 
@@ -58,7 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WAIT frames%=1", "main.mvs:6:6: error: command arguments take '='"},
         Case{"LOOP_BEGIN", "main.mvs:6:1: error: LOOP_BEGIN is written as 'if' or 'while'"},
         Case{"ASSIGN target=i", "error: ASSIGN is written as an assignment"},
+        Case{"GRAPHIC_SET path=\"bg\", order=1, alpha=999",
+             "main.mvs:6:39: error: argument 'alpha' is 999, outside 0..256 (the engine would stop with error 101000)"},
+        Case{"WAIT frames=-2", "main.mvs:6:13: error: argument 'frames' is -2, below 0"},
+        Case{"GRAPHIC_SET path=\"bg\", order=1, alpha=100 + 200", "error: argument 'alpha' is 300"},
+        Case{"MATH result=i, x=4.0, sqrt=1",
+             "main.mvs:6:18: error: argument 'x' names a number variable or array element, not a value"},
+        Case{"MATH result=i, x=i + 7, sqrt=1", "error: argument 'x' names a number variable"},
+        Case{"MATH result=i, x=t, sqrt=1", "main.mvs:6:18: error: argument 'x' names a number "
+                                           "variable or array element, not a value (this one holds text)"},
+        Case{"MATH result=3, x=a[1], y=r, pow=1", "main.mvs:6:13: error: argument 'result' names"},
+        Case{"TASK_GET result=5, exists=1", "main.mvs:6:17: error: argument 'result' names the variable that receives the result, not a value"},
+        Case{"TASK_GET result=task_count, exists=1", "main.mvs:6:17: error: system variable 'task_count' cannot be written"},
         Case{"if i {\n i = 1", "main.mvs:6:1: error: block is not closed"},
+        Case{"i = (1 +\n 2", "main.mvs:6:5: error: '(' is never closed"},
+        Case{"i = a[(1]", "main.mvs:6:7: error: '(' is never closed"},
         Case{"}", "main.mvs:6:1: error: '}' without an open block"},
         Case{"Press [x] now", "main.mvs:6:7: error: unknown message code"},
         Case{"Value {i + } here", "main.mvs:6:12: error: expected a value"},
@@ -69,6 +84,50 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"if t {\n}", "main.mvs:6:4: error: a condition must be a number"},
         Case{"} else {\n}", "main.mvs:6:1: error: '}' without an open block"},
         Case{"if i {\n} else {\n} else {\n}", "main.mvs:8:3: error: nothing may follow"}));
+
+TEST(Errors, ShowTheSourceLineWithACaretUnderTheColumn) {
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", "int i\n*SYSTEM_START\n\ti = \"あ\" + x\nEND\n"}});
+  EXPECT_NE(r.diagnostics.text().find("main.mvs:3:12: error: unknown variable 'x'\n"
+                                      " \ti = \"あ\" + x\n"
+                                      " \t          ^\n"),
+            std::string::npos)
+      << r.diagnostics.text();
+}
+
+TEST(Errors, MisspelledStatementsAreNotDialogue) {
+  const struct {
+    const char* line;
+    const char* expected;  // nullptr: a line of dialogue, no error
+  } cases[] = {
+      {"GRAPIC_SET path=\"a\", order=1", "main.mvs:3:1: error: unknown command 'GRAPIC_SET' (did you mean 'GRAPHIC_SET'?)"},
+      {"GRAPHIC_STE", "error: unknown command 'GRAPHIC_STE' (did you mean 'GRAPHIC_SET'?)"},
+      {"NO_SUCH_THING", "error: unknown command 'NO_SUCH_THING'; dialogue that starts this way begins with '\\'"},
+      {"WIAT frames=1", "error: unknown command 'WIAT' (did you mean 'WAIT'?)"},
+      {"graphic_set path=\"a\", order=1", "error: commands are written in upper case (did you mean 'GRAPHIC_SET'?)"},
+      {"End", "main.mvs:3:1: error: commands are written in upper case (did you mean 'END'?)"},
+      {"retrun i", "error: unknown word 'retrun' (did you mean 'return'?)"},
+      {"whiel i < 3 {\n}", "error: unknown word 'whiel' (did you mean 'while'?)"},
+      {"got home\n*home", "error: unknown word 'got' (did you mean 'goto'?)"},
+      {"i == 3", "main.mvs:3:1: error: a comparison alone does nothing"},
+      {"if you go there, tell me.", "error: unexpected character '.'; if this line is dialogue, begin it with '\\'"},
+      {"Wait, what is that?", nullptr},
+      {"And so it goes.", nullptr},
+      {"The END of it.", nullptr},
+      {"got it, thanks", nullptr},
+      {"\\retrun i", nullptr},
+      {"\\GRAPIC_SET is not a command", nullptr},
+  };
+  for (const auto& c : cases) {
+    mvcc::CompileResult r = compile_sources(game("int i", c.line));
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(r.ok()) << c.line << "\n" << r.diagnostics.text();
+    } else {
+      EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos)
+          << c.line << "\n" << r.diagnostics.text();
+    }
+  }
+}
 
 TEST(Errors, DeepNestingIsRefused) {
   std::string body;
@@ -100,6 +159,44 @@ TEST(Warnings, LabelsThatNothingReaches) {
   // A label named only by a computed jump may be reached: no warning can be given then.
   r = compile_sources(game("text t = \"used\"", "goto (t)\n*lost\n*used"));
   EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
+}
+
+TEST(Warnings, RunningPastTheEndAndLabelsAfterFaults) {
+  const struct {
+    const char* source;
+    const char* expected;  // nullptr: no warning at all
+  } cases[] = {
+      {"int i\n*SYSTEM_START\ni = 1\n",
+       "main.mvs:3:1: warning: the script can run past its last command (line 3)"},
+      {"int i\n*SYSTEM_START\nwhile {\n  WAIT frames=1\n}\n", nullptr},
+      {"int i\n*SYSTEM_START\nrepeat {\n  WAIT frames=1\n}\n", nullptr},
+      {"int i\n*SYSTEM_START\nwhile {\n  if i {\n    break\n  }\n}\n",
+       "main.mvs:3:1: warning: the script can run past its last command (line 3)"},
+  };
+  for (const auto& c : cases) {
+    mvcc::CompileResult r = compile_sources({{"main.mvs", c.source}});
+    if (c.expected == nullptr) {
+      EXPECT_EQ(r.diagnostics.warning_count(), 0u) << c.source << r.diagnostics.text();
+    } else {
+      EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos)
+          << c.source << r.diagnostics.text();
+    }
+  }
+  // An unclosed block cuts the body short: no warning about the label before it.
+  mvcc::CompileResult r = compile_sources({{"main.mvs", "int i\n*SYSTEM_START\nif i {\n*lab\n"}});
+  EXPECT_EQ(r.diagnostics.error_count(), 1u) << r.diagnostics.text();
+  EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
+}
+
+TEST(Errors, BadScreenSizeIsReportedAtItsSettingWithTheOtherErrors) {
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", "config {\n  caption = \"x\"\n  width = 640\n  height = 9000\n}\n"
+                    "*SYSTEM_START\nx = 1\nEND\n"}});
+  const std::string text = r.diagnostics.text();
+  EXPECT_NE(text.find("main.mvs:4:3: error: screen size 640x9000 is out of range"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("main.mvs:7:1: error: unknown variable 'x'"), std::string::npos) << text;
 }
 
 std::string read(const std::filesystem::path& p) {
@@ -140,6 +237,41 @@ TEST(CommandLine, WritesTheFilesOrReportsEveryError) {
   EXPECT_NE(err3.str().find("cannot read source file"), std::string::npos);
   EXPECT_EQ(mvcc::run_cli({"--help"}, out, err3), 0);
   EXPECT_NE(out.str().find("usage: mvcc"), std::string::npos);
+}
+
+TEST(CommandLine, CheckFindsMediaNamesNoFileAnswers) {
+  TestEngine t;
+  t.write_file("game/cg/bg.png", "picture");
+  std::vector<uint8_t> pack;
+  std::string error;
+  ASSERT_TRUE(write_pack({{canonical_pack_name("se/click.ogg"), {1, 2, 3}}}, {}, pack, error)) << error;
+  t.write_file("game/data.mpf", std::string(pack.begin(), pack.end()));
+  t.write_file("src/main.mvs",
+               "*SYSTEM_START\n"
+               "GRAPHIC_SET path=\"a\", order=1, file=\"cg/bg\"\n"
+               "GRAPHIC_SET path=\"b\", order=1, file=\"CG/Missing\"\n"
+               "SOUND_SET path=\"s\", file=\"se/click\"\n"
+               "MOVIE_PLAY file=\"op.mpg\"\n"
+               "END\n");
+  std::ostringstream out, err;
+  const std::string dir = t.dir.string();
+  EXPECT_EQ(mvcc::run_cli({"-o", dir + "/out", "--check", dir + "/game", dir + "/src/main.mvs"}, out,
+                          err),
+            0)
+      << err.str();
+  const std::string& e = err.str();
+  const std::string file = dir + "/src/main.mvs";
+  EXPECT_NE(e.find(file + ":3:37: warning: picture 'CG/Missing' is not in the game folder or its "
+                          "packs (looked for cg\\missing.png, cg\\missing.jpg, cg\\missing.bmp,"),
+            std::string::npos)
+      << e;
+  EXPECT_NE(e.find(file + ":5:17: warning: movie 'op.mpg'"), std::string::npos) << e;
+  EXPECT_EQ(e.find("cg/bg"), std::string::npos) << e;
+  EXPECT_EQ(e.find("se/click"), std::string::npos) << e;
+
+  std::ostringstream err2;
+  EXPECT_EQ(mvcc::run_cli({"--check", dir + "/nowhere", dir + "/src/main.mvs"}, out, err2), 2);
+  EXPECT_NE(err2.str().find("is not a folder"), std::string::npos) << err2.str();
 }
 
 }  // namespace

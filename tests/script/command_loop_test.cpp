@@ -88,6 +88,33 @@ TEST(CommandLoop, HigherKeysFirstThenCreationOrder) {
   EXPECT_EQ(logged(run), (std::vector<int64_t>{3, 1, 2}));
 }
 
+TEST(CommandLoop, TasksEndedAndCreatedDuringAPassKeepTheWalkByPosition) {
+  // A (key 9) ends C and creates E (key 4) during its turn; the walk goes on from A's position.
+  std::vector<CommandRecord> s = {task_set("A", 9, "LA"), task_set("B", 7, "LB"),
+                                  task_set("C", 5, "LC"), task_set("D", 3, "LD"),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels;
+  auto body = [&](const char* label, int64_t id) {
+    labels.push_back({label, static_cast<int32_t>(s.size()), 0, 0, 0});
+    append(s, id);
+    if (id == 1) {
+      s.push_back(command(77, {arg(task_end_arg::name, text("C"), 3)}));
+      s.push_back(task_set("E", 4, "LE"));
+    }
+    s.push_back(wait_frames(1000));
+  };
+  body("LA", 1);
+  body("LB", 2);
+  body("LC", 3);
+  body("LD", 4);
+  body("LE", 5);
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(2);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(logged(run), (std::vector<int64_t>{1, 2, 5, 4}));
+}
+
 TEST(CommandLoop, FrameWaitsCountPasses) {
   const struct {
     int64_t frames;
@@ -111,6 +138,27 @@ TEST(CommandLoop, MillisecondWaitUsesTheClock) {
   ASSERT_TRUE(run.start(program(s)));
   run.run(10, 20);  // 200 ms: runs at 0, then once 100 ms have passed, twice in all
   EXPECT_EQ(run.integer(kA), 2);
+}
+
+TEST(CommandLoop, WaitsBeyondThirtyTwoBitsAreTheLongestWait) {
+  const struct {
+    uint8_t id;
+    int64_t amount;
+  } cases[] = {{wait_arg::frames, 2147483648},
+               {wait_arg::frames, 4294967295},
+               {wait_arg::frames, int64_t{1} << 40},
+               {wait_arg::ms, 3000000000}};
+  for (const auto& c : cases) {
+    std::vector<CommandRecord> s = {assign(variable(kA), number(1), 1),
+                                    command(86, {arg(c.id, number(c.amount))}),
+                                    go_to("SYSTEM_START")};
+    GameRun run;
+    ASSERT_TRUE(run.start(program(s)));
+    run.run(5);
+    EXPECT_EQ(run.integer(kA), 1) << c.amount << ": still waiting";
+    const TaskRecord& task = *run.engine.script->current_task;
+    EXPECT_GT(task.wait_frames + static_cast<int64_t>(task.wait_until), 0) << c.amount;
+  }
 }
 
 TEST(CommandLoop, TaskAboveTheWalkRunsNextPassOrInAnExtraPass) {
@@ -153,10 +201,13 @@ TEST(CommandLoop, EndingAMissingTaskAndUnknownCommands) {
 
 TEST(CommandLoop, RunningOffTheEndOfAScriptIsAnErrorNotAReadPastIt) {
   GameRun run;
-  ASSERT_TRUE(run.start(program({assign(variable(kA), number(1))})));
+  CommandRecord last = assign(variable(kA), number(1));
+  last.line = 7;
+  ASSERT_TRUE(run.start(program({last})));
   run.run(1);
   EXPECT_TRUE(run.reported(900070));
   EXPECT_EQ(run.integer(kA), 1);
+  EXPECT_EQ(run.engine.errors.editor_target.line, 7) << "reported at the last command's line";
 }
 
 TEST(CommandLoop, WatchdogStopsATaskThatNeverYields) {
@@ -305,6 +356,80 @@ TEST(CommandLoop, ReturnWithoutCallEndsATaskButNotSystem) {
   EXPECT_TRUE(system.reported(101300));
 }
 
+TEST(CommandLoop, PointingATaskAtALabelStartsItAfresh) {
+  // t opens a counted loop and a call and waits inside; SYSTEM then points it at LU.
+  std::vector<CommandRecord> s = {task_set("t", 5, "LT"), wait_frames(1),
+                                  command(76, {arg(task_set_arg::name, text("t"), 3),
+                                               arg(task_set_arg::label, text("LU"), 3)}),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(command(41, {arg(repeat_begin_arg::count, number(-1)),
+                           target(repeat_begin_arg::exit, 100)}));
+  s.push_back(command(29, {arg(call_arg::label, text("LW"), 3)}));
+  labels.push_back({"LW", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(wait_frames(1000));
+  labels.push_back({"LU", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(wait_frames(1000));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(3);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), 1) << "ran at LU in the frame it was pointed there";
+  Node* t = find_named_child(run.engine, run.engine.trees.task.root, "t", kNodeObject);
+  ASSERT_NE(t, nullptr);
+  const auto& task = dynamic_cast<const TaskRecord&>(*t->record);
+  EXPECT_EQ(task.call_depth, 0);
+  EXPECT_EQ(task.repeat_depth, 0);
+  EXPECT_EQ(task.loop_depth, 0);
+}
+
+TEST(CommandLoop, ATaskThatEndsItselfAndReturnsIsUnlinkedOnce) {
+  // t ends itself by name, then RETURN without a call ends it again; u, last in the list, must
+  // keep running and the task root's count must match its list.
+  std::vector<CommandRecord> s = {task_set("t", 5, "LT"), task_set("u", 200, "LU"),
+                                  wait_frames(1000)};
+  std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(command(77, {arg(task_end_arg::name, text("t"), 3)}));
+  s.push_back(command(61));
+  labels.push_back({"LU", static_cast<int32_t>(s.size()), 0, 0, 0});
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(wait_frames(1));
+  s.push_back(go_to("LU"));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  run.run(4);
+  ASSERT_FALSE(run.engine.flags.halted) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), 3);  // frames 2 to 4
+  const Node* root = run.engine.trees.task.root;
+  int32_t listed = 0;
+  for (const Node* c = root->first_child; c != nullptr; c = c->next_sibling) {
+    listed++;
+  }
+  EXPECT_EQ(root->child_count, listed);
+}
+
+TEST(CommandLoop, EndedTasksAreReclaimedSoTheNodeStoreStaysFlat) {
+  // Every other frame SYSTEM makes a task that counts once and ends itself, and one that it ends
+  // by name before it runs. Two minutes of frames at 60 a second must not grow the node store
+  // (an hour costs the same per frame and proves no more, but is too slow for a test under the
+  // sanitizers).
+  std::vector<CommandRecord> s = {task_set("gone", 6, "LW"),
+                                  command(77, {arg(task_end_arg::name, text("gone"), 3)}),
+                                  task_set("w", 5, "LW"), wait_frames(1), go_to("SYSTEM_START")};
+  std::vector<LabelSpec> labels = {{"LW", static_cast<int32_t>(s.size()), 0, 0, 0}};
+  s.push_back(assign(variable(kA), number(1), 1));
+  s.push_back(command(77));
+  GameRun run;
+  ASSERT_TRUE(run.start(program(s, labels)));
+  ASSERT_TRUE(run.run(100)) << run.engine.errors.message;
+  const size_t nodes_early = run.engine.trees.store.nodes.size();
+  constexpr int kFrames = 60 * 60 * 2;
+  ASSERT_TRUE(run.run(kFrames - 100)) << run.engine.errors.message;
+  EXPECT_EQ(run.integer(kA), kFrames / 2);  // WAIT 1 skips every other frame
+  EXPECT_EQ(run.engine.trees.store.nodes.size(), nodes_early);
+}
+
 TEST(CommandLoop, GotoInsideACallCountsDepthsFromTheCall) {
   // A loop is open when F is called; F jumps to G, whose own loop depth is 0.
   std::vector<CommandRecord> s = {
@@ -344,7 +469,7 @@ TEST(CommandLoop, MissingLabelIsReported) {
 TEST(CommandLoop, TaskStateTextRestoresPositionAndStacks) {
   // SYSTEM opens a counted loop, takes its state text, and a second task restores it.
   std::vector<CommandRecord> s = {
-      command(41, {arg(repeat_begin_arg::count, number(-1)), target(repeat_begin_arg::exit, 100)}),
+      command(41, {arg(repeat_begin_arg::count, number(-1)), target(repeat_begin_arg::exit, 4)}),
       command(78, {arg(task_get_arg::result, variable(kText)), arg(task_get_arg::state, number(1))}),
       task_set("copy", 5, "LC"),
       command(76, {arg(task_set_arg::name, text("copy"), 3),
@@ -362,6 +487,78 @@ TEST(CommandLoop, TaskStateTextRestoresPositionAndStacks) {
   EXPECT_EQ(task->repeat_depth, 1);
   EXPECT_EQ(task->repeats[0].limit, -1);
   EXPECT_EQ(task->command_index, 2);  // SYSTEM's position when the text was made
+}
+
+TEST(CommandLoop, TaskStateTextThatDoesNotFitIsRefused) {
+  // t waits at LT and then returns; SYSTEM restores a text into it first.
+  auto made = [](auto change) {
+    TaskRecord task;
+    task.command_index = 4;
+    change(task);
+    return make_task_state_text(task, "script0.mvs");
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {"a call back to the start", made([](TaskRecord& t) { t.call_depth = 1; }), false},
+      {"call depth 15", made([](TaskRecord& t) { t.call_depth = 15; }), false},
+      {"call depth 16", made([](TaskRecord& t) { t.call_depth = 16; }), true},
+      {"negative loop depth", made([](TaskRecord& t) { t.loop_depth = -1; }), true},
+      {"saved depth beyond the stack",
+       made([](TaskRecord& t) {
+         t.loop_depth = 1;
+         t.loops[0].saved_repeat_depth = 16;
+       }),
+       true},
+      {"negative saved depth",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].saved_loop_depth = -3;
+       }),
+       true},
+      {"return script that does not exist",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].return_script = 9;
+       }),
+       true},
+      {"return index past its script",
+       made([](TaskRecord& t) {
+         t.call_depth = 1;
+         t.calls[0].return_index = 500;
+       }),
+       true},
+      {"loop exit past the script",
+       made([](TaskRecord& t) {
+         t.repeat_depth = 1;
+         t.repeats[0].exit = -7;
+       }),
+       true},
+      {"command index past the script", made([](TaskRecord& t) { t.command_index = 99; }), true},
+  };
+  for (const auto& c : cases) {
+    std::vector<CommandRecord> s = {task_set("t", 5, "LT"),
+                                    command(76, {arg(task_set_arg::name, text("t"), 3),
+                                                 arg(task_set_arg::state, text(c.text), 3)}),
+                                    wait_frames(1000)};
+    std::vector<LabelSpec> labels = {{"LT", static_cast<int32_t>(s.size()), 0, 0, 0}};
+    s.push_back(wait_frames(1));
+    s.push_back(command(61));
+    s.push_back(wait_frames(1000));
+    GameRun run;
+    ASSERT_TRUE(run.start(program(s, labels)));
+    run.run(3);
+    EXPECT_EQ(run.reported(900000), c.refused) << c.what << ": " << run.engine.errors.message;
+    Node* t = find_named_child(run.engine, run.engine.trees.task.root, "t", kNodeObject);
+    if (c.refused) {
+      ASSERT_NE(t, nullptr) << c.what;
+      const auto& task = dynamic_cast<const TaskRecord&>(*t->record);
+      EXPECT_EQ(task.call_depth, 0) << c.what << ": nothing applied";
+      EXPECT_EQ(task.loop_depth, 0) << c.what;
+    }
+  }
 }
 
 TEST(MessagePrint, ValuesBecomeCharacterItems) {
@@ -421,7 +618,7 @@ TEST(TaskStateText, RoundTripAndDamagedTexts) {
   EXPECT_EQ(state.source_name, "scene.mvs");
 
   std::string deep = text;
-  deep.replace(16, 2, "bb");  // loop depth 17: more than the stacks hold
+  deep.replace(16, 2, "ba");  // loop depth 16: more than the stacks hold
   const std::string damaged[] = {
       "", "abacadaeafagahaj", text.substr(0, text.size() - 3), "zz" + text.substr(2), deep,
   };
@@ -459,6 +656,44 @@ TEST(Math, CrcAbsAndRandomThroughTheCommand) {
   EXPECT_GE(run.integer(kCount), 1);
   EXPECT_LE(run.integer(kCount), 10);
   EXPECT_NEAR(read_real(run.engine, kReal, 0), 3.16227766, 1e-6);
+}
+
+TEST(Math, OperandsAndResultMustBeNumberVariableElements) {
+  constexpr uint16_t kArray = 1040;
+  Expression plus_seven = variable(kA);
+  plus_seven.integer(7).op('+');
+  Expression first_of_array = element(kArray, number(1));
+  const struct {
+    const char* what;
+    uint8_t id;
+    Expression value;
+    bool refused;
+  } cases[] = {
+      {"a variable", math_arg::x, variable(kA), false},
+      {"an array element", math_arg::x, first_of_array, false},
+      {"a literal", math_arg::x, Expression().real(4.0), true},
+      {"arithmetic on a variable", math_arg::x, plus_seven, true},
+      {"a text variable", math_arg::x, variable(kText), true},
+      {"a literal second operand", math_arg::y, number(2), true},
+      {"a literal result", math_arg::result, number(3), true},
+  };
+  for (const auto& c : cases) {
+    std::vector<build::ArgumentRecord> a = {arg(math_arg::pow, number(1))};
+    if (c.id != math_arg::result) a.push_back(arg(math_arg::result, variable(kB)));
+    if (c.id != math_arg::x) a.push_back(arg(math_arg::x, variable(kA)));
+    if (c.id != math_arg::y) a.push_back(arg(math_arg::y, variable(kA)));
+    a.push_back(arg(c.id, c.value, c.value.bytes().front() == 'F' ? 2 : 1));
+    GameProgram p = program({command(46, a), wait_frames(100)});
+    p.declarations.push_back({1, 0, kArray, 1, {3}, 2, 0, {}});
+    GameRun run;
+    ASSERT_TRUE(run.start(p));
+    run.engine.script->variables[kA].integers[0] = 2;
+    run.run(1);
+    EXPECT_EQ(run.reported(101460), c.refused) << c.what << ": " << run.engine.errors.message;
+    if (!c.refused) {
+      EXPECT_EQ(run.integer(kB), 4) << c.what;
+    }
+  }
 }
 
 TEST(Math, RandomInRangeCoversBothBoundsInEitherOrder) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "compiler.h"
+#include "media_check.h"
 #include "shader_file.h"
 #include "files/pack_writer.h"
 
@@ -12,18 +13,24 @@ namespace mv::mvcc {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--shaders] FILES...\n"
+    "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--shaders] [--check GAMEDIR]\n"
+    "            FILES...\n"
     "Compiles MORVEL script sources (UTF-8) into OUTDIR/mvbin (default: the current folder).\n"
     "  -o OUTDIR        folder that receives mvbin/\n"
     "  --lang ja|en     language of the engine's error texts (default ja)\n"
     "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
+    "  --check GAMEDIR  warn about constant picture, sound and movie names that no file of\n"
+    "                   GAMEDIR (loose or in its .mpf packs) answers\n"
     "  --shaders        also write mvbin/mvs.mbn with the engine's own pixel shaders\n"
     "  -h, --help       show this help\n"
-    "The first file holds *SYSTEM_START; each file is one script, included files are added once.\n";
+    "Each file is one script, numbered in the order given from 0 (the first file is script 0);\n"
+    "files named by include are added once each. The game starts at the label *SYSTEM_START,\n"
+    "which one of the files must hold.\n";
 
 struct Options {
   std::string out_dir = ".";
   std::string pack;
+  std::string check_dir;
   bool shaders = false;
   CompileOptions compile;
   std::vector<std::string> files;
@@ -51,6 +58,8 @@ int parse_options(const std::vector<std::string>& args, Options& o, std::ostream
       o.shaders = true;
     } else if (a == "--pack") {
       if (!value(o.pack)) return 2;
+    } else if (a == "--check") {
+      if (!value(o.check_dir)) return 2;
     } else if (a == "--lang") {
       std::string lang;
       if (!value(lang)) return 2;
@@ -107,6 +116,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (parsed != 0) return parsed == 1 ? 0 : 2;
 
   CompileResult result = compile(o.files, read_source_file, o.compile);
+  if (result.ok() && !o.check_dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.check_dir, ec)) {
+      err << "mvcc: error: --check: '" << o.check_dir << "' is not a folder\n";
+      return 2;
+    }
+    check_media_names(result, o.check_dir);
+  }
   err << result.diagnostics.text();
   if (!result.ok()) {
     err << result.diagnostics.error_count() << " error(s); nothing written\n";

@@ -44,7 +44,7 @@ void parse_all(const std::vector<std::string>& paths, const SourceReader& read, 
     }
     ScriptUnit unit;
     unit.path = path;
-    unit.file = result.diagnostics.add_file(path);
+    unit.file = result.diagnostics.add_file(path, *text);
     known[path] = units.size();
     ParseContext context{result.diagnostics, encoder};
     parse_script(*text, context, unit);
@@ -92,6 +92,8 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
 
   collect_labels(units, result.labels, diagnostics);
   StatementContext context{diagnostics, result.symbols, result.labels};
+  context.screen_width = program.configuration.file.screen_width;
+  context.screen_height = program.configuration.file.screen_height;
   for (size_t n = 0; n < units.size(); n++) {
     program.scripts.push_back(compile_statements(units[n], static_cast<int>(n), context));
     std::string name;
@@ -99,9 +101,11 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
     program.source_names.push_back(std::move(name));
   }
   check_labels(result.labels, diagnostics);
+  result.media = std::move(context.media);
+  result.configuration = program.configuration.file;
   if (result.labels.by_bytes.count(std::string(kStartLabel)) == 0 && !units.empty()) {
     diagnostics.error({units[0].file, 0, 0},
-                      "no label '*SYSTEM_START': the game starts there; put it in the first file");
+                      "no label '*SYSTEM_START': the game starts there; add it to one of the files");
   }
   if (!result.ok()) return result;
   program.labels = &result.labels;

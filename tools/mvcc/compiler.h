@@ -27,6 +27,8 @@ struct CompileResult {
   std::vector<std::string> scripts;    // source path of each script number
   SymbolTable symbols;
   ProgramLabels labels;
+  std::vector<MediaReference> media;  // constant picture, sound and movie names
+  build::Configuration configuration;  // the extension orders the engine will use
 
   bool ok() const { return diagnostics.error_count() == 0; }
 };

@@ -27,8 +27,10 @@ class Reader {
     build::Configuration& c = out_.file;
     if (e.key == "width") {
       integer(e, c.screen_width);
+      width_pos_ = e.pos;
     } else if (e.key == "height") {
       integer(e, c.screen_height);
+      height_pos_ = e.pos;
     } else if (e.key == "caption") {
       caption(e);
     } else if (e.key == "show") {
@@ -57,12 +59,16 @@ class Reader {
     }
   }
 
-  void check_screen(SourcePos pos) {
+  // Reported at the setting that is out of range (the block when neither was written).
+  void check_screen(SourcePos block) {
     const build::Configuration& c = out_.file;
     bool desktop = c.screen_width == 0 && c.screen_height == 0;
-    if (!desktop && (c.screen_width < 128 || c.screen_width > 2048 || c.screen_height < 16 ||
-                     c.screen_height > 2048)) {
-      diagnostics_.error(pos, "screen size " + std::to_string(c.screen_width) + "x" +
+    bool width_bad = c.screen_width < 128 || c.screen_width > 2048;
+    bool height_bad = c.screen_height < 16 || c.screen_height > 2048;
+    if (!desktop && (width_bad || height_bad)) {
+      std::optional<SourcePos> at = width_bad && width_pos_ ? width_pos_ : height_pos_;
+      if (!at) at = width_pos_;
+      diagnostics_.error(at.value_or(block), "screen size " + std::to_string(c.screen_width) + "x" +
                                   std::to_string(c.screen_height) +
                                   " is out of range: width 128 to 2048, height 16 to 2048, or "
                                   "both 0 for the desktop size");
@@ -72,6 +78,8 @@ class Reader {
  private:
   GameConfiguration& out_;
   Diagnostics& diagnostics_;
+  std::optional<SourcePos> width_pos_;
+  std::optional<SourcePos> height_pos_;
 
   std::optional<Constant> single(const ConfigEntry& e) {
     if (e.values.size() != 1) {

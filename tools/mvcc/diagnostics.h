@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv::mvcc {
@@ -28,22 +29,32 @@ class Diagnostics {
   // Past this many errors the rest are dropped: a broken file would otherwise bury the first one.
   static constexpr size_t kErrorLimit = 100;
 
-  int add_file(std::string name);
+  // `source` is the file's text, shown under each message about it.
+  int add_file(std::string name, std::string source = {});
   const std::string& file_name(int file) const;
 
   void error(SourcePos pos, std::string message);
   void warning(SourcePos pos, std::string message);
+  // Adds a hint to the message reported last.
+  void append_to_last(std::string_view text);
 
   size_t error_count() const { return error_count_; }
   size_t warning_count() const { return warning_count_; }
   const std::vector<Diagnostic>& all() const { return entries_; }
 
+  // The message's one line: `file:line:col: error: message`.
   std::string format(const Diagnostic& d) const;
-  // Every message, one per line.
+  // Every message, each followed by its source line and a caret under its column when the
+  // source is known.
   std::string text() const;
 
  private:
+  // The source line `line` (from 1) of a file with a caret line under `column`; empty when the
+  // source or the line is not known.
+  std::string excerpt(const SourcePos& pos) const;
+
   std::vector<std::string> file_names_;
+  std::vector<std::string> sources_;
   std::vector<Diagnostic> entries_;
   size_t error_count_ = 0;
   size_t warning_count_ = 0;

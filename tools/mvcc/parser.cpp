@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "catalog/command_catalog.h"
 #include "lexer.h"
+#include "misspellings.h"
 
 namespace mv::mvcc {
 
@@ -115,6 +118,100 @@ LineKind classify(std::string_view trimmed) {
   return looks_like_assignment(trimmed) ? LineKind::Statement : LineKind::Message;
 }
 
+bool all_upper_name(std::string_view word) {
+  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return false;
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+bool all_lower_letters(std::string_view word) {
+  return !word.empty() &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool simple_operand(std::string_view s) {
+  size_t i = indent_of(s);
+  s.remove_prefix(i);
+  while (!s.empty() && blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  if (s.empty()) return false;
+  if (s.front() == '"') return s.size() >= 2 && s.back() == '"';
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return identifier_part(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
+// Whether what follows a word has the shape of `keyword`'s operands, so that a word one edit
+// from the keyword is a misspelled statement rather than the start of a sentence.
+bool fits_keyword(std::string_view keyword, std::string_view rest) {
+  rest.remove_prefix(std::min(rest.size(), indent_of(rest)));
+  while (!rest.empty() && blank(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+  if (keyword == "if" || keyword == "while" || keyword == "elif") {
+    return rest.size() > 1 && rest.back() == '{';
+  }
+  if (keyword == "else" || keyword == "config") return rest == "{";
+  if (keyword == "repeat") return rest.empty() || rest.back() == '{';
+  if (keyword == "break" || keyword == "continue") {
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  if (keyword == "goto" || keyword == "call") {
+    if (rest.starts_with("*")) rest.remove_prefix(1);
+    size_t n = word_length(rest);
+    return n > 0 && (n == rest.size() || (keyword == "call" && rest[n] == '('));
+  }
+  if (keyword == "return") {
+    for (size_t start = 0; start <= rest.size();) {
+      size_t comma = rest.find(',', start);
+      if (comma == std::string_view::npos) comma = rest.size();
+      if (!simple_operand(rest.substr(start, comma - start))) return rest.empty();
+      start = comma + 1;
+    }
+    return true;
+  }
+  if (keyword == "include") return rest.starts_with("\"");
+  return false;
+}
+
+// A line that would become dialogue although it was surely meant as a statement: a misspelled
+// command or keyword, or a comparison standing alone. The message says what to write instead.
+std::optional<std::string> misspelled_statement(std::string_view trimmed) {
+  size_t n = word_length(trimmed);
+  if (n == 0 || !identifier_start(static_cast<unsigned char>(trimmed[0]))) return std::nullopt;
+  std::string word(trimmed.substr(0, n));
+  std::string_view rest = trimmed.substr(n);
+  const bool arguments_follow =
+      rest_is_empty(rest) || (indent_of(rest) > 0 && looks_like_assignment(rest.substr(indent_of(rest))));
+  const std::string dialogue = "; dialogue that starts this way begins with '\\'";
+  if (all_upper_name(word)) {
+    bool named_like_a_command = word.find('_') != std::string::npos;
+    std::string_view near = nearest_command(word, named_like_a_command ? 3 : (n <= 4 ? 1 : 2));
+    if ((named_like_a_command || (!near.empty() && arguments_follow && n >= 3))) {
+      return "unknown command '" + word + "'" +
+             (near.empty() ? std::string() : " (did you mean '" + std::string(near) + "'?)") +
+             dialogue;
+    }
+  } else {
+    std::string_view exact = nearest_command(word, 0);
+    if (!exact.empty() && arguments_follow) {
+      return "commands are written in upper case (did you mean '" + std::string(exact) + "'?)" +
+             dialogue;
+    }
+  }
+  if (all_lower_letters(word) && !is_keyword(word)) {
+    static constexpr std::array<std::string_view, 11> kStatementWords = {
+        "if", "elif", "else", "while", "repeat", "break", "continue", "goto", "call", "return",
+        "include"};
+    std::string_view near = nearest_name(word, kStatementWords, 1);
+    if (!near.empty() && word.size() >= near.size() - 1 && word.size() > 1 && fits_keyword(near, rest)) {
+      return "unknown word '" + word + "' (did you mean '" + std::string(near) + "'?)" + dialogue;
+    }
+  }
+  std::string_view after = rest.substr(indent_of(rest));
+  if (after.starts_with("==") || after.starts_with("!=")) {
+    return "a comparison alone does nothing; assign with '=', test with 'if'" + dialogue;
+  }
+  return std::nullopt;
+}
+
 // Tokens of one statement with a cursor.
 struct Tokens {
   std::vector<Token> list;
@@ -204,15 +301,27 @@ class Parser {
       }
       t.end_pos = pos_at(index, line.size());
       int depth = 0;
+      std::vector<const Token*> open;  // brackets not yet closed, innermost last
       for (const Token& token : t.list) {
         if (token.kind != TokenKind::Punct) continue;
-        if (token.text == "(" || token.text == "[") depth++;
-        if (token.text == ")" || token.text == "]") depth--;
+        if (token.text == "(" || token.text == "[") {
+          depth++;
+          open.push_back(&token);
+        }
+        const char* opener = token.text == ")" ? "(" : token.text == "]" ? "[" : nullptr;
+        if (opener != nullptr) {
+          depth--;
+          if (!open.empty() && open.back()->text == opener) open.pop_back();
+        }
       }
       bool more = depth > 0 || (t.list.size() > before && t.list.back().kind == TokenKind::Punct &&
                                 t.list.back().text == ",");
       if (!more) break;
       if (line_ >= lines_.size()) {
+        if (!open.empty()) {
+          // Where the author opened it is what needs fixing, not the end of the file.
+          fail(open.back()->pos, "'" + open.back()->text + "' is never closed");
+        }
         fail(t.end_pos, "the statement is not finished at the end of the file");
       }
       index = line_++;
@@ -501,6 +610,14 @@ class Parser {
       std::string_view trimmed = line.substr(indent);
       LineKind kind = classify(trimmed);
       if (kind == LineKind::Comment) continue;
+      if (kind == LineKind::Message && trimmed[0] != '\\') {
+        if (std::optional<std::string> fault = misspelled_statement(trimmed)) {
+          error(pos_at(index, indent), *fault);
+          open_message.reset();
+          joined = false;
+          continue;
+        }
+      }
       if (kind == LineKind::Message) {
         size_t from = indent + (trimmed[0] == '\\' ? 1 : 0);
         if (!open_message) {
@@ -529,7 +646,11 @@ class Parser {
         Tokens t = lex_statement(indent);
         parse_statement(t, out, depth);
       } catch (const StatementFailed&) {
-        // Reported; go on with the next line.
+        // Reported; go on with the next line. A line that starts with a keyword may have been
+        // meant as dialogue.
+        if (is_keyword(trimmed.substr(0, word_length(trimmed)))) {
+          diagnostics().append_to_last("; if this line is dialogue, begin it with '\\'");
+        }
       }
     }
     return std::nullopt;

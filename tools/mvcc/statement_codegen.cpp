@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "catalog/check_kinds.h"
 #include "catalog/command_catalog.h"
 #include "constant_folding.h"
 #include "expression_codegen.h"
@@ -37,6 +38,9 @@ enum : uint8_t {
   kDeclareNumber = 36,
   kDeclareText = 74,
   kTaskSet = 76,
+  kGraphicSet = 1,
+  kMoviePlay = 55,
+  kSoundSet = 71,
 };
 
 // Variables the call results are read from, by type.
@@ -48,6 +52,7 @@ struct Construct {
   enum class Kind : uint8_t { If, While, Repeat };
   Kind kind;
   int id;
+  bool broken = false;  // some `break` leaves it
 };
 
 // A record whose length field waits for a command index.
@@ -93,10 +98,13 @@ class StatementCompiler {
     falls_ = false;  // a script is entered only through its labels
     block(unit_.body);
     if (falls_ && !commands_.empty()) {
-      SourcePos end{unit_.file, 0, 0};
-      context_.diagnostics.warning(end, "the script can run past its last command; end it with "
-                                        "END, 'goto' or 'return'");
+      SourcePos last{unit_.file, commands_.back().line, 1};
+      context_.diagnostics.warning(last, "the script can run past its last command (line " +
+                                             std::to_string(last.line) +
+                                             "); end it with END, 'goto' or 'return'");
     }
+    // After an error the body may be cut short, which would make this warning wrong.
+    if (context_.diagnostics.error_count() != 0) labels_here_.clear();
     for (size_t index : labels_here_) {
       const LabelInfo& label = context_.labels.labels[index];
       if (label.command_index == static_cast<int32_t>(commands_.size())) {
@@ -203,8 +211,8 @@ class StatementCompiler {
       case Stmt::Kind::Assign: assign(s); break;
       case Stmt::Kind::Command: command(s); return;
       case Stmt::Kind::If: if_statement(s); break;
-      case Stmt::Kind::While: while_statement(s); break;
-      case Stmt::Kind::Repeat: repeat_statement(s); break;
+      case Stmt::Kind::While: while_statement(s); return;
+      case Stmt::Kind::Repeat: repeat_statement(s); return;
       case Stmt::Kind::Break:
       case Stmt::Kind::Continue: leave(s); return;
       case Stmt::Kind::Message: message(s); break;
@@ -447,6 +455,13 @@ class StatementCompiler {
     emit(kLoopContinue);
     int32_t end = static_cast<int32_t>(emit(kLoopEnd));
     patch({begin, commands_[begin].arguments.size() - 1}, end);
+    leave_loop(s.condition.has_value());
+  }
+
+  // Closes the innermost loop: what follows runs when the loop can end (a condition or a count)
+  // or a `break` leaves it; after an endless loop nothing does.
+  void leave_loop(bool can_end) {
+    falls_ = can_end || open_.back().broken;
     open_.pop_back();
   }
 
@@ -471,7 +486,7 @@ class StatementCompiler {
     line_ = s.pos.line;
     int32_t end = static_cast<int32_t>(emit(kRepeatEnd));
     patch({begin, 1}, end);
-    open_.pop_back();
+    leave_loop(s.condition.has_value());
   }
 
   // `break n` and `continue n` leave the n-th enclosing loop. A conditional loop is left by
@@ -482,7 +497,7 @@ class StatementCompiler {
     int64_t loops = 0;
     int conditional = 0;
     int counted = 0;
-    const Construct* target = nullptr;
+    Construct* target = nullptr;
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
       if (it->kind == Construct::Kind::Repeat) {
         counted++;
@@ -501,6 +516,7 @@ class StatementCompiler {
                        (s.count > 1 ? std::to_string(s.count) + " enclosing loops" : "an enclosing loop"));
       return;
     }
+    if (is_break) target->broken = true;
     bool repeat = target->kind == Construct::Kind::Repeat;
     int levels = repeat ? counted : conditional;
     uint8_t number = repeat ? (is_break ? kRepeatBreak : kRepeatContinue)
@@ -600,12 +616,27 @@ class StatementCompiler {
       }
       r->id = static_cast<uint8_t>(id);
       arguments.push_back(std::move(*r));
+      note_media_name(static_cast<uint8_t>(number), id, a);
     }
     if (arguments.size() > 255) {
       error(s.pos, "more than 255 arguments");
       ok = false;
     }
     if (ok) emit(static_cast<uint8_t>(number), std::move(arguments));
+  }
+
+  // Constant file names of pictures, sounds and movies, so that --check can look for them.
+  void note_media_name(uint8_t number, int id, const CommandArgument& a) {
+    using Kind = MediaReference::Kind;
+    std::optional<Kind> kind;
+    if (number == kGraphicSet && id == graphic_set_arg::file) kind = Kind::Picture;
+    if (number == kSoundSet && id == sound_set_arg::file) kind = Kind::Sound;
+    if (number == kMoviePlay && id == movie_play_arg::file) kind = Kind::Movie;
+    if (!kind) return;
+    std::optional<Constant> c = fold_constant(a.value);
+    if (c && c->type == ValueType::Text && !c->text.empty()) {
+      context_.media.push_back({*kind, c->text, a.value.pos});
+    }
   }
 
   static std::string argument_names(const catalog::CommandSpec& spec) {
@@ -618,6 +649,54 @@ class StatementCompiler {
     }
     if (names.empty()) return "; it takes none";
     return "; it takes " + names + (listed == 12 ? ", ..." : "");
+  }
+
+  // A `result` argument names the variable the command stores into: a value there, or a system
+  // variable scripts cannot write, would only fail when the line runs.
+  bool stores_into_variable(const CommandArgument& a) {
+    if (a.value.kind != Expr::Kind::Variable) {
+      error(a.value.pos, "argument '" + a.name + "' names the variable that receives the result, "
+                         "not a value");
+      return false;
+    }
+    std::optional<CompiledTarget> t = compile_target(a.value, expressions_);
+    if (t && t->variable.system && !t->variable.writable) {
+      error(a.value.pos, "system variable '" + a.value.text + "' cannot be written");
+      return false;
+    }
+    return t.has_value();
+  }
+
+  // A constant number is checked as the engine will check it, so that the fault shows now at its
+  // column rather than as a stop when the line runs.
+  bool constant_in_range(const catalog::ArgumentSpec& spec, const CommandArgument& a) {
+    if (spec.check_kind == catalog::kCheckNone ||
+        (catalog::screen_check(spec.check_kind) && context_.screen_width == 0 &&
+         context_.screen_height == 0)) {
+      return true;
+    }
+    std::optional<Constant> c = fold_constant(a.value);
+    if (!c || c->type != ValueType::Integer) return true;
+    int64_t v = c->integer;
+    catalog::CheckFailure failed = catalog::check_value(spec.check_kind, v, context_.screen_width,
+                                                        context_.screen_height);
+    if (failed.code == 0) return true;
+    std::string range;
+    switch (failed.code) {
+      case 101010: range = "below " + std::to_string(failed.bounds[0]); break;
+      case 101020: range = "neither -1 nor in 0..16777215"; break;
+      case 101030: range = "outside 0..16777215"; break;
+      case 101220: range = "negative"; break;
+      case 101210: range = "above 3"; break;
+      default:
+        range = "outside " + std::to_string(failed.bounds[0]) + ".." +
+                std::to_string(failed.bounds[1]);
+        break;
+    }
+    error(a.value.pos, "argument '" + a.name + "' is " + std::to_string(v) + ", " + range +
+                           " (the engine would stop with error " + std::to_string(failed.code) +
+                           ")");
+    return false;
   }
 
   std::optional<build::ArgumentRecord> command_argument(uint8_t number, const catalog::ArgumentSpec& spec,
@@ -663,6 +742,17 @@ class StatementCompiler {
     std::optional<CompiledExpression> v = value(a.value, {spec.value_kind == catalog::kRaw, false});
     if (!v) return std::nullopt;
     const std::string where = "argument '" + a.name + "'";
+    if (spec.name == "result" && spec.value_kind != catalog::kRaw && !stores_into_variable(a)) {
+      return std::nullopt;
+    }
+    if (spec.number_element &&
+        (a.value.kind != Expr::Kind::Variable || v->type == ValueType::Text)) {
+      error(a.value.pos, where + " names a number variable or array element, not a value" +
+                             std::string(a.value.kind == Expr::Kind::Variable
+                                             ? " (this one holds text)"
+                                             : "; assign the value to a variable first"));
+      return std::nullopt;
+    }
     switch (spec.value_kind) {
       case catalog::kNumber:
         if (v->type == ValueType::Text) {
@@ -673,6 +763,7 @@ class StatementCompiler {
           }
           v->selector = kSelectorInteger;
         }
+        if (!constant_in_range(spec, a)) return std::nullopt;
         break;
       case catalog::kText:
         if (v->type != ValueType::Text) {

@@ -49,11 +49,24 @@ struct ProgramLabels {
 void collect_labels(const std::vector<ScriptUnit>& scripts, ProgramLabels& labels,
                     Diagnostics& diagnostics);
 
+// A picture, sound or movie named by a constant in a command, for `mvcc --check`.
+struct MediaReference {
+  enum class Kind : uint8_t { Picture, Sound, Movie };
+  Kind kind = Kind::Picture;
+  std::string name;  // code page 932, as written
+  SourcePos pos;
+};
+
 struct StatementContext {
   Diagnostics& diagnostics;
   const SymbolTable& symbols;
   ProgramLabels& labels;
   int next_construct = 1;  // ids shared by all scripts
+  // The configured screen size, for the checks of constant screen positions; 0 and 0 (the
+  // desktop size) leaves them to the engine.
+  int32_t screen_width = 0;
+  int32_t screen_height = 0;
+  std::vector<MediaReference> media{};  // every constant media name, in source order
 };
 
 // The commands of one script, each with its source line.

@@ -61,7 +61,11 @@ WallTime HeadlessClock::wall_time() {
   if (real_) {
     return local_time_now();
   }
-  return add_seconds(wall_, static_cast<int64_t>((elapsed_ms_ - wall_set_at_ms_) / 1000));
+  // The milliseconds run on with the virtual clock and carry into the seconds.
+  const uint64_t ms = static_cast<uint64_t>(wall_.millisecond) + (elapsed_ms_ - wall_set_at_ms_);
+  WallTime t = add_seconds(wall_, static_cast<int64_t>(ms / 1000));
+  t.millisecond = static_cast<int>(ms % 1000);
+  return t;
 }
 
 namespace {

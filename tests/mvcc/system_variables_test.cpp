@@ -1,0 +1,104 @@
+// A compiled game reads the system variables whose values other subsystems own, and writes the
+// message window's queues: each must show what its owner holds.
+#include <gtest/gtest.h>
+
+#include "compiled_game.h"
+#include "files/engine_settings.h"
+#include "graphics/message_window.h"
+#include "platform/headless/headless.h"
+#include "script/script_state.h"
+#include "script/system_variables.h"
+#include "shell/shell_state.h"
+#include "shell/shell_variables.h"
+#include "ui/input_variables.h"
+#include "ui/ui_state.h"
+
+namespace mv::test {
+namespace {
+
+TEST(SystemVariables, ReadWhatTheirOwnersHold) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game(
+      "int os, ro, dbg, argc, bpp, dw, dh, ms_now, ms_start\ntext arg1, arg2, arg9, queue, controls",
+      "os = os_code\nro = read_only_folder\ndbg = debug_escape\nargc = command_arg_count\n"
+      "arg1 = command_arg[1]\narg2 = command_arg[2]\narg9 = command_arg[9]\n"
+      "bpp = desktop_bpp\ndw = desktop_width\ndh = desktop_height\n"
+      "ms_now = date[7]\nms_start = date[15]\n"
+      "queue = message_queue\ncontrols = message_controls\n"
+      "message_queue = \"xy\"\nmessage_controls = \"12\"")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  Engine& e = g.run.engine;
+  e.shell->os_code = 7;
+  e.shell->arguments[0] = "first";
+  e.shell->arguments[1] = "second";
+  e.shell->argument_count = 2;
+  e.shell->desktop = {1920, 1080, 24, 60};
+  e.settings->data_folder_read_only = true;
+  e.script->config.debug_corner_escape = 2;  // only 1 switches debugging on
+  e.message->characters = "abc";
+  e.message->stream = "111";
+  e.message->styles.resize(3);
+  platform::WallTime t;
+  t.millisecond = 345;
+  g.run.t.clock->set_wall_time(t);
+  record_start_time(e);
+  t.millisecond = 678;
+  g.run.t.clock->set_wall_time(t);
+  install_shell_variables(e);
+  g.run.run(1);  // to the END
+  ASSERT_TRUE(e.errors.message.empty()) << e.errors.message;
+
+  EXPECT_EQ(g.integer("os"), 7);
+  EXPECT_EQ(g.integer("ro"), 1);
+  EXPECT_EQ(g.integer("dbg"), 0);
+  EXPECT_EQ(g.integer("argc"), 2);
+  EXPECT_EQ(g.text("arg1"), "first");
+  EXPECT_EQ(g.text("arg2"), "second");
+  EXPECT_EQ(g.text("arg9"), "");
+  EXPECT_EQ(g.integer("bpp"), 24);
+  EXPECT_EQ(g.integer("dw"), 1920);
+  EXPECT_EQ(g.integer("dh"), 1080);
+  EXPECT_EQ(g.integer("ms_now"), 678);
+  EXPECT_EQ(g.integer("ms_start"), 345);
+  EXPECT_EQ(g.text("queue"), "abc");
+  EXPECT_EQ(g.text("controls"), "111");
+  EXPECT_EQ(e.message->characters, "xy");
+  EXPECT_EQ(e.message->stream, "12");
+  EXPECT_EQ(e.message->styles.size(), 2u);  // one style per control item
+}
+
+TEST(SystemVariables, DebugByteOfOneSwitchesDebuggingOn) {
+  for (uint8_t byte : {0, 1, 2}) {
+    CompiledGame g;
+    ASSERT_TRUE(g.compile(game("int dbg", "dbg = debug_escape"))) << g.messages();
+    ASSERT_TRUE(g.start());
+    g.run.engine.script->config.debug_corner_escape = byte;
+    g.run.run(1);
+    EXPECT_EQ(g.integer("dbg"), byte == 1 ? 1 : 0) << int{byte};
+  }
+}
+
+// The example of docs/script-language.md: key[k] is the key's hold counter.
+TEST(SystemVariables, WaitingForAKeyPressAsTheLanguageGuideShows) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("int pressed",
+                             "*wait_for_space\nWAIT frames=1\nif key[32] != 1 {\n"
+                             "  goto wait_for_space\n}\npressed = 1")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  Engine& e = g.run.engine;
+  install_input_variables(e);
+  KeyEntry& space = e.ui->input.keys[32];
+  for (int64_t hold : {0, -1, -7, 2, 5}) {  // up, or held since an earlier frame
+    space.hold = hold;
+    g.run.run(2);
+    EXPECT_EQ(g.integer("pressed"), 0) << hold;
+  }
+  space.hold = 1;  // went down this frame
+  g.run.run(2);
+  EXPECT_EQ(g.integer("pressed"), 1) << e.errors.message;
+}
+
+}  // namespace
+}  // namespace mv::test
