@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace mv::platform {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,20 +39,22 @@ struct Child {
       ADD_FAILURE() << "pipe failed";
       return;
     }
-    pid = fork();
-    if (pid == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      std::vector<char*> argv;
-      for (std::string& a : args) {
-        argv.push_back(a.data());
-      }
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
+    // Started as the engine starts programs (posix_spawn returns once the child has exec'd):
+    // a forked copy that has not exec'd yet still holds this process's locks.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
     }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
     close(to_child[0]);
     close(from_child[1]);
     in = to_child[1];
