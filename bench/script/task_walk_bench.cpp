@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "ratio_reporter.h"  // bench/
 #include "core/object_tree.h"
 #include "script/command_loop.h"
 #include "script/script_state.h"
@@ -72,36 +73,16 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_CommandPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual, then the pass beside its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto pass = times_.find("BM_CommandPass");
-    auto loop = times_.find("BM_PlainLoop");
-    if (pass != times_.end() && loop != times_.end() && loop->second > 0) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  return mv::bench::run_with_summary(argc, argv, [](const mv::bench::RatioReporter::Times& times) {
+    auto pass = times.find("BM_CommandPass");
+    auto loop = times.find("BM_PlainLoop");
+    if (pass != times.end() && loop != times.end() && loop->second > 0) {
       std::printf("command pass over %d tasks: %.1f us; plain loop over the nodes: %.1f us "
                   "(%.1fx, goal within 5x)\n",
                   kTasks, pass->second, loop->second, pass->second / loop->second);
     }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  });
 }
