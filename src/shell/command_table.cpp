@@ -11,6 +11,7 @@
 #include "script/task_commands.h"
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
+#include "sound/flash_commands.h"
 #include "sound/sound_commands.h"
 #include "system/system_commands.h"
 #include "ui/cursor.h"
@@ -49,6 +50,9 @@ CommandTable make_command_table() {
   table[13].handler = command_option_set;
   table[15].handler = command_file;
   table[16].handler = command_file_query;
+  table[17].handler = command_flash_open;
+  table[18].handler = command_flash_close;
+  table[19].handler = command_flash_get;
   table[60].handler = command_reg_read;
   table[94].handler = command_system;
   table[23].handler = command_frame_rate;

@@ -11,6 +11,7 @@
 #include "script/script_state.h"
 #include "shell/command_table.h"
 #include "shell/shell_state.h"
+#include "sound/movie_state.h"
 #include "sound/sound_state.h"
 #include "system/system_commands.h"
 #include "system/system_state.h"
@@ -30,6 +31,7 @@ void make_engine_states(Engine& engine) {
   engine.ui = make_owned<UiState>();
   engine.sound = make_owned<SoundState>();
   engine.save = make_owned<SaveState>();
+  engine.movie = make_owned<MovieState>();
   engine.system = make_owned<SystemState>();
   install_system_variables(engine);
   engine.shell = make_owned<ShellState>();
