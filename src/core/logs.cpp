@@ -1,7 +1,9 @@
 #include "core/logs.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "core/engine.h"
 
@@ -75,6 +77,30 @@ void write_debug_line(Engine& engine, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
   std::fclose(f);
+}
+
+bool open_trace_log(Engine& engine, const std::string& path, std::string& error) {
+  engine.logs.trace.reset(std::fopen(path.c_str(), "wb"));
+  if (!engine.logs.trace) {
+    error = "cannot write the trace " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void write_trace_line(Engine& engine, std::string_view task, std::string_view command) {
+  std::FILE* f = engine.logs.trace.get();
+  if (f == nullptr) {
+    return;
+  }
+  std::string file;
+  int32_t line = 0;
+  const bool located =
+      engine.errors.current_location != nullptr && engine.errors.current_location(engine, file, line);
+  EngineLockGuard guard(engine.lock);
+  std::fprintf(f, "%s:%d\t%.*s\t%.*s\n", located ? file.c_str() : "?", static_cast<int>(line),
+               static_cast<int>(task.size()), task.data(), static_cast<int>(command.size()),
+               command.data());
 }
 
 }  // namespace mv

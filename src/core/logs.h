@@ -3,6 +3,8 @@
 // file under the engine lock, so the log stays complete if the engine stops abnormally.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ struct Logs {
   std::string debug_path = "debuglog.txt";  // in the executable's folder
   bool info_header_written = false;
   bool debug_header_written = false;
+  // The command trace (`morvel --trace FILE`): kept open, since it gets a line per command.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace{nullptr, &std::fclose};
 };
 
 // A debug log above this size gets a warning before every further line.
@@ -26,5 +30,10 @@ bool write_info_line(Engine& engine, std::string_view category, const char* form
     __attribute__((format(printf, 3, 4)));
 
 void write_debug_line(Engine& engine, std::string_view text);
+
+// Starts the command trace in a new file; false with the reason in `error`.
+bool open_trace_log(Engine& engine, const std::string& path, std::string& error);
+// One line per command run: "FILE:LINE<TAB>TASK<TAB>COMMAND" (Shift-JIS). Nothing without a trace.
+void write_trace_line(Engine& engine, std::string_view task, std::string_view command);
 
 }  // namespace mv

@@ -8,6 +8,8 @@
 #include "script/task_commands.h"
 #include "core/engine.h"
 #include "core/frame_clock.h"
+#include "core/logs.h"
+#include "script/arguments.h"
 #include "script/script_files.h"
 #include "script/script_state.h"
 
@@ -31,6 +33,11 @@ const char kCornerText[] =
     "\xC5\x82\xB7\x82\xA9\x81H";
 
 int8_t plain_handler(Engine& engine, uint8_t command) {
+  if (engine.logs.trace) {
+    const Node* task = engine.script->current_task_node;
+    write_trace_line(engine, task != nullptr ? std::string_view(task->name) : std::string_view(),
+                     command_name(engine));
+  }
   CommandHandler handler =
       command < kCommandSlots ? engine.script->command_table[command].handler : nullptr;
   return handler != nullptr ? handler(engine) : default_command_handler(engine);

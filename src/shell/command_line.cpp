@@ -32,6 +32,7 @@ const char kUsage[] =
     "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
     "  --watchdog-ms MS        real clock: stop a frame whose commands run MS milliseconds\n"
     "                          (default 5000; 0: never)\n"
+    "  --trace FILE            write every command run, with its script, line and task, to FILE\n"
     "  --allow-outside-files   let the game's scripts read, write and start files outside\n"
     "                          the game's folders (only for games you trust)\n"
     "  --help                  show this help and exit\n"
@@ -111,6 +112,8 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       o.virtual_clock = true;
     } else if (a == "--frames") {
       if (!number(o.frames, 1)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return false;
     } else if (a == "--allow-outside-files") {
       o.allow_outside_files = true;
     } else if (a == "--watchdog") {

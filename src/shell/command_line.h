@@ -30,6 +30,7 @@ struct RunOptions {
   std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start
   int32_t workers = 2;
   bool allow_outside_files = false;
+  std::string trace;  // --trace FILE; empty for none
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch
   bool help = false;
   bool version = false;

@@ -12,6 +12,7 @@
 #include "platform/headless/frame_png.h"
 #include "platform/process.h"
 #include "core/engine.h"
+#include "core/logs.h"
 #include "shell/frame_tick.h"
 #include "shell/startup.h"
 #include "ui/input.h"
@@ -227,6 +228,10 @@ int run_engine(const RunOptions& options) {
 
   detect_appended_archive(engine);
   engine.paths.allow_outside_files = options.allow_outside_files;
+  if (!options.trace.empty() && !open_trace_log(engine, options.trace, error)) {
+    std::fprintf(stderr, "morvel: %s\n", error.c_str());
+    return 1;
+  }
   CommandLoopState& loop = engine.script->loop;
   if (options.watchdog >= 0) {
     loop.watchdog_commands = static_cast<uint64_t>(options.watchdog);

@@ -191,5 +191,12 @@ grep -qF "spins.mvs" "$out/spins_time.err" || fail "spins_time: the script is no
 run reruns 1 "(上限 5000 個)" --headless --watchdog 5000 "$out/reruns"
 grep -qF "reruns.mvs" "$out/reruns.err" || fail "reruns: the script is not named"
 
+# The command trace: every command with its script, line and task; a trace that cannot be
+# written stops the start.
+run trace 0 "" --headless --trace "$out/trace.txt" "$out/ends"
+grep -qF "$(printf 'ends.mvs:2\tSYSTEM\tWAIT')" "$out/trace.txt" || fail "trace lacks the WAIT: $(cat "$out/trace.txt")"
+grep -qF "$(printf 'ends.mvs:3\tSYSTEM\tEND')" "$out/trace.txt" || fail "trace lacks the END: $(cat "$out/trace.txt")"
+run trace_unwritable 1 "cannot write the trace" --headless --trace "$out/no/such/folder/t.txt" "$out/ends"
+
 [ "$failures" = 0 ] && echo "all passed"
 [ "$failures" = 0 ]
