@@ -25,17 +25,34 @@ void delete_compositor(Compositor* c) {
 
 }  // namespace
 
-bool start_compositor(Engine& engine, int worker_setting) {
+bool make_blend_tables(Engine& engine) {
   stop_compositor(engine);
   try {
     CompositorHandle c(new Compositor, delete_compositor);
     c->blender = compositor::make_blender(
         compositor::select_fast_rows(compositor::detect_cpu_features()));
-    c->pool = std::make_unique<compositor::WorkerPool>(
-        *c->blender,
+    engine.graphics->compositor = std::move(c);
+  } catch (const std::bad_alloc&) {
+    report(engine, kErrNoMemory, 1);
+    return false;
+  }
+  return true;
+}
+
+bool start_compositor_workers(Engine& engine, int worker_setting) {
+  if (!engine.graphics->compositor && !make_blend_tables(engine)) {
+    return false;
+  }
+  Compositor& c = *engine.graphics->compositor;
+  if (c.pool != nullptr) {
+    c.pool->stop();
+    c.pool.reset();
+  }
+  try {
+    c.pool = std::make_unique<compositor::WorkerPool>(
+        *c.blender,
         compositor::compositor_worker_count(worker_setting, platform::available_processors(),
                                             engine.settings->processor_use));
-    engine.graphics->compositor = std::move(c);
   } catch (const std::bad_alloc&) {
     report(engine, kErrNoMemory, 1);
     return false;
@@ -45,6 +62,10 @@ bool start_compositor(Engine& engine, int worker_setting) {
     return false;
   }
   return true;
+}
+
+bool start_compositor(Engine& engine, int worker_setting) {
+  return make_blend_tables(engine) && start_compositor_workers(engine, worker_setting);
 }
 
 void stop_compositor(Engine& engine) { engine.graphics->compositor.reset(); }

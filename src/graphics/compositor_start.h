@@ -16,11 +16,17 @@ struct Compositor {
   std::unique_ptr<compositor::WorkerPool> pool;
 };
 
-// Builds the tables for the best row set this processor has and starts the workers: one (the
-// composing thread alone) unless the settings file switches processor use on, then
-// min(worker_setting, processors this process may use), at least 1. Replaces a compositor
-// already running.
-// False after reporting 100010.
+// Builds the tables for the best row set this processor has, replacing a compositor already
+// there. False after reporting 100010.
+bool make_blend_tables(Engine& engine);
+
+// Starts the workers over the tables (made first when there are none): one (the composing
+// thread alone) unless the settings file switches processor use on, then
+// min(worker_setting, processors this process may use), at least 1. Workers already running
+// are replaced. False after reporting 100010.
+bool start_compositor_workers(Engine& engine, int worker_setting);
+
+// Both at once, for whoever needs a whole compositor now.
 bool start_compositor(Engine& engine, int worker_setting);
 
 // Ends the workers and frees the tables; nothing is composed afterwards. Safe without a start.

@@ -49,6 +49,11 @@ const char kNoWindow[] =
     "\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xAA\x90\xB6\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9"
     "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81" "B";
 
+// Windows95/NT3.5/NT4 では起動できません。
+const char kOldSystem[] =
+    "Windows95/NT3.5/NT4 \x82\xC5\x82\xCD\x8BN\x93\xAE\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81"
+    "B";
+
 void error_box(Engine& engine, const char* text) {
   platform::MessageBoxRequest box;
   box.caption = kErrorCaption;
@@ -182,6 +187,24 @@ bool window_records(Engine& engine, const StartOptions&) {
   return true;
 }
 
+// Operating-system codes 1 to 19 are the systems the engine never ran on.
+bool operating_system_check(Engine& engine, const StartOptions&) {
+  if (engine.shell->os_code >= 1 && engine.shell->os_code <= 19) {
+    error_box(engine, kOldSystem);
+    return false;
+  }
+  return true;
+}
+
+// Hides and shows the cursor once, so that the platform's cursor and the engine's agree.
+bool resync_cursor(Engine& engine, const StartOptions&) {
+  request_cursor_hide(engine);
+  apply_cursor_action(engine);
+  request_cursor_show(engine);
+  apply_cursor_action(engine);
+  return true;
+}
+
 bool main_window(Engine& engine, const StartOptions&) {
   const ScriptConfig& config = engine.script->config;
   if (!create_main_window(engine, config.caption, config.screen_width, config.screen_height,
@@ -222,8 +245,10 @@ bool compiled_scripts(Engine& engine, const StartOptions&) {
   return true;
 }
 
+bool blend_routines(Engine& engine, const StartOptions&) { return make_blend_tables(engine); }
+
 bool compositor_workers(Engine& engine, const StartOptions&) {
-  return start_compositor(engine, engine.shell->worker_count);
+  return start_compositor_workers(engine, engine.shell->worker_count);
 }
 
 bool sound_device(Engine& engine, const StartOptions& options) {
@@ -273,30 +298,27 @@ bool environment_report(Engine& engine, const StartOptions&) {
   return true;
 }
 
-// The order of start-up. Steps with no function belong to subsystems this engine does not have
-// yet (menus, full screen, the compiler link): they are recorded so the
-// order stays visible, and do nothing.
+// The order of start-up. The pack reader's name tables are compile-time constants and this
+// platform has no common controls to initialise, so neither needs a step. The frame tick always
+// runs on the main thread (a game's tick-thread setting is accepted and changes nothing), so no
+// tick thread is started. The compiler link, full screen and the menu-bar window are not built
+// yet: a game runs windowed, from its compiled files.
 const Step kSteps[] = {
     {"arguments", copy_arguments},
     {"engine settings", read_settings},
-    {"blend routines", nullptr},  // chosen when the compositor starts, below
+    {"blend routines", blend_routines},
     {"system probe", probe_system},
-    {"operating system check", nullptr},  // never refused here
-    {"pack name tables", nullptr},        // constant tables
+    {"operating system check", operating_system_check},
     {"command-line switches", command_line_switches},
     {"pack archives", register_packs},
-    {"compiler link", nullptr},  // the data folder is the game folder given
     {"shared tables", shared_tables},
     {"write probe", probe_data_folder_step},
-    {"common controls", nullptr},
     {"window records", window_records},
     {"configuration script", configuration_script},
     {"screen size", screen_size},
     {"main window", main_window},
-    {"cursor", nullptr},
+    {"cursor", resync_cursor},
     {"frame counters", reset_frame_counters},
-    {"full screen", nullptr},
-    {"menu bar", nullptr},
     {"object tree", tree_roots},
     {"sound device", sound_device},
     {"joysticks", count_joysticks},
@@ -307,9 +329,7 @@ const Step kSteps[] = {
     {"compositor workers", compositor_workers},
     {"sound thread", sound_thread},
     {"keep-alive sound", keep_alive_sound},
-    {"tick thread", nullptr},  // the frame tick always runs on the main thread
     {"show main window", show_main_window},
-    {"enter full screen", nullptr},
     {"script timers", script_timers},
     {"direct3d", direct3d},
 };

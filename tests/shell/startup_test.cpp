@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "catalog/command_catalog.h"
+#include "graphics/compositor_start.h"
+#include "graphics/graphics_state.h"
 #include "graphics/present.h"
 #include "shell/frame_tick.h"
 #include "shell/run.h"
@@ -78,6 +80,20 @@ TEST(Startup, AFailingStepStopsTheSequence) {
   EXPECT_FALSE(start_up(t.engine, {}));
   EXPECT_EQ(t.engine.shell->startup_steps.back(), "configuration script");
   EXPECT_NE(t.engine.errors.message.find("mvcfg.mbn"), std::string::npos);
+  shut_down(t.engine);
+}
+
+TEST(Startup, AnOldSystemIsRefusedWithItsBox) {
+  test::TestEngine t;
+  test::write_game(t, counting_game());
+  t.engine.shell->os_code = 10;  // one of the codes 1 to 19
+  EXPECT_FALSE(start_up(t.engine, {}));
+  EXPECT_EQ(t.engine.shell->startup_steps.back(), "operating system check");
+  ASSERT_EQ(t.dialogs->records.size(), 1u);
+  EXPECT_EQ(t.dialogs->records[0].text.substr(0, 19), "Windows95/NT3.5/NT4");
+  // The blend tables were made before, the workers not yet.
+  ASSERT_NE(t.engine.graphics->compositor, nullptr);
+  EXPECT_EQ(t.engine.graphics->compositor->pool, nullptr);
   shut_down(t.engine);
 }
 
