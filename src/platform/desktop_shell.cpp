@@ -1,6 +1,6 @@
-#include <cstdlib>
 #include <fstream>
 
+#include "platform/durable_file.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 
@@ -10,13 +10,9 @@ namespace {
 
 // The program a desktop entry starts: the first word of its Exec line.
 std::string exec_of_desktop_entry(const std::string& id) {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
   std::vector<std::string> folders;
-  if (data_home != nullptr && *data_home != '\0') {
-    folders.push_back(data_home);
-  } else if (home != nullptr) {
-    folders.push_back(std::string(home) + "/.local/share");
+  if (std::string user = user_data_folder(); !user.empty()) {
+    folders.push_back(user);
   }
   folders.push_back("/usr/local/share");
   folders.push_back("/usr/share");

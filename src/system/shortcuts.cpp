@@ -50,11 +50,7 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-fs::path applications_folder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  return (data != nullptr && *data == '/' ? fs::path(data) : home() / ".local" / "share") /
-         "applications";
-}
+fs::path applications_folder() { return fs::path(platform::user_data_folder()) / "applications"; }
 
 fs::path desktop_folder() {
   const std::string dir = platform::run_for_output("xdg-user-dir", {"DESKTOP"});

@@ -1,7 +1,4 @@
 // mvimgset: packs JPEG pictures into one image set, entry n being the n-th file named.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "files/image_set_format.h"
+#include "platform/durable_file.h"
 
 namespace {
 
@@ -38,37 +36,6 @@ void put_word(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; i++) {
     out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   }
-}
-
-// Writes under a temporary name beside the output, syncs, and renames it into place.
-bool write_whole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  const std::string part = path + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = done == bytes.size() && fsync(fd) == 0;
-  error = std::strerror(errno);
-  if (close(fd) != 0 || !ok || std::rename(part.c_str(), path.c_str()) != 0) {
-    if (ok) {
-      error = std::strerror(errno);
-    }
-    std::remove(part.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -117,8 +84,8 @@ int main(int argc, char** argv) {
     out.insert(out.end(), e.begin(), e.end());
   }
   std::string error;
-  if (!write_whole(args[0], out, error)) {
-    std::fprintf(stderr, "mvimgset: cannot write %s: %s\n", args[0].c_str(), error.c_str());
+  if (!mv::platform::replace_file(args[0], out, error)) {
+    std::fprintf(stderr, "mvimgset: %s\n", error.c_str());
     return 1;
   }
   std::printf("mvimgset: wrote %zu pictures to %s\n", count, args[0].c_str());
