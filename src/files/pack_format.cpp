@@ -43,13 +43,6 @@ bool read_pack_entry(ByteReader& table, uint32_t table_start, std::string& scrat
   return true;
 }
 
-bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size) {
-  if (fields.compression != kCompressionStored && fields.compression != kCompressionZlib) {
-    return true;  // refused when loaded, with its own error
-  }
-  return uint64_t{fields.data_offset} + stored_byte_count(fields) <= pack_size;
-}
-
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size) {
   if (pack_size < kPackHeaderSize) {
     return "the header is cut short";
@@ -72,10 +65,20 @@ void decode_pack_name(std::span<const uint8_t> stored, std::string& plain) {
 }
 
 void decode_pack_name(std::span<const uint8_t> stored, char* plain) {
-  // ~(b ^ K) is b ^ ~K: one XOR a byte, which the compiler runs many bytes at a time.
+  // ~(b ^ K) is b ^ ~K: one XOR a byte, done eight bytes at a time (the bytes may not be aligned,
+  // and a char output may alias the input, which keeps the compiler from widening a byte loop).
   constexpr uint8_t kMask = static_cast<uint8_t>(~kNameKey);
   static_assert(decode_name_byte(0x12) == (0x12 ^ kMask));
-  for (size_t i = 0; i < stored.size(); i++) {
+  constexpr uint64_t kWideMask = 0x0101010101010101ull * kMask;
+  const size_t n = stored.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, stored.data() + i, 8);
+    w ^= kWideMask;
+    std::memcpy(plain + i, &w, 8);
+  }
+  for (; i < n; i++) {
     plain[i] = static_cast<char>(stored[i] ^ kMask);
   }
 }

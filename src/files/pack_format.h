@@ -70,7 +70,12 @@ inline uint32_t stored_byte_count(const PackEntryFields& f) {
 }
 
 // False when the entry's stored bytes do not lie inside a pack of `pack_size` bytes.
-bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size);
+inline bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size) {
+  if (fields.compression != kCompressionStored && fields.compression != kCompressionZlib) {
+    return true;  // refused when loaded, with its own error
+  }
+  return uint64_t{fields.data_offset} + stored_byte_count(fields) <= pack_size;
+}
 
 // Why a header and table of a pack of `pack_size` bytes cannot be used, or nullptr when they can.
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size);
