@@ -178,36 +178,51 @@ int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& pa
   return -1;
 }
 
-void sort_pack_index(PackIndex& index, const std::vector<uint32_t>& order) {
+void sort_pack_index(PackIndex& index, std::vector<uint32_t> order) {
   const size_t n = index.hashes.size();
-  // Gathered into fresh arrays: each load is independent of the last, where a walk along the
-  // permutation's cycles in place waits on every load in turn.
-  std::vector<uint32_t> hashes(n);
-  std::vector<PackIndexEntry> entries(n);
-  size_t to = 0;
+  std::vector<uint32_t>& hashes = index.hashes;
+  std::vector<PackIndexEntry>& entries = index.entries;
   // Hidden entries took the hashes 0 and 1 after `order` was taken; they come first, in
-  // registration order, as ties do. Every other hash is where `order` put it.
+  // registration order, as ties do. Every other hash stays where `order` put it: those move to the
+  // back of `order`, keeping their order, and the front is filled in registration order.
+  size_t back = n;
+  for (size_t k = n; k-- > 0;) {
+    if (hashes[order[k]] > 1) {
+      order[--back] = order[k];
+    }
+  }
+  size_t front = 0;
   for (uint32_t low : {0u, 1u}) {
     for (size_t i = 0; i < n; i++) {
-      if (index.hashes[i] == low) {
-        hashes[to] = low;
-        entries[to++] = index.entries[i];
+      if (hashes[i] == low) {
+        order[front++] = static_cast<uint32_t>(i);
       }
     }
   }
-  constexpr size_t kAhead = 16;
-  for (size_t k = 0; k < n; k++) {
-    if (k + kAhead < n) {
-      __builtin_prefetch(&index.entries[order[k + kAhead]]);
+  // Moved in place along the permutation's cycles, with no second copy of the arrays: at start-up
+  // every fresh page is a fault, dearer than the cache misses of the walk. A position already
+  // filled is marked in `order`.
+  constexpr uint32_t kDone = 0x80000000u;
+  for (size_t i = 0; i < n; i++) {
+    if (order[i] & kDone) {
+      continue;
     }
-    const uint32_t i = order[k];
-    if (index.hashes[i] > 1) {
-      hashes[to] = index.hashes[i];
-      entries[to++] = index.entries[i];
+    const uint32_t hash = hashes[i];
+    const PackIndexEntry entry = entries[i];
+    size_t to = i;
+    for (;;) {
+      const size_t from = order[to];
+      order[to] |= kDone;
+      if (from == i) {
+        hashes[to] = hash;
+        entries[to] = entry;
+        break;
+      }
+      hashes[to] = hashes[from];
+      entries[to] = entries[from];
+      to = from;
     }
   }
-  index.hashes = std::move(hashes);
-  index.entries = std::move(entries);
 }
 
 int32_t find_in_pack_index(const PackIndex& index, std::string_view name) {

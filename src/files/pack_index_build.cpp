@@ -1,5 +1,6 @@
 // Reading the registered packs' entry tables into the index.
 #include <new>
+#include <utility>
 
 #include "common/byte_reader.h"
 #include "files/pack_keys.h"
@@ -108,13 +109,13 @@ int build_index(Engine& engine) {
   if (add_all_entries(engine) != 0) {
     return -1;
   }
-  const std::vector<uint32_t> order = order_by_hash(files.index.hashes);
+  std::vector<uint32_t> order = order_by_hash(files.index.hashes);
   int64_t repeated = resolve_repeated_names(files.index, files.packs, order);
   if (repeated >= 0) {
     report(engine, 104150, 0, {pack_entry_name(files.index, static_cast<size_t>(repeated))});
     return -1;
   }
-  sort_pack_index(files.index, order);
+  sort_pack_index(files.index, std::move(order));
   return 0;
 }
 
