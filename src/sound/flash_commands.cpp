@@ -1,20 +1,19 @@
 // The Flash commands. The Shockwave Flash control they would host does not exist here: opening
 // a movie shows the box the engine shows when the hosting library is missing, and the movie
 // stays unloaded, while positions, sizes and the user value are kept and answered.
-#include <fstream>
 #include <string>
 
 #include "catalog/command_catalog.h"
 #include "common/sjis.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "files/native_path.h"
 #include "files/pack_writer.h"
 #include "platform/dialogs.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 #include "sound/flash_commands.h"
+#include "sound/movie_arguments.h"
 #include "sound/movie_state.h"
 #include "ui/ui_state.h"
 
@@ -29,19 +28,6 @@ constexpr char kPlayerMissing[] =
     "ATL.DLL\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
     "\xBD\x81" "B";
 
-// A position or size argument combined with the value it had by the argument's operator.
-void combine(const DecodedArguments& args, int id, int64_t& value) {
-  if (args.given(id)) {
-    const ArgumentSlot& slot = args.of(id);
-    apply_integer_operator(value, slot.operator_kind, slot.number);
-  }
-}
-
-bool file_readable(Engine& engine, const std::string& name) {
-  const auto path = find_native_path(engine.paths.data_folder, name);
-  return path && std::ifstream(*path, std::ios::binary).good();
-}
-
 }  // namespace
 
 int8_t command_flash_open(Engine& engine) {
@@ -53,7 +39,7 @@ int8_t command_flash_open(Engine& engine) {
   FlashState& f = engine.movie->flash;
   if (args.given(id::file)) {
     const std::string name = canonical_pack_name(args.of(id::file).text);
-    if (!file_readable(engine, name)) {
+    if (!readable_movie_file(engine, name)) {
       report_in_script(engine, kErrFileMissing, 1, {name});
       return -1;
     }
@@ -65,10 +51,10 @@ int8_t command_flash_open(Engine& engine) {
     if (!args.given(id::height)) f.height = main.client_height;
     f.loaded = false;
   }
-  combine(args, id::left, f.left);
-  combine(args, id::top, f.top);
-  combine(args, id::width, f.width);
-  combine(args, id::height, f.height);
+  combine_argument(args, id::left, f.left);
+  combine_argument(args, id::top, f.top);
+  combine_argument(args, id::width, f.width);
+  combine_argument(args, id::height, f.height);
   if (args.given(id::open) && args.of(id::open).number == 1) {
     platform::MessageBoxRequest box;
     box.caption = "MORVEL";
