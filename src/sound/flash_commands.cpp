@@ -4,10 +4,7 @@
 #include <string>
 
 #include "catalog/command_catalog.h"
-#include "common/sjis.h"
 #include "core/engine.h"
-#include "core/errors.h"
-#include "files/pack_writer.h"
 #include "platform/dialogs.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
@@ -15,14 +12,11 @@
 #include "sound/flash_commands.h"
 #include "sound/movie_arguments.h"
 #include "sound/movie_state.h"
-#include "ui/ui_state.h"
 
 namespace mv {
 
 namespace {
 
-constexpr int32_t kErrFileMissing = 104060;
-constexpr size_t kNameLimit = 260;
 // ATL.DLLが見つかりませんでした。
 constexpr char kPlayerMissing[] =
     "ATL.DLL\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
@@ -37,24 +31,14 @@ int8_t command_flash_open(Engine& engine) {
   }
   const DecodedArguments& args = engine.script->arguments;
   FlashState& f = engine.movie->flash;
-  if (args.given(id::file)) {
-    const std::string name = canonical_pack_name(args.of(id::file).text);
-    if (!readable_movie_file(engine, name)) {
-      report_in_script(engine, kErrFileMissing, 1, {name});
-      return -1;
-    }
-    f.file = std::string(sjis_prefix(name, kNameLimit));
-    const WindowRecord& main = engine.ui->windows.records[0];
-    if (!args.given(id::left)) f.left = 0;
-    if (!args.given(id::top)) f.top = 0;
-    if (!args.given(id::width)) f.width = main.client_width;
-    if (!args.given(id::height)) f.height = main.client_height;
+  const int named = take_place_arguments(
+      engine, args, {id::file, id::left, id::top, id::width, id::height}, f.place);
+  if (named < 0) {
+    return -1;
+  }
+  if (named == 1) {
     f.loaded = false;
   }
-  combine_argument(args, id::left, f.left);
-  combine_argument(args, id::top, f.top);
-  combine_argument(args, id::width, f.width);
-  combine_argument(args, id::height, f.height);
   if (args.given(id::open) && args.of(id::open).number == 1) {
     platform::MessageBoxRequest box;
     box.caption = "MORVEL";
@@ -68,7 +52,7 @@ int8_t command_flash_open(Engine& engine) {
 
 int8_t command_flash_close(Engine& engine) {
   FlashState& f = engine.movie->flash;
-  f.file.clear();
+  f.place.file.clear();
   f.loaded = false;
   f.user = 0;
   f.frames = 0;
@@ -90,8 +74,8 @@ int8_t command_flash_get(Engine& engine) {
   const struct {
     int id;
     int64_t value;
-  } selectors[] = {{id::playing, 0},       {id::left, f.left},   {id::top, f.top},
-                   {id::width, f.width},   {id::height, f.height}, {id::frame, 0},
+  } selectors[] = {{id::playing, 0},       {id::left, f.place.left},   {id::top, f.place.top},
+                   {id::width, f.place.width},   {id::height, f.place.height}, {id::frame, 0},
                    {id::user, f.loaded ? f.user : 0}, {id::frames, f.loaded ? f.frames : 0}};
   for (const auto& s : selectors) {
     if (args.given(s.id)) {

@@ -1,29 +1,17 @@
 // The movie commands. Files are read from the game folder on disk, never from the packs.
 #include "sound/movie_commands.h"
 
-#include <string>
 
 #include "catalog/command_catalog.h"
-#include "common/sjis.h"
 #include "core/engine.h"
-#include "core/errors.h"
-#include "files/pack_writer.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 #include "sound/movie_arguments.h"
 #include "sound/movie_playback.h"
 #include "sound/movie_state.h"
-#include "ui/ui_state.h"
 
 namespace mv {
-
-namespace {
-
-constexpr int32_t kErrFileMissing = 104060;
-constexpr size_t kNameLimit = 260;
-
-}  // namespace
 
 int8_t command_movie_play(Engine& engine) {
   namespace id = movie_play_arg;
@@ -32,22 +20,12 @@ int8_t command_movie_play(Engine& engine) {
   }
   const DecodedArguments& args = engine.script->arguments;
   MovieState& m = *engine.movie;
-  combine_argument(args, id::left, m.left);
-  combine_argument(args, id::top, m.top);
-  combine_argument(args, id::width, m.width);
-  combine_argument(args, id::height, m.height);
-  if (args.given(id::file)) {
-    const std::string name = canonical_pack_name(args.of(id::file).text);
-    if (!readable_movie_file(engine, name)) {
-      report_in_script(engine, kErrFileMissing, 1, {name});
-      return -1;
-    }
-    m.file = std::string(sjis_prefix(name, kNameLimit));
-    const WindowRecord& main = engine.ui->windows.records[0];
-    if (!args.given(id::left)) m.left = 0;
-    if (!args.given(id::top)) m.top = 0;
-    if (!args.given(id::width)) m.width = main.client_width;
-    if (!args.given(id::height)) m.height = main.client_height;
+  const int named = take_place_arguments(
+      engine, args, {id::file, id::left, id::top, id::width, id::height}, m.place);
+  if (named < 0) {
+    return -1;
+  }
+  if (named == 1) {
     // A movie still running would go on under the drawn picture: it stops with the flag.
     stop_movie(engine);
   }
@@ -86,8 +64,8 @@ int8_t command_movie_get(Engine& engine) {
   const struct {
     int id;
     int64_t value;
-  } selectors[] = {{id::playing, m.playing ? 1 : 0}, {id::left, m.left},   {id::top, m.top},
-                   {id::width, m.width},             {id::height, m.height}, {id::volume, m.volume}};
+  } selectors[] = {{id::playing, m.playing ? 1 : 0}, {id::left, m.place.left},   {id::top, m.place.top},
+                   {id::width, m.place.width},             {id::height, m.place.height}, {id::volume, m.volume}};
   for (const auto& s : selectors) {
     if (args.given(s.id)) {
       return store_number(engine, target.variable, target.element, s.value) < 0 ? -1 : 0;

@@ -26,21 +26,21 @@ DisplayObject* main_picture(Engine& engine) {
 
 // The frame into the picture at the movie's rectangle, clipped to the picture.
 void draw_frame(const platform::MovieChunk& frame, const MovieState& m, DisplayObject& picture) {
-  const auto fw = static_cast<int64_t>(m.width);
-  const auto fh = static_cast<int64_t>(m.height);
+  const auto fw = static_cast<int64_t>(m.place.width);
+  const auto fh = static_cast<int64_t>(m.place.height);
   if (frame.pixels.size() != static_cast<size_t>(fw * fh * 4)) {
     return;
   }
-  const int64_t x0 = std::max<int64_t>(m.left, 0);
-  const int64_t y0 = std::max<int64_t>(m.top, 0);
-  const int64_t x1 = std::min<int64_t>(m.left + fw, picture.width);
-  const int64_t y1 = std::min<int64_t>(m.top + fh, picture.height);
+  const int64_t x0 = std::max<int64_t>(m.place.left, 0);
+  const int64_t y0 = std::max<int64_t>(m.place.top, 0);
+  const int64_t x1 = std::min<int64_t>(m.place.left + fw, picture.width);
+  const int64_t y1 = std::min<int64_t>(m.place.top + fh, picture.height);
   if (x0 >= x1 || y0 >= y1 ||
       picture.pixels.size() < static_cast<size_t>(picture.width) * picture.height * 4) {
     return;
   }
   for (int64_t y = y0; y < y1; y++) {
-    const uint8_t* from = frame.pixels.data() + ((y - m.top) * fw + (x0 - m.left)) * 4;
+    const uint8_t* from = frame.pixels.data() + ((y - m.place.top) * fw + (x0 - m.place.left)) * 4;
     uint8_t* to = picture.pixels.data() + (y * picture.width + x0) * 4;
     std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
   }
@@ -104,24 +104,24 @@ void apply_movie_volume(Engine& engine) {
 int play_movie(Engine& engine) {
   MovieState& m = *engine.movie;
   const bool graph = m.method == MovieMethod::Graph;
-  if (graph && m.file.empty()) {
+  if (graph && m.place.file.empty()) {
     report_in_script(engine, kErrEmptyName, 0);
     return -1;
   }
   m.player.reset();
   m.mci_open = false;
   m.playing = false;
-  const auto path = readable_movie_file(engine, m.file);
+  const auto path = readable_movie_file(engine, m.place.file);
   std::string error = "the file cannot be read";
   platform::MovieOutput out;
-  out.width = static_cast<int>(std::clamp<int64_t>(m.width, 0, platform::kMovieMaxShownSide + 1));
+  out.width = static_cast<int>(std::clamp<int64_t>(m.place.width, 0, platform::kMovieMaxShownSide + 1));
   out.height =
-      static_cast<int>(std::clamp<int64_t>(m.height, 0, platform::kMovieMaxShownSide + 1));
+      static_cast<int>(std::clamp<int64_t>(m.place.height, 0, platform::kMovieMaxShownSide + 1));
   if (path) {
     m.player = platform::MoviePlayer::open(path->string(), out, engine.platform.audio.get(), error);
   }
   if (!m.player) {
-    write_info_line(engine, "", "movie %s: %s", m.file.c_str(), error.c_str());
+    write_info_line(engine, "", "movie %s: %s", m.place.file.c_str(), error.c_str());
     if (graph) {
       report_in_script(engine, kErrGraph, 0);
       return -1;
@@ -144,7 +144,7 @@ void stop_movie(Engine& engine) {
 void close_movie(Engine& engine) {
   MovieState& m = *engine.movie;
   m.player.reset();
-  m.file.clear();
+  m.place.file.clear();
   m.playing = false;
   m.mci_open = false;
   m.volume = 256;
