@@ -70,8 +70,9 @@ WAIT frames=1000
   options.game_dir = t.dir.string();
   options.frames = 200;  // the movie lasts 2 s, 125 frames of 16 ms
   const std::string playing = (t.dir / "playing.png").string();
+  const std::string later = (t.dir / "later.png").string();
   const std::string after = (t.dir / "after.png").string();
-  options.dumps = {{20, playing}, {-1, after}};
+  options.dumps = {{20, playing}, {90, later}, {-1, after}};
   options.capture_audio = (t.dir / "heard.wav").string();
   ASSERT_EQ(run_engine(options), 0);
 
@@ -87,6 +88,8 @@ WAIT frames=1000
   EXPECT_TRUE(near_colour(pixel(playing, 235, 105), 255, 0, 0));
   EXPECT_TRUE(near_colour(pixel(playing, 245, 35), 0, 0, 0));
   EXPECT_TRUE(near_colour(pixel(playing, 45, 115), 0, 0, 0));
+  // 1.4 s on the virtual clock: the second second's green.
+  EXPECT_TRUE(near_colour(pixel(later, 45, 35), 0, 255, 0));
   // Once the flag cleared the scene is composed again: the sprite over a black picture.
   EXPECT_TRUE(near_colour(pixel(after, 4, 4), 0, 0, 200));
   EXPECT_TRUE(near_colour(pixel(after, 20, 20), 0, 0, 0));
