@@ -47,6 +47,11 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
       return -1;
     }
     const size_t name_offset = name_end;
+    if (name_end + name_size > index.names.size()) {
+      // Only where this name takes the room of later entries, which will not fit: the table is
+      // refused when the walk gets there, after the faults of the entries before it.
+      index.names.resize(name_end + name_size);
+    }
     decode_pack_name({p + 5, name_size}, index.names.data() + name_offset);
     const std::string_view name(index.names.data() + name_offset, name_size);
     name_end += name_size;
@@ -75,7 +80,8 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
 
 int add_all_entries(Engine& engine) {
   FilesState& files = *engine.files;
-  // Every table's size less its entries' fixed parts bounds its names: one allocation for all.
+  // Every table's size less its entries' fixed parts bounds its names where all its entries fit:
+  // one allocation for all.
   size_t name_bound = 0;
   for (const OpenPack& open : files.open_packs) {
     name_bound += open.table_size - size_t{open.entry_count} * kEntryFixedSize;

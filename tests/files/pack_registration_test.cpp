@@ -243,6 +243,22 @@ TEST(PackScan, RegistrationFaultsComeBeforeEntryFaults) {
   }
 }
 
+// A first name long enough to take the room of the entries after it still lies inside the table;
+// the table is refused at the next entry, and nothing is written past the names.
+TEST(PackScan, NameTakingTheRoomOfLaterEntries) {
+  std::vector<uint8_t> pack = make_pack({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  PackHeader header;
+  ASSERT_TRUE(parse_pack_header(pack, header));
+  const size_t name_size = header.table_size - kEntryFixedSize - 5;
+  ASSERT_LE(name_size, kMaxNameBytes);
+  pack[kPackHeaderSize + 4] = encode_name_length(static_cast<uint8_t>(name_size));
+  TestEngine t;
+  put_pack(t, "data.mpf", pack);
+  EXPECT_EQ(build_pack_index(t.engine), -1);
+  EXPECT_EQ(t.engine.errors.message, report_text(t, 104120, {".\\data.mpf"}));
+  EXPECT_NE(t.read_file("info.txt").find("an entry runs past the entry table"), std::string::npos);
+}
+
 TEST(PackScan, OverlongPathIsRefused) {
   TestEngine t;
   std::string name = std::string(251, 'x') + ".mpf";  // ".\pac\" and 255 bytes: 261
