@@ -106,9 +106,24 @@ MV_LANES void fetch_pairs(const uint32_t* texels, const I& index, U& left, U& ri
   right = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
 }
 
+// Channel k (r g b a) of every texel as 0..255: one byte shuffle with zeros, then a conversion.
 MV_LANES void channel(const U& t, int k, F& out) {
-  const uint32_t shift = k == 3 ? 24 : 16 - 8 * static_cast<uint32_t>(k);
-  out = __builtin_convertvector((t >> shift) & 255u, F);
+  using Bytes = uint8_t __attribute__((vector_size(4 * kBlock)));
+  const Bytes b = __builtin_bit_cast(Bytes, t);
+  const Bytes z{};
+#define MV_CHANNEL(n)                                                                               \
+  __builtin_shufflevector(b, z, n, 32, 32, 32, 4 + n, 32, 32, 32, 8 + n, 32, 32, 32, 12 + n, 32, 32, \
+                          32, 16 + n, 32, 32, 32, 20 + n, 32, 32, 32, 24 + n, 32, 32, 32, 28 + n, 32, \
+                          32, 32)
+  Bytes c;
+  switch (k) {
+    case 0: c = MV_CHANNEL(2); break;
+    case 1: c = MV_CHANNEL(1); break;
+    case 2: c = MV_CHANNEL(0); break;
+    default: c = MV_CHANNEL(3); break;
+  }
+#undef MV_CHANNEL
+  out = __builtin_convertvector(__builtin_bit_cast(I, c), F);
 }
 
 // Texels as 0..1 colours, r g b a.
