@@ -98,8 +98,11 @@ MV_LANES void fetch_pairs(const uint32_t* texels, const I& index, U& left, U& ri
   using Pairs = uint64_t __attribute__((vector_size(4 * kBlock)));
   Pairs low, high;
   for (int i = 0; i < kBlock / 2; i++) {
-    std::memcpy(&low[i], texels + index[i], 8);
-    std::memcpy(&high[i], texels + index[i + kBlock / 2], 8);
+    uint64_t pair;
+    std::memcpy(&pair, texels + index[i], 8);
+    low[i] = pair;
+    std::memcpy(&pair, texels + index[i + kBlock / 2], 8);
+    high[i] = pair;
   }
   const U a = __builtin_bit_cast(U, low), b = __builtin_bit_cast(U, high);
   left = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
