@@ -190,7 +190,7 @@ MV_LANES void saturate(F& x) {
 }
 
 template <bool Linear, bool Tone, bool Blend>
-MV_SPAN_LOOPS void run(const SpanPlan& p, const SpanLevel& level, const SpanStart& start,
+MV_LANES void run(const SpanPlan& p, const SpanLevel& level, const SpanStart& start,
                        uint32_t* row, int n) {
   F step{};
   for (int i = 0; i < kBlock; i++) step[i] = static_cast<float>(i);
@@ -248,13 +248,27 @@ MV_SPAN_LOOPS void run(const SpanPlan& p, const SpanLevel& level, const SpanStar
   }
 }
 
+// Each combination built for the processors the span loops are built for (a template cannot be).
+#define MV_ROUTINE(name, linear, tone, blend)                                                     \
+  MV_SPAN_LOOPS void name(const SpanPlan& p, const SpanLevel& l, const SpanStart& s, uint32_t* row, \
+                          int n) {                                                                \
+    run<linear, tone, blend>(p, l, s, row, n);                                                    \
+  }
+MV_ROUTINE(point_stage, false, false, false)
+MV_ROUTINE(point_stage_blend, false, false, true)
+MV_ROUTINE(point_tone, false, true, false)
+MV_ROUTINE(point_tone_blend, false, true, true)
+MV_ROUTINE(linear_stage, true, false, false)
+MV_ROUTINE(linear_stage_blend, true, false, true)
+MV_ROUTINE(linear_tone, true, true, false)
+MV_ROUTINE(linear_tone_blend, true, true, true)
+#undef MV_ROUTINE
+
 using Routine = void (*)(const SpanPlan&, const SpanLevel&, const SpanStart&, uint32_t*, int);
 
 // Indexed by linear, tone, blend.
-constexpr Routine kRoutines[8] = {
-    run<false, false, false>, run<false, false, true>, run<false, true, false>, run<false, true, true>,
-    run<true, false, false>,  run<true, false, true>,  run<true, true, false>,  run<true, true, true>,
-};
+constexpr Routine kRoutines[8] = {point_stage,  point_stage_blend,  point_tone,  point_tone_blend,
+                                  linear_stage, linear_stage_blend, linear_tone, linear_tone_blend};
 
 }  // namespace
 
