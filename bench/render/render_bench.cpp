@@ -1,7 +1,8 @@
 // One frame of texture objects on the CPU device: a full-screen background in 256-pixel tiles
 // and 8 sprites of 256 x 256, each rotated, scaled by 1.5 and drawn through the tone shader, all
 // with linear filtering and alpha blending, then the read-back of the 800 x 600 target. The goal
-// is 60 frames a second on one core; the reference in the same run is one memcpy of a frame.
+// is 60 frames a second on one core; the reference in the same run is one memcpy of a frame,
+// and the same frame through the general path (no span routines) is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
