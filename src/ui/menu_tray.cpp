@@ -54,29 +54,32 @@ int8_t command_tray_icon(Engine& engine) {
     return -1;
   }
   const DecodedArguments& args = engine.script->arguments;
-  Node* icon_node = nullptr;
-  std::string path;
-  if (find_display_node(engine, argument_text(engine, id::icon), icon_node, path) != 0) {
-    return -1;
-  }
-  const DisplayObject* icon_object = display_object(icon_node);
-  if (icon_object == nullptr) {
-    return 0;
-  }
   TrayState& tray = engine.ui->menus.tray;
-  platform::TrayIcon icon;
-  icon.pixels = icon_pixels(engine, *icon_object);
+  if (args.given(id::icon)) {
+    Node* icon_node = nullptr;
+    std::string path;
+    if (find_display_node(engine, argument_text(engine, id::icon), icon_node, path) != 0) {
+      return -1;
+    }
+    const DisplayObject* icon_object = display_object(icon_node);
+    if (icon_object == nullptr) {
+      return 0;
+    }
+    tray.icon = icon_pixels(engine, *icon_object);
+  }
   if (args.given(id::tip)) {
     tray.tip = std::string(sjis_prefix(argument_text(engine, id::tip), kTrayTipBytes));
   }
-  icon.tip = tray.tip;
   if (argument_number(engine, id::show) == 1) {
     tray.shown = true;
     if (engine.platform.tray) {
-      engine.platform.tray->show(icon);
+      engine.platform.tray->show({tray.icon, tray.tip});
     }
   } else {
     remove_tray_icon(engine);
+  }
+  if (!args.given(id::menu)) {
+    return 0;
   }
   std::string menu;
   if (normalise_menu_path(engine, argument_text(engine, id::menu), menu) < 0) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mv {
 
@@ -13,7 +14,8 @@ inline constexpr size_t kTrayTipBytes = 63;
 
 struct TrayState {
   bool shown = false;
-  std::string tip;  // Shift-JIS
+  std::string tip;            // Shift-JIS
+  std::vector<uint8_t> icon;  // 16 x 16 pixels; empty for the program's icon
 };
 
 int8_t command_tray_icon(Engine& engine);  // 81
