@@ -57,4 +57,8 @@ class RecordingTray final : public Tray {
   std::vector<TrayClick> pending;  // clicks a test gives the icon
 };
 
+// The desktop's status-notifier tray over D-Bus, or null when there is no session bus or no
+// status-notifier watcher on it. `application_id` names the item to the desktop.
+std::unique_ptr<Tray> make_status_notifier_tray(const std::string& application_id);
+
 }  // namespace mv::platform

@@ -71,6 +71,11 @@ int8_t command_tray_icon(Engine& engine) {
     tray.tip = std::string(sjis_prefix(argument_text(engine, id::tip), kTrayTipBytes));
   }
   if (argument_number(engine, id::show) == 1) {
+    if (!engine.platform.tray && !tray.probed) {
+      // Asked once: a desktop without a status-notifier watcher has no tray for this run.
+      tray.probed = true;
+      engine.platform.tray = platform::make_status_notifier_tray("morvel");
+    }
     tray.shown = true;
     if (engine.platform.tray) {
       engine.platform.tray->show({tray.icon, tray.tip});

@@ -14,6 +14,7 @@ inline constexpr size_t kTrayTipBytes = 63;
 
 struct TrayState {
   bool shown = false;
+  bool probed = false;  // the desktop's tray was looked for
   std::string tip;            // Shift-JIS
   std::vector<uint8_t> icon;  // 16 x 16 pixels; empty for the program's icon
 };
