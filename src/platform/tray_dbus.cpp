@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,7 +275,19 @@ class StatusNotifierTray final : public Tray {
 std::unique_ptr<Tray> make_status_notifier_tray(const std::string& application_id) {
   DBusError error;
   dbus_error_init(&error);
-  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  // The address is read now, not once per process as libdbus's own session lookup does.
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  DBusConnection* bus = nullptr;
+  if (address != nullptr && *address != '\0') {
+    bus = dbus_connection_open_private(address, &error);
+    if (bus != nullptr && !dbus_bus_register(bus, &error)) {
+      dbus_connection_close(bus);
+      dbus_connection_unref(bus);
+      bus = nullptr;
+    }
+  } else {
+    bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  }
   if (bus == nullptr) {
     dbus_error_free(&error);
     return nullptr;

@@ -58,8 +58,8 @@ struct StandInWatcher {
   std::thread loop;
 
   bool start() {
-    bus = dbus_bus_get_private(DBUS_BUS_SESSION, nullptr);
-    if (bus == nullptr ||
+    bus = dbus_connection_open_private(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    if (bus == nullptr || !dbus_bus_register(bus, nullptr) ||
         dbus_bus_request_name(bus, "org.kde.StatusNotifierWatcher", 0, nullptr) !=
             DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
       return false;
