@@ -92,6 +92,15 @@ int menu_window(Engine& engine) {
   return m.session.table == kBarTable ? m.bar_window : 0;
 }
 
+void build_popup_table(Engine& engine, int32_t table, const Node* group) {
+  MenuState& m = engine.ui->menus;
+  if (m.session.open && m.session.table == table) {
+    close_session(m.session);
+    m.redraw = true;
+  }
+  build_popup(group, m.tables[static_cast<size_t>(table)]);
+}
+
 void request_menu(Engine& engine, int32_t kind, int32_t x, int32_t y) {
   engine.ui->menus.request = {kind, x, y};
 }

@@ -10,6 +10,7 @@
 namespace mv {
 
 struct Engine;
+struct Node;
 struct WindowRecord;
 
 inline constexpr int32_t kErrMenuNotFound = 101250;
@@ -23,6 +24,10 @@ int rebuild_window_menu(Engine& engine, int window);
 // Whether window `window` shows the bar now, and the window an open menu is shown in (-1 none).
 bool menu_bar_drawn(Engine& engine, int window);
 int menu_window(Engine& engine);
+
+// Builds table 1 (the popup) or 2 (the tray menu) from a group; an open session on that table
+// closes first, since its panels point into the old menus.
+void build_popup_table(Engine& engine, int32_t table, const Node* group);
 
 // A popup (kind 1, table 1) or tray menu (kind 2, table 2) already built, to be opened by the
 // frame tick at a point of the main window's picture.

@@ -117,7 +117,7 @@ int8_t command_menu_popup(Engine& engine) {
       argument_number(engine, id::show) != 1) {
     return 0;
   }
-  build_popup(at.node, engine.ui->menus.tables[kPopupTable]);
+  build_popup_table(engine, kPopupTable, at.node);
   const WindowRecord& main = engine.ui->windows.records[0];
   request_menu(engine, 1, main.mouse_x, main.mouse_y);
   return 0;

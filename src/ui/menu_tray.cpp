@@ -94,7 +94,7 @@ int8_t command_tray_icon(Engine& engine) {
   if (group == nullptr) {
     return 0;
   }
-  build_popup(group, engine.ui->menus.tables[kTrayTable]);
+  build_popup_table(engine, kTrayTable, group);
   return 0;
 }
 
