@@ -242,6 +242,9 @@ int run_engine(const RunOptions& options) {
                            ? static_cast<uint32_t>(std::min<int64_t>(options.watchdog_ms, 1 << 30))
                            : kWatchdogDefaultMs;
   }
+  if (engine.platform.windows) {
+    engine.platform.windows->set_scale_mode(options.scale);
+  }
   StartOptions start;
   start.arguments = options.arguments;
   start.worker_setting = options.workers;
