@@ -177,7 +177,7 @@ WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
   w->resizable = desc.resizable;
   windows_.push_back(std::move(w));
   draw(*windows_.back());
-  SDL_RenderPresent(windows_.back()->renderer);
+  show_drawn(*windows_.back());
   if (desc.shown && first_shown_ == kNoWindow) {
     first_shown_ = windows_.back()->id;
   }
@@ -290,6 +290,37 @@ void SdlWindows::draw(Window& w) {
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
 }
 
+bool SdlWindows::upload(Window& w, const FrameView& frame) {
+  if (w.texture == nullptr || w.texture_width != frame.width ||
+      w.texture_height != frame.height) {
+    if (w.texture != nullptr) {
+      SDL_DestroyTexture(w.texture);
+    }
+    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
+                                  SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    w.has_frame = false;
+    if (w.texture == nullptr) {
+      return false;
+    }
+    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+    w.texture_width = frame.width;
+    w.texture_height = frame.height;
+  }
+  if (SDL_UpdateTexture(w.texture, nullptr, frame.pixels, frame.stride) != 0) {
+    return false;
+  }
+  w.has_frame = true;
+  return true;
+}
+
+void SdlWindows::show_drawn(Window& w) {
+  SDL_RenderPresent(w.renderer);
+  if (w.shaped) {
+    SDL_UpdateWindowSurface(w.window);
+  }
+}
+
 int SdlWindows::present(WindowId window, const FrameView& frame) {
   Window* w = find(window);
   if (w == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
@@ -297,28 +328,21 @@ int SdlWindows::present(WindowId window, const FrameView& frame) {
       frame.stride < frame.width * 4) {
     return -1;
   }
-  if (w->texture == nullptr || w->texture_width != frame.width ||
-      w->texture_height != frame.height) {
-    if (w->texture != nullptr) {
-      SDL_DestroyTexture(w->texture);
-    }
-    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888,
-                                   SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-    w->has_frame = false;
-    if (w->texture == nullptr) {
-      return -1;
-    }
-    SDL_SetTextureBlendMode(w->texture, SDL_BLENDMODE_NONE);
-    w->texture_width = frame.width;
-    w->texture_height = frame.height;
-  }
-  if (SDL_UpdateTexture(w->texture, nullptr, frame.pixels, frame.stride) != 0) {
+  if (!upload(*w, frame)) {
     return -1;
   }
-  w->has_frame = true;
+  if (w->shaped) {
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    w->kept.resize(row * static_cast<size_t>(frame.height));
+    for (int y = 0; y < frame.height; y++) {
+      const uint8_t* src =
+          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
+      std::copy(src, src + row, w->kept.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    w->kept_view = {w->kept.data(), frame.width, frame.height, frame.width * 4};
+  }
   draw(*w);
-  SDL_RenderPresent(w->renderer);
+  show_drawn(*w);
   return 0;
 }
 
@@ -326,7 +350,7 @@ void SdlWindows::blank(WindowId window) {
   if (Window* w = find(window)) {
     w->has_frame = false;
     draw(*w);
-    SDL_RenderPresent(w->renderer);
+    show_drawn(*w);
   }
 }
 
@@ -339,6 +363,10 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
   w->client_width = width;
   w->client_height = height;
   SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height));
+  if (w->shaped) {
+    std::string error;  // the old surface is gone with the old size
+    attach_surface_renderer(*w, error);
+  }
 }
 
 void SdlWindows::move_to(WindowId window, int x, int y) {
@@ -401,7 +429,7 @@ bool SdlWindows::enter_full_screen(WindowId window, const DisplayMode* mode, std
   }
   w->full_screen = true;
   draw(*w);
-  SDL_RenderPresent(w->renderer);
+  show_drawn(*w);
   return true;
 }
 
@@ -415,7 +443,7 @@ void SdlWindows::leave_full_screen(WindowId window) {
   SDL_SetWindowSize(w->window, std::max(1, w->client_width), std::max(1, w->client_height));
   SDL_SetWindowPosition(w->window, w->windowed_x, w->windowed_y);
   draw(*w);
-  SDL_RenderPresent(w->renderer);
+  show_drawn(*w);
 }
 
 // SDL shapes only windows made for it: the window is made again as a shaped (borderless) one
@@ -436,26 +464,44 @@ bool SdlWindows::make_shaped(Window& w, std::string& error) {
     error = std::string("this desktop cannot shape windows: ") + SDL_GetError();
     return false;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(shaped, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(shaped, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer == nullptr) {
-    error = std::string("cannot create a renderer for the shaped window: ") + SDL_GetError();
-    SDL_DestroyWindow(shaped);
-    return false;
-  }
   if (w.texture != nullptr) {
     SDL_DestroyTexture(w.texture);
     w.texture = nullptr;
   }
   SDL_DestroyRenderer(w.renderer);
+  w.renderer = nullptr;
   SDL_DestroyWindow(w.window);
   w.window = shaped;
-  w.renderer = renderer;
+  w.shaped = true;
   w.has_frame = false;
   w.texture_width = 0;
   w.texture_height = 0;
+  return attach_surface_renderer(w, error);
+}
+
+bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
+  if (w.texture != nullptr) {
+    SDL_DestroyTexture(w.texture);
+    w.texture = nullptr;
+  }
+  if (w.renderer != nullptr) {
+    SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+  }
+  w.has_frame = false;
+  w.texture_width = 0;
+  w.texture_height = 0;
+  // An accelerated window surface would be drawn through a renderer: no shape either.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  w.renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (w.renderer == nullptr) {
+    error = std::string("cannot draw into the shaped window: ") + SDL_GetError();
+    return false;
+  }
+  if (!w.kept.empty()) {
+    upload(w, w.kept_view);
+  }
   return true;
 }
 
@@ -494,11 +540,11 @@ bool SdlWindows::set_shape(WindowId window, const std::vector<ShapeRect>& rects,
   int result = SDL_SetWindowShape(w->window, mask, &mode);
   SDL_FreeSurface(mask);
   if (result != 0) {
-    error = std::string("the window could not be shaped: ") + SDL_GetError();
+    error = "the window could not be shaped (" + std::to_string(result) + "): " + SDL_GetError();
     return false;
   }
   draw(*w);
-  SDL_RenderPresent(w->renderer);
+  show_drawn(*w);
   return true;
 }
 

@@ -80,6 +80,11 @@ class SdlWindows final : public WindowSystem {
     bool full_screen = false;
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
+    // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
+    // window that gets a renderer of its own) and keeps its last frame for a new surface.
+    bool shaped = false;
+    std::vector<uint8_t> kept;
+    FrameView kept_view;
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -92,6 +97,9 @@ class SdlWindows final : public WindowSystem {
   PicturePlacement placement_of(const Window& w) const;
   void draw(Window& w);
   bool make_shaped(Window& w, std::string& error);
+  bool attach_surface_renderer(Window& w, std::string& error);
+  bool upload(Window& w, const FrameView& frame);
+  void show_drawn(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
   void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
 
