@@ -29,6 +29,7 @@
 #include "ui/full_screen.h"
 #include "ui/window_records.h"
 #include "shell/shell_state.h"
+#include "sound/movie_playback.h"
 #include "sound/sound_startup.h"
 #include "sound/sound_thread.h"
 #include "script/script_state.h"
@@ -372,6 +373,7 @@ void shut_down(Engine& engine) {
   release_direct3d(engine);
   sound::stop_sound_thread(engine);
   stop_compositor(engine);
+  release_movie(engine);
   sound::release_sound_device(engine);
   set_full_screen(engine, 0);
   destroy_windows(engine);
