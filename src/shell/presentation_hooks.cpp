@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "ui/ui_state.h"
 #include "graphics/graphics_state.h"
+#include "sound/movie_state.h"
 
 namespace mv {
 
@@ -30,9 +31,14 @@ void blank_platform_window(Engine& engine, int window) {
   }
 }
 
+bool graph_movie_playing(Engine& engine) {
+  return engine.movie && engine.movie->playing && engine.movie->method == MovieMethod::Graph;
+}
+
 }  // namespace
 
 void connect_presentation(Engine& engine) {
+  engine.ui->windows.graph_movie_playing = graph_movie_playing;
   engine.graphics->present_hook = present_to_platform;
   engine.graphics->blank_hook = blank_platform_window;
 }

@@ -241,7 +241,8 @@ int8_t command_window_set(Engine& engine) {
   if (given(args, id::front) && number(args, id::front) == 1) {
     windows.bring_to_front(r.window);
   }
-  if (given(args, id::fullscreen) && r.index == 0) {
+  if (given(args, id::fullscreen) && r.index == 0 &&
+      !(ws.graph_movie_playing != nullptr && ws.graph_movie_playing(engine))) {
     set_full_screen(engine, number(args, id::fullscreen) == 1 ? 1 : 0);
   }
   if (given(args, id::minimise)) {

@@ -98,6 +98,9 @@ struct WindowState {
   int32_t desktop_depth = 32;
   // The window follows its frame (set from the configuration script).
   bool resizable = false;
+  // Installed by the shell: a movie of the graph method is playing. Scripts cannot switch full
+  // screen meanwhile. Null: none plays.
+  bool (*graph_movie_playing)(Engine& engine) = nullptr;
 
   static std::array<WindowRecord, kWindowRecordCount> make_records() {
     std::array<WindowRecord, kWindowRecordCount> r{};

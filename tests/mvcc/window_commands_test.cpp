@@ -12,6 +12,7 @@
 #include "shell/frame_tick.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "sound/movie_state.h"
 #include "ui/full_screen.h"
 #include "ui/input.h"
 #include "ui/ui_state.h"
@@ -235,6 +236,23 @@ WAIT frames=1000
     EXPECT_EQ(g.integer("back"), 0);
     EXPECT_EQ(g.integer("fx"), 100);  // back where it was
     EXPECT_EQ(windows.display.width, 1920);
+    shut_down(g.run.engine);
+  }
+}
+
+TEST(FullScreen, NotWhileAGraphMovieIsPlaying) {
+  for (bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "playing" : "no movie");
+    CompiledGame g;
+    ASSERT_TRUE(g.compile(game("int fs\n", "WINDOW_SET window=0, fullscreen=1\n"
+                                            "WINDOW_GET window=0, result=fs, fullscreen=1\n"
+                                            "WAIT frames=1000\n")))
+        << g.messages();
+    ASSERT_TRUE(g.start_up_engine()) << g.run.engine.errors.message;
+    g.run.engine.movie->playing = playing;
+    frames(g, 1);
+    EXPECT_EQ(g.integer("fs"), playing ? 0 : 1);
+    g.run.engine.movie->playing = false;
     shut_down(g.run.engine);
   }
 }
