@@ -14,6 +14,7 @@
 #include "core/engine.h"
 #include "core/logs.h"
 #include "shell/frame_tick.h"
+#include "shell/screen_saver_switches.h"
 #include "shell/startup.h"
 #include "ui/menu_draw.h"
 #include "ui/input.h"
@@ -232,6 +233,12 @@ int run_engine(const RunOptions& options) {
   }
 
   detect_appended_archive(engine);
+  if (engine.paths.screen_saver_mode) {
+    int status = 0;
+    if (handle_screen_saver_switches(engine, options.arguments, options.frames, status)) {
+      return status;
+    }
+  }
   engine.paths.allow_outside_files = options.allow_outside_files;
   if (!options.trace.empty() && !open_trace_log(engine, options.trace, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
@@ -246,6 +253,9 @@ int run_engine(const RunOptions& options) {
     loop.watchdog_ms = options.watchdog_ms >= 0
                            ? static_cast<uint32_t>(std::min<int64_t>(options.watchdog_ms, 1 << 30))
                            : kWatchdogDefaultMs;
+  }
+  if (engine.platform.windows) {
+    engine.platform.windows->set_scale_mode(options.scale);
   }
   StartOptions start;
   start.arguments = options.arguments;
