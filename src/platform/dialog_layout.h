@@ -60,6 +60,9 @@ int text_width(std::string_view sjis, int font_height);
 // The text in lines no wider than `width`: CR LF, CR and LF end a line; a long line breaks after
 // its last blank when it has one, else between characters (never inside one).
 std::vector<std::string> wrap_text(std::string_view sjis, int width, int font_height);
+// The text height the SDL backend draws dialogs at.
+inline constexpr int kDialogFontHeight = 16;
+
 DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height);
 
 enum class DialogKey { Enter, Escape, Left, Right, Up, Down, Tab, BackTab, Backspace, Delete,

@@ -11,7 +11,6 @@ namespace mv::platform {
 
 namespace {
 
-constexpr int kFontHeight = 16;
 constexpr Uint32 kIdleWaitMs = 100;
 
 // For display: UTF-8, without the CR of CR LF line ends and the & of keyboard accelerators.
@@ -194,7 +193,7 @@ DialogGlyphs* SdlDialogs::glyphs() {
     fonts_ = fonts::make_font_system({}, error);
     const int32_t face = fonts_ ? dialog_face(*fonts_) : -1;
     if (face >= 0) {
-      glyphs_ = std::make_unique<DialogGlyphs>(*fonts_, face, kFontHeight);
+      glyphs_ = std::make_unique<DialogGlyphs>(*fonts_, face, kDialogFontHeight);
     } else {
       std::fprintf(stderr, "morvel: dialogs are shown by SDL: no font to draw them (%s)\n",
                    error.empty() ? "no font installed" : error.c_str());
