@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "platform/dialog_text.h"
+#include "platform/portal.h"
 #include "platform/process.h"
+#include "platform/sdl/sdl_dialogs_parent.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/text_encoding.h"
 
@@ -308,8 +310,23 @@ bool SdlDialogs::input_box(const InputBoxRequest& request, std::string& text) {
   return true;
 }
 
-// The desktop's own chooser through zenity where it is installed; none otherwise.
+// The desktop's chooser through its portal; zenity where there is no portal; none otherwise.
 std::string SdlDialogs::choose_folder(const std::string& title, const std::string& initial) {
+  SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
+  const PortalFolderRequest request{display_text(title, false), initial, portal_parent_of(owner)};
+  std::string chosen;
+  std::string error;
+  // A quit request (SIGTERM) closes the chooser; the engine's loop sees it afterwards.
+  auto quitting = [] {
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+  };
+  switch (portal_choose_folder(request, chosen, quitting, error)) {
+    case PortalAnswer::Chosen: return chosen;
+    case PortalAnswer::Cancelled: return "";
+    case PortalAnswer::Unavailable: break;
+  }
+  std::fprintf(stderr, "morvel: the folder chooser falls back to zenity: %s\n", error.c_str());
   std::vector<std::string> arguments = {"--file-selection", "--directory",
                                         "--title=" + display_text(title, false)};
   if (!initial.empty()) {
