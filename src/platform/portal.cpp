@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace mv::platform {
@@ -129,6 +130,22 @@ void watch_responses(DBusConnection* c, const std::string& path) {
   dbus_bus_add_match(c, rule.c_str(), nullptr);
 }
 
+// The session bus named by the environment now (libdbus keeps the address it saw first, which
+// another library of this process may have looked up before it was set), else libdbus's own.
+DBusConnection* session_bus(DBusError* e) {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address == nullptr || address[0] == '\0') {
+    return dbus_bus_get_private(DBUS_BUS_SESSION, e);
+  }
+  DBusConnection* c = dbus_connection_open_private(address, e);
+  if (c != nullptr && !dbus_bus_register(c, e)) {
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+    return nullptr;
+  }
+  return c;
+}
+
 }  // namespace
 
 bool file_uri_path(std::string_view uri, std::string& path) {
@@ -162,7 +179,7 @@ bool file_uri_path(std::string_view uri, std::string& path) {
 PortalAnswer portal_choose_folder(const PortalFolderRequest& request, std::string& chosen,
                                   const std::function<bool()>& give_up, std::string& error) {
   BusError e;
-  Connection bus{dbus_bus_get_private(DBUS_BUS_SESSION, &e.e)};
+  Connection bus{session_bus(&e.e)};
   if (bus.c == nullptr) {
     error = "no session bus (" + e.text() + ")";
     return PortalAnswer::Unavailable;

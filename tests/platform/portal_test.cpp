@@ -119,8 +119,18 @@ void read_options(DBusMessageIter* dict_iter, FakePortal& p) {
 void serve(FakePortal& p) {
   DBusError e;
   dbus_error_init(&e);
-  DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &e);
-  ASSERT_NE(c, nullptr) << e.message;
+  DBusConnection* c = dbus_connection_open_private(std::getenv("DBUS_SESSION_BUS_ADDRESS"), &e);
+  if (c != nullptr && !dbus_bus_register(c, &e)) {
+    dbus_connection_close(c);
+    dbus_connection_unref(c);
+    c = nullptr;
+  }
+  if (c == nullptr) {
+    ADD_FAILURE() << "the stand-in portal cannot reach the bus: " << e.message;
+    dbus_error_free(&e);
+    p.ready = true;
+    return;
+  }
   dbus_connection_set_exit_on_disconnect(c, FALSE);
   dbus_bus_request_name(c, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE, &e);
   p.ready = true;
