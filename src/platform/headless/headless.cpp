@@ -81,6 +81,11 @@ void echo_dialog(std::FILE* echo, const std::string& caption, const std::string&
 
 BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
   echo_dialog(echo, request.caption, request.text);
+  if (request.close_after_ms > 0) {  // it closes itself: no scripted answer is used up
+    records.push_back({DialogRecord::Kind::MessageBox, request.caption, request.text, BoxAnswer::Ok,
+                       EditButton::Absent, request.close_after_ms});
+    return BoxAnswer::Ok;
+  }
   BoxAnswer answer = policy ? policy(request) : default_answer(request);
   // A scripted answer counts when the box has that button; otherwise it waits for the next box.
   if (!answers->boxes.empty()) {
@@ -127,6 +132,13 @@ std::string HeadlessDialogs::choose_folder(const std::string& title, const std::
   std::string chosen = answers->inputs.front();
   answers->inputs.pop_front();
   return chosen;
+}
+
+void HeadlessDialogs::flash_taskbar(uint32_t count, uint32_t interval_ms) {
+  DialogRecord record{DialogRecord::Kind::TaskbarFlash, "", "", BoxAnswer::Ok, EditButton::Absent};
+  record.flash_count = count;
+  record.flash_interval_ms = interval_ms;
+  records.push_back(record);
 }
 
 Platform make_headless_platform(bool real_clock) {
