@@ -31,7 +31,7 @@ void BM_EffectBilinearResize(benchmark::State& state) {
   const mv::effect::ConstPixelBuffer in{src.data(), kWidth, kHeight, kWidth * 4};
   const mv::effect::PixelBuffer out{dst.data(), kWide, kTall, kWide * 4};
   for (auto _ : state) {
-    mv::effect::resize_here(in, {0, 0, kWidth - 1, kHeight - 1}, 21, out);
+    mv::effect::resize_here(nullptr, in, {0, 0, kWidth - 1, kHeight - 1}, 21, out);
     benchmark::DoNotOptimize(dst.data());
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kWide} * kTall);
@@ -68,7 +68,7 @@ void BM_EffectBoxBlur9(benchmark::State& state) {
   const mv::effect::ConstPixelBuffer in{src.data(), kWidth, kHeight, kWidth * 4};
   const mv::effect::PixelBuffer out{dst.data(), kWidth, kHeight, kWidth * 4};
   for (auto _ : state) {
-    mv::effect::box_blur(in, {0, 0, kWidth - 1, kHeight - 1}, 4, out);
+    mv::effect::box_blur(nullptr, in, {0, 0, kWidth - 1, kHeight - 1}, 4, out);
     benchmark::DoNotOptimize(dst.data());
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);

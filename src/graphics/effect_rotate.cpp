@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -26,12 +27,13 @@ Turn turn_of(int kind, int64_t degrees) {
 
 }  // namespace
 
-void rotate(ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out) {
+void rotate(WorkerPool* pool, ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out) {
   degrees = ((degrees % 360) + 360) % 360;
   const Turn t = turn_of(kind, degrees);
   const int64_t w = source.width;
   const int64_t h = source.height;
-  for (int y = 0; y < out.height; y++) {
+  over_rows(pool, out.height, int64_t{out.width} * 4, [&](int first, int end) {
+  for (int y = first; y < end; y++) {
     // Offsets of the pixel's centre from the picture's centre (w / 2, h / 2), in 16.16.
     const int64_t py = (2 * int64_t{y} + 1 - h) << 15;
     uint8_t* row = out.at(0, y);
@@ -50,6 +52,7 @@ void rotate(ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out)
       }
     }
   }
+  });
 }
 
 }  // namespace mv::effect
