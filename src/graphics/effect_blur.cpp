@@ -30,23 +30,48 @@ Reciprocal reciprocal(uint32_t d) {
 }
 
 // The sums of blue, green and red over [i - radius, i + radius] cut at the row's ends, for each
-// of the row's w pixels. The window slides right; pixels enter and leave it once.
-void sum_across(const uint8_t* in, int w, int64_t radius, uint32_t* sums) {
-  uint32_t acc[3] = {0, 0, 0};
-  const int64_t first_end = std::min<int64_t>(radius, w - 1);
-  for (int64_t k = 0; k <= first_end; k++) {
-    for (int c = 0; c < 3; c++) acc[c] += in[k * 4 + c];
+// of the row's w pixels. The window slides right; pixels enter and leave it once. The stretches
+// where no pixel enters or leaves are separate loops, so the common one has no test in it.
+void sum_across(const uint8_t* in, int w, int radius, uint32_t* sums) {
+  uint32_t b = 0, g = 0, r = 0;
+  const int first_end = std::min(radius, w - 1);
+  for (int k = 0; k <= first_end; k++) {
+    b += in[k * 4];
+    g += in[k * 4 + 1];
+    r += in[k * 4 + 2];
   }
-  for (int i = 0; i < w; i++) {
-    for (int c = 0; c < 3; c++) sums[i * 3 + c] = acc[c];
-    const int64_t enter = i + 1 + radius;
-    const int64_t leave = i - radius;
-    if (enter < w) {
-      for (int c = 0; c < 3; c++) acc[c] += in[enter * 4 + c];
-    }
-    if (leave >= 0) {
-      for (int c = 0; c < 3; c++) acc[c] -= in[leave * 4 + c];
-    }
+  auto put = [&](int i) {
+    sums[i * 3] = b;
+    sums[i * 3 + 1] = g;
+    sums[i * 3 + 2] = r;
+  };
+  auto enter = [&](int k) {
+    b += in[k * 4];
+    g += in[k * 4 + 1];
+    r += in[k * 4 + 2];
+  };
+  auto leave = [&](int k) {
+    b -= in[k * 4];
+    g -= in[k * 4 + 1];
+    r -= in[k * 4 + 2];
+  };
+  // Pixel i enters after output i - 1 - radius and leaves after output i + radius.
+  const int both_from = std::min(radius, w);           // outputs from here on drop a pixel
+  const int both_to = std::max(w - 1 - radius, 0);     // outputs before this one take a pixel
+  int i = 0;
+  for (; i < std::min(both_from, both_to); i++) {
+    put(i);
+    enter(i + 1 + radius);
+  }
+  for (; i < both_to; i++) {
+    put(i);
+    enter(i + 1 + radius);
+    leave(i - radius);
+  }
+  for (; i < w; i++) {
+    put(i);
+    if (i + 1 + radius < w) enter(i + 1 + radius);
+    if (i - radius >= 0) leave(i - radius);
   }
 }
 
@@ -89,7 +114,8 @@ void blur_band(const BlurPlan& p, int first, int end) {
   auto slot = [&](int64_t y) { return &ring[lanes * static_cast<size_t>(y % ring_rows)]; };
   auto enter = [&](int64_t y) {
     uint32_t* sums = slot(y);
-    sum_across(p.source.at(static_cast<int>(p.r.x0), static_cast<int>(p.r.y0 + y)), w, radius, sums);
+    sum_across(p.source.at(static_cast<int>(p.r.x0), static_cast<int>(p.r.y0 + y)), w,
+               static_cast<int>(radius), sums);
     add_row(acc.data(), sums, lanes, false);
   };
   for (int64_t y = std::max<int64_t>(first - radius, 0); y <= std::min<int64_t>(first + radius, h - 1); y++) {
