@@ -197,17 +197,9 @@ uint16_t mix_across(uint8_t p0, uint8_t p1, uint16_t w0, uint16_t w1) {
 
 // One source row interpolated across into `across` (a lane per byte of each output column):
 // the two neighbours of every column are gathered, then weighed lane by lane.
-void interpolate_across(const BilinearPlan& p, int y, uint8_t* __restrict left,
-                        uint8_t* __restrict right, uint16_t* __restrict across) {
-  const uint8_t* s = p.source.at(p.first_x, y);
-  const size_t n = p.column.size();
-  for (size_t k = 0; k < n; k++) {
-    std::memcpy(left + k * 4, s + p.column[k].x0, 4);
-    std::memcpy(right + k * 4, s + p.column[k].x1, 4);
-  }
-  const uint16_t* __restrict w0 = p.w0.data();
-  const uint16_t* __restrict w1 = p.w1.data();
-  const size_t lanes = n * 4;
+void weigh_across(uint16_t* __restrict across, const uint8_t* __restrict left,
+                                const uint8_t* __restrict right, const uint16_t* __restrict w0,
+                                const uint16_t* __restrict w1, size_t lanes) {
   size_t k = 0;
   for (; k + kBlock <= lanes; k += kBlock) {
     for (size_t l = 0; l < kBlock; l++) {
@@ -215,6 +207,17 @@ void interpolate_across(const BilinearPlan& p, int y, uint8_t* __restrict left,
     }
   }
   for (; k < lanes; k++) across[k] = mix_across(left[k], right[k], w0[k], w1[k]);
+}
+
+void interpolate_across(const BilinearPlan& p, int y, uint8_t* left, uint8_t* right,
+                        uint16_t* across) {
+  const uint8_t* s = p.source.at(p.first_x, y);
+  const size_t n = p.column.size();
+  for (size_t k = 0; k < n; k++) {
+    std::memcpy(left + k * 4, s + p.column[k].x0, 4);
+    std::memcpy(right + k * 4, s + p.column[k].x1, 4);
+  }
+  weigh_across(across, left, right, p.w0.data(), p.w1.data(), n * 4);
 }
 
 // (top (256 - fy) + bottom fy) >> 16 in 16-bit steps: with t = 256 th + tl and b likewise,
@@ -267,6 +270,7 @@ BilinearPlan plan_bilinear(ConstPixelBuffer s, Region r, Inside columns, Inside 
 // Output rows [first, end) of the plan. The two source rows interpolated last are kept, so rows
 // that share a source row interpolate it once.
 void bilinear_band(const BilinearPlan& p, int first, int end) {
+  if (p.column.empty() || p.row.empty()) return;  // nothing of the picture is sampled
   const size_t lanes = p.column.size() * 4;
   std::vector<uint8_t> left(lanes);
   std::vector<uint8_t> right(lanes);

@@ -389,7 +389,9 @@ TEST(EffectResize, EveryFilterMatchesItsReference) {
     Region r;
     int W, H;
   } sizes[] = {{{0, 0, 8, 6}, 13, 10}, {{0, 0, 8, 6}, 4, 3},  {{2, 1, 6, 5}, 7, 9},
-               {{-3, -2, 10, 8}, 6, 5}, {{0, 0, 8, 6}, 1, 1}, {{5, 4, 12, 9}, 5, 5}};
+               {{-3, -2, 10, 8}, 6, 5}, {{0, 0, 8, 6}, 1, 1}, {{5, 4, 12, 9}, 5, 5},
+               // wholly right of the picture, then wholly below it: every output is 0
+               {{12, 0, 20, 6}, 4, 3}, {{0, 9, 8, 12}, 4, 3}};
   for (int filter : {21, 31, 41, 42, 43, 51, 99}) {
     for (const auto& c : sizes) {
       Pic out(c.W, c.H, 0xAB);
