@@ -141,14 +141,16 @@ void summary(const mv::bench::RatioReporter::Times& t) {
       {"bilinear 1280x720 -> 1920x1080", "BM_EffectBilinearResize", "BM_PixmanBilinearResize"},
       {"9 x 9 box blur of 1280x720", "BM_EffectBoxBlur9", "BM_PixmanConvolution9"},
   };
-  std::printf("\n%d processors; goal: within 1.5x of pixman on 1 worker, at most pixman's time "
-              "with the pool\n",
-              mv::platform::available_processors());
+  std::printf(
+      "\n%d processors; goal: within 1.5x of pixman on 1 worker, at most pixman's time "
+      "with the pool\n",
+      mv::platform::available_processors());
   for (const auto& f : figures) {
     const auto reference = t.find(f.pixman);
     if (reference == t.end()) continue;
     for (int w : kPoolSizes) {
-      const auto ours = t.find(std::string(f.ours) + "/workers:" + std::to_string(w) + "/real_time");
+      const auto ours =
+          t.find(std::string(f.ours) + "/workers:" + std::to_string(w) + "/real_time");
       if (ours == t.end() || reference->second <= 0) continue;
       std::printf("%-32s %d worker(s) (%d run): %7.2f ms  pixman %7.2f ms  ratio %.2fx\n", f.what,
                   w, pool_workers(w), ours->second, reference->second,

@@ -1,7 +1,7 @@
 // Neighbourhood filters of GRAPHIC_EFFECT: box blur, mosaic and scatter.
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -56,8 +56,8 @@ void sum_across(const uint8_t* in, int w, int radius, uint32_t* sums) {
     r -= in[k * 4 + 2];
   };
   // Pixel i enters after output i - 1 - radius and leaves after output i + radius.
-  const int both_from = std::min(radius, w);           // outputs from here on drop a pixel
-  const int both_to = std::max(w - 1 - radius, 0);     // outputs before this one take a pixel
+  const int both_from = std::min(radius, w);        // outputs from here on drop a pixel
+  const int both_to = std::max(w - 1 - radius, 0);  // outputs before this one take a pixel
   int i = 0;
   for (; i < std::min(both_from, both_to); i++) {
     put(i);
@@ -118,7 +118,8 @@ void blur_band(const BlurPlan& p, int first, int end) {
                static_cast<int>(radius), sums);
     add_row(acc.data(), sums, lanes, false);
   };
-  for (int64_t y = std::max<int64_t>(first - radius, 0); y <= std::min<int64_t>(first + radius, h - 1); y++) {
+  for (int64_t y = std::max<int64_t>(first - radius, 0);
+       y <= std::min<int64_t>(first + radius, h - 1); y++) {
     enter(y);
   }
   // The reciprocal of each column's box size, remade when the rows in the window change.
@@ -130,10 +131,10 @@ void blur_band(const BlurPlan& p, int first, int end) {
       rows_in_window = rows;
       for (int i = 0; i < w; i++) {
         const uint32_t d = static_cast<uint32_t>(rows) * p.across[static_cast<size_t>(i)];
-        by_column[static_cast<size_t>(i)] = i > 0 && p.across[static_cast<size_t>(i)] ==
-                                                         p.across[static_cast<size_t>(i - 1)]
-                                                ? by_column[static_cast<size_t>(i - 1)]
-                                                : reciprocal(d);
+        by_column[static_cast<size_t>(i)] =
+            i > 0 && p.across[static_cast<size_t>(i)] == p.across[static_cast<size_t>(i - 1)]
+                ? by_column[static_cast<size_t>(i - 1)]
+                : reciprocal(d);
       }
     }
     const uint8_t* in = p.source.at(static_cast<int>(p.r.x0), static_cast<int>(p.r.y0) + j);
@@ -161,7 +162,8 @@ void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value
   // The command allows 256 at most; the sums and their reciprocals are sized for that box.
   BlurPlan p{source, r, std::clamp<int64_t>(value, 1, 256), out, {}};
   p.across.resize(static_cast<size_t>(w));
-  for (int i = 0; i < w; i++) p.across[static_cast<size_t>(i)] = static_cast<uint32_t>(window(i, p.radius, w));
+  for (int i = 0; i < w; i++)
+    p.across[static_cast<size_t>(i)] = static_cast<uint32_t>(window(i, p.radius, w));
   over_rows(pool, h, int64_t{w} * 4 * (2 * p.radius + 1),
             [&](int first, int end) { blur_band(p, first, end); });
 }
@@ -187,7 +189,8 @@ void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
         for (int64_t x = left; x <= right; x++) {
           const uint8_t* p = source.at(static_cast<int>(x), static_cast<int>(y));
           uint8_t* o = out.at(static_cast<int>(x - r.x0), static_cast<int>(y - r.y0));
-          for (int c = 0; c < 3; c++) o[c] = static_cast<uint8_t>(sum[static_cast<size_t>(c)] / count);
+          for (int c = 0; c < 3; c++)
+            o[c] = static_cast<uint8_t>(sum[static_cast<size_t>(c)] / count);
           o[3] = p[3];
         }
       }
@@ -206,7 +209,8 @@ void shuffle_block(PixelBuffer out, int x, int y, int n) {
   for (int k = 0; k < n; k++) std::next_permutation(order.begin(), order.end());
   std::array<std::array<uint8_t, 3>, 4> colours{};
   for (int k = 0; k < 4; k++) std::memcpy(colours[static_cast<size_t>(k)].data(), p[k], 3);
-  for (int k = 0; k < 4; k++) std::memcpy(p[k], colours[static_cast<size_t>(order[static_cast<size_t>(k)])].data(), 3);
+  for (int k = 0; k < 4; k++)
+    std::memcpy(p[k], colours[static_cast<size_t>(order[static_cast<size_t>(k)])].data(), 3);
 }
 
 }  // namespace
@@ -216,12 +220,14 @@ void scatter(Region r, int64_t value, std::mt19937& random, PixelBuffer out) {
   for (int64_t k = 0; k < passes; k++) {
     for (int64_t y = r.y0 + k; y + 1 <= r.y1; y += 2) {
       for (int64_t x = r.x0 + k; x + 1 <= r.x1; x += 2) {
-        shuffle_block(out, static_cast<int>(x), static_cast<int>(y), static_cast<int>(random() % 24));
+        shuffle_block(out, static_cast<int>(x), static_cast<int>(y),
+                      static_cast<int>(random() % 24));
       }
     }
     for (int64_t y = r.y1 - k - 1; y >= r.y0; y -= 2) {
       for (int64_t x = r.x1 - k - 1; x >= r.x0; x -= 2) {
-        shuffle_block(out, static_cast<int>(x), static_cast<int>(y), static_cast<int>(random() % 24));
+        shuffle_block(out, static_cast<int>(x), static_cast<int>(y),
+                      static_cast<int>(random() % 24));
       }
     }
   }

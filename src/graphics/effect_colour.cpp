@@ -102,11 +102,21 @@ void filter_rows(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t va
 void colour_filter(WorkerPool* pool, ColourFilter filter, ConstPixelBuffer source, Region r,
                    int64_t value, PixelBuffer out) {
   switch (filter) {
-    case ColourFilter::brightness: filter_rows<ColourFilter::brightness>(pool, source, r, value, out); break;
-    case ColourFilter::saturation: filter_rows<ColourFilter::saturation>(pool, source, r, value, out); break;
-    case ColourFilter::tone: filter_rows<ColourFilter::tone>(pool, source, r, value, out); break;
-    case ColourFilter::sepia: filter_rows<ColourFilter::sepia>(pool, source, r, value, out); break;
-    case ColourFilter::negative: filter_rows<ColourFilter::negative>(pool, source, r, value, out); break;
+    case ColourFilter::brightness:
+      filter_rows<ColourFilter::brightness>(pool, source, r, value, out);
+      break;
+    case ColourFilter::saturation:
+      filter_rows<ColourFilter::saturation>(pool, source, r, value, out);
+      break;
+    case ColourFilter::tone:
+      filter_rows<ColourFilter::tone>(pool, source, r, value, out);
+      break;
+    case ColourFilter::sepia:
+      filter_rows<ColourFilter::sepia>(pool, source, r, value, out);
+      break;
+    case ColourFilter::negative:
+      filter_rows<ColourFilter::negative>(pool, source, r, value, out);
+      break;
   }
 }
 
@@ -135,8 +145,12 @@ void fill(Fill kind, Region r, int64_t value, PixelBuffer out) {
           put_word(p, (v & 0xFFFFFFu) | 0xFF000000u);
           break;
         }
-        case Fill::alpha: p[3] = static_cast<uint8_t>(v); break;
-        case Fill::argb: put_word(p, v); break;
+        case Fill::alpha:
+          p[3] = static_cast<uint8_t>(v);
+          break;
+        case Fill::argb:
+          put_word(p, v);
+          break;
       }
     }
   }

@@ -198,8 +198,8 @@ uint16_t mix_across(uint8_t p0, uint8_t p1, uint16_t w0, uint16_t w1) {
 // One source row interpolated across into `across` (a lane per byte of each output column):
 // the two neighbours of every column are gathered, then weighed lane by lane.
 void weigh_across(uint16_t* __restrict across, const uint8_t* __restrict left,
-                                const uint8_t* __restrict right, const uint16_t* __restrict w0,
-                                const uint16_t* __restrict w1, size_t lanes) {
+                  const uint8_t* __restrict right, const uint16_t* __restrict w0,
+                  const uint16_t* __restrict w1, size_t lanes) {
   size_t k = 0;
   for (; k + kBlock <= lanes; k += kBlock) {
     for (size_t l = 0; l < kBlock; l++) {
@@ -305,16 +305,23 @@ void sampled_rows(ConstPixelBuffer source, Region r, int filter, Inside columns,
       const int64_t x = position(r.x0, r.width(), W, i, 1, 0, 8);
       uint8_t* o = out.at(i, j);
       switch (filter) {
-        case 31: put(o, bicubic(source, x, y)); break;
-        case 41: put(o, averaged(source, r, W, H, i, j, n, bilinear)); break;
-        default: put(o, averaged(source, r, W, H, i, j, n, point)); break;
+        case 31:
+          put(o, bicubic(source, x, y));
+          break;
+        case 41:
+          put(o, averaged(source, r, W, H, i, j, n, bilinear));
+          break;
+        default:
+          put(o, averaged(source, r, W, H, i, j, n, point));
+          break;
       }
     }
   }
 }
 
 void clear_rows(PixelBuffer out, int first, int end) {
-  for (int j = first; j < end; j++) std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
+  for (int j = first; j < end; j++)
+    std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
 }
 
 // Rows [first, end) outside the sampled rectangle (columns x rows) become 0; the rest is written
@@ -340,7 +347,7 @@ int bicubic_weight(int n) {
     std::array<int, 513> t{};
     for (int k = 0; k <= 512; k++) {
       const double x = k / 256.0;
-      const double v = x <= 1.0 ? 1 - 2 * x * x + x * x * x
+      const double v = x <= 1.0  ? 1 - 2 * x * x + x * x * x
                        : x < 2.0 ? 4 - 8 * x + 5 * x * x - x * x * x
                                  : 0.0;
       t[static_cast<size_t>(k)] = static_cast<int>(std::lround(v * 256.0));
@@ -382,9 +389,10 @@ bool resize(Engine& engine, ConstPixelBuffer source, Region r, int filter, Pixel
     resize_here(compositor_pool(engine), source, r, filter, out);
     return true;
   }
-  for (int j = 0; j < out.height; j++) std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
-  const std::string fault = filter == 10 ? run_nearest(engine, source, r, out)
-                                         : run_halving(engine, source, r, out);
+  for (int j = 0; j < out.height; j++)
+    std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
+  const std::string fault =
+      filter == 10 ? run_nearest(engine, source, r, out) : run_halving(engine, source, r, out);
   if (!fault.empty()) {
     write_info_line(engine, "", "GRAPHIC_EFFECT: resizing not done: %s", fault.c_str());
     return false;
