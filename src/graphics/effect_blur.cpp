@@ -14,10 +14,6 @@ namespace {
 
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-}  // namespace
-
-namespace {
-
 // floor(x / d) as (x m) >> shift for every x < 2^26 (a blur sum: 255 times at most 513 x 513
 // pixels): m = ceil(2^shift / d) with shift = 26 + ceil(log2 d).
 struct Reciprocal {
@@ -162,8 +158,9 @@ void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value
   // The command allows 256 at most; the sums and their reciprocals are sized for that box.
   BlurPlan p{source, r, std::clamp<int64_t>(value, 1, 256), out, {}};
   p.across.resize(static_cast<size_t>(w));
-  for (int i = 0; i < w; i++)
+  for (int i = 0; i < w; i++) {
     p.across[static_cast<size_t>(i)] = static_cast<uint32_t>(window(i, p.radius, w));
+  }
   over_rows(pool, h, int64_t{w} * 4 * (2 * p.radius + 1),
             [&](int first, int end) { blur_band(p, first, end); });
 }

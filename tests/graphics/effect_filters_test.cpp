@@ -164,6 +164,26 @@ TEST(EffectBlur, BoxBlurMatchesTheSlowSumsAndZeroMeansRadiusOne) {
   }
 }
 
+// The largest boxes the command allows (radius 256: 513 x 513 pixels) on flat pictures: every sum
+// is the colour times the box size, the largest 255 * 263169, and must divide back exactly.
+TEST(EffectBlur, TheLargestBoxesDivideExactly) {
+  for (uint8_t v : {255, 254, 1, 129}) {
+    Pic flat(530, 520, v);
+    Pic out(530, 520);
+    box_blur(nullptr, flat.cview(), whole(flat), 256, out.view());
+    EXPECT_EQ(out.px, flat.px) << int{v};
+  }
+  // One darker pixel where every box holds all 257 x 257: each sum is 255 * 66049 - 1, just
+  // below a multiple, so every colour is 254.
+  Pic almost(257, 257, 255);
+  std::memset(almost.at(128, 200), 254, 3);
+  Pic out(257, 257);
+  box_blur(nullptr, almost.cview(), whole(almost), 256, out.view());
+  Pic expected(257, 257, 254);
+  for (int i = 0; i < 257 * 257; i++) expected.px[static_cast<size_t>(i) * 4 + 3] = 255;
+  EXPECT_EQ(out.px, expected.px);
+}
+
 TEST(EffectBlur, MosaicCellsPassThroughThePictureCentre) {
   const Pic src = noise(9, 5, 5);
   for (int64_t cell : {0, 1, 2, 3, 4, 20}) {
