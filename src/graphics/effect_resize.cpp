@@ -228,6 +228,15 @@ uint8_t mix_down(uint16_t top, uint16_t bottom, uint16_t wt, uint16_t wb) {
   return static_cast<uint8_t>(static_cast<uint16_t>(high + (low >> 8)) >> 8);
 }
 
+// A row on a source row (fy 0) is that row alone: t >> 8.
+void take_down(uint8_t* __restrict out, const uint16_t* __restrict top, size_t n) {
+  size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    for (size_t l = 0; l < kBlock; l++) out[k + l] = static_cast<uint8_t>(top[k + l] >> 8);
+  }
+  for (; k < n; k++) out[k] = static_cast<uint8_t>(top[k] >> 8);
+}
+
 void combine_down(uint8_t* __restrict out, const uint16_t* __restrict top,
                   const uint16_t* __restrict bottom, uint32_t fy, size_t n) {
   const auto wb = static_cast<uint16_t>(fy);
@@ -288,6 +297,10 @@ void bilinear_band(const BilinearPlan& p, int first, int end) {
   for (int j = std::max(first, p.rows.first); j < std::min(end, p.rows.end); j++) {
     const BilinearPlan::Row& r = p.row[static_cast<size_t>(j - p.rows.first)];
     const uint16_t* top = across(r.y0, r.y1);
+    if (r.fy == 0) {
+      take_down(p.out.at(p.columns.first, j), top, lanes);
+      continue;
+    }
     const uint16_t* bottom = across(r.y1, r.y0);
     combine_down(p.out.at(p.columns.first, j), top, bottom, r.fy, lanes);
   }
