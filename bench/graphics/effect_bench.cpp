@@ -1,15 +1,23 @@
 // GRAPHIC_EFFECT's heavy filters beside pixman in the same run: a bilinear resize of 1280 x 720 to
 // 1920 x 1080 (pixman: a scaling transform with the bilinear filter) and a 9 x 9 box blur of
-// 1280 x 720 (pixman: a separable 9-tap convolution with equal weights). Both run on the calling
-// thread, as pixman does.
+// 1280 x 720 (pixman: a separable 9-tap convolution with equal weights). Ours run on the calling
+// thread alone (1 worker) and on the compositor's worker pool; pixman runs on the calling thread.
+// The summary at the end prints each figure beside pixman's.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "compositor/blender.h"
+#include "compositor/worker_pool.h"
 #include "graphics/effect_filters.h"
+#include "platform/processors.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -17,6 +25,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kWide = 1920;
 constexpr int kTall = 1080;
+constexpr int kPoolSizes[] = {1, 2, 4};
 
 std::vector<uint8_t> noise(int w, int h) {
   std::vector<uint8_t> p(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -25,19 +34,35 @@ std::vector<uint8_t> noise(int w, int h) {
   return p;
 }
 
+const mv::compositor::Blender& blender() {
+  static const auto b = mv::compositor::make_blender(
+      mv::compositor::select_fast_rows(mv::compositor::detect_cpu_features()));
+  return *b;
+}
+
+int pool_workers(int asked) {
+  return mv::compositor::compositor_worker_count(asked, mv::platform::available_processors(), true);
+}
+
+// Workers 1: no pool, the calling thread alone.
+std::unique_ptr<mv::compositor::WorkerPool> pool_of(int workers) {
+  if (workers <= 1) return nullptr;
+  return std::make_unique<mv::compositor::WorkerPool>(blender(), pool_workers(workers));
+}
+
 void BM_EffectBilinearResize(benchmark::State& state) {
   const std::vector<uint8_t> src = noise(kWidth, kHeight);
   std::vector<uint8_t> dst(static_cast<size_t>(kWide) * kTall * 4);
   const mv::effect::ConstPixelBuffer in{src.data(), kWidth, kHeight, kWidth * 4};
   const mv::effect::PixelBuffer out{dst.data(), kWide, kTall, kWide * 4};
+  const auto pool = pool_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    mv::effect::resize_here(in, {0, 0, kWidth - 1, kHeight - 1}, 21, out);
+    mv::effect::resize_here(pool.get(), in, {0, 0, kWidth - 1, kHeight - 1}, 21, out);
     benchmark::DoNotOptimize(dst.data());
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kWide} * kTall);
   state.SetLabel("output pixels per second");
 }
-BENCHMARK(BM_EffectBilinearResize)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanBilinearResize(benchmark::State& state) {
   std::vector<uint8_t> src = noise(kWidth, kHeight);
@@ -60,21 +85,20 @@ void BM_PixmanBilinearResize(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t{kWide} * kTall);
   state.SetLabel("reference: pixman bilinear scale");
 }
-BENCHMARK(BM_PixmanBilinearResize)->Unit(benchmark::kMillisecond);
 
 void BM_EffectBoxBlur9(benchmark::State& state) {
   const std::vector<uint8_t> src = noise(kWidth, kHeight);
   std::vector<uint8_t> dst(src.size());
   const mv::effect::ConstPixelBuffer in{src.data(), kWidth, kHeight, kWidth * 4};
   const mv::effect::PixelBuffer out{dst.data(), kWidth, kHeight, kWidth * 4};
+  const auto pool = pool_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    mv::effect::box_blur(in, {0, 0, kWidth - 1, kHeight - 1}, 4, out);
+    mv::effect::box_blur(pool.get(), in, {0, 0, kWidth - 1, kHeight - 1}, 4, out);
     benchmark::DoNotOptimize(dst.data());
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
   state.SetLabel("pixels per second, radius 4");
 }
-BENCHMARK(BM_EffectBoxBlur9)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanConvolution9(benchmark::State& state) {
   std::vector<uint8_t> src = noise(kWidth, kHeight);
@@ -97,8 +121,44 @@ void BM_PixmanConvolution9(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
   state.SetLabel("reference: pixman separable 9-tap convolution");
 }
+
+void pool_args(benchmark::internal::Benchmark* b) {
+  b->ArgName("workers");
+  for (int w : kPoolSizes) b->Arg(w);
+}
+
+BENCHMARK(BM_EffectBilinearResize)->Apply(pool_args)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PixmanBilinearResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectBoxBlur9)->Apply(pool_args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PixmanConvolution9)->Unit(benchmark::kMillisecond);
+
+void summary(const mv::bench::RatioReporter::Times& t) {
+  const struct {
+    const char* what;
+    const char* ours;
+    const char* pixman;
+  } figures[] = {
+      {"bilinear 1280x720 -> 1920x1080", "BM_EffectBilinearResize", "BM_PixmanBilinearResize"},
+      {"9 x 9 box blur of 1280x720", "BM_EffectBoxBlur9", "BM_PixmanConvolution9"},
+  };
+  std::printf(
+      "\n%d processors; goal: within 1.5x of pixman on 1 worker, at most pixman's time "
+      "with the pool\n",
+      mv::platform::available_processors());
+  for (const auto& f : figures) {
+    const auto reference = t.find(f.pixman);
+    if (reference == t.end()) continue;
+    for (int w : kPoolSizes) {
+      const auto ours =
+          t.find(std::string(f.ours) + "/workers:" + std::to_string(w) + "/real_time");
+      if (ours == t.end() || reference->second <= 0) continue;
+      std::printf("%-32s %d worker(s) (%d run): %7.2f ms  pixman %7.2f ms  ratio %.2fx\n", f.what,
+                  w, pool_workers(w), ours->second, reference->second,
+                  ours->second / reference->second);
+    }
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return mv::bench::run_with_summary(argc, argv, summary); }

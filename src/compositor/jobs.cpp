@@ -153,6 +153,17 @@ std::string check_reduce(const Job& job) {
   return f.empty() ? f : fault(job, f, "give the source factor times the destination's rows");
 }
 
+std::string check_row_function(const Job& job) {
+  if (job.rows.run == nullptr) {
+    return fault(job, "no row function", "give the job the function that does its rows");
+  }
+  if (job.rows.row_bytes < 0) {
+    return fault(job, "row size " + std::to_string(job.rows.row_bytes) + " is negative",
+                 "pass the bytes one row writes");
+  }
+  return {};
+}
+
 // ---- routines --------------------------------------------------------------------------------
 
 template <SourceKind Kind>
@@ -241,6 +252,10 @@ void reduce_box_rows(const Blender& b, const Job& job, int first, int end) {
   }
 }
 
+void row_function_rows(const Blender&, const Job& job, int first, int end) {
+  job.rows.run(job.rows.context, first, end);
+}
+
 struct JobEntry {
   JobType type;
   std::string (*check)(const Job&);
@@ -255,6 +270,7 @@ constexpr JobEntry kJobTable[] = {
     {JobType::scale_nearest, check_scale, scale_nearest_rows},
     {JobType::scale_bilinear, check_scale, scale_bilinear_rows},
     {JobType::reduce_box, check_reduce, reduce_box_rows},
+    {JobType::row_function, check_row_function, row_function_rows},
 };
 
 const JobEntry* find_job(JobType type) {

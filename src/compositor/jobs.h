@@ -19,6 +19,7 @@ enum class JobType : int32_t {
   scale_nearest = 11,      // scale into a frame buffer, nearest neighbour
   scale_bilinear = 21,     // scale into a frame buffer, bilinear
   reduce_box = 41,         // reduce by an integer factor, box average
+  row_function = 1,        // the caller's own function over a run of rows
 };
 
 // Jobs 101..104. Row i of the run blends source row (source_y + i) from source_x into destination
@@ -66,6 +67,15 @@ struct ReduceJob {
   ConstPixelBuffer source;
 };
 
+// Job 1. `run(context, first, end)` does the caller's work on rows [first, end) and must write
+// only those rows, so that any cut of the run gives the same bytes. The caller keeps `context`
+// alive until the job returns.
+struct RowFunctionJob {
+  void (*run)(const void* context, int first_row, int end_row) = nullptr;
+  const void* context = nullptr;
+  int64_t row_bytes = 0;  // what one row writes, for the choice of bands
+};
+
 struct Job {
   JobType type = JobType::none;
   int first_row = 0;
@@ -73,6 +83,7 @@ struct Job {
   BlendJob blend;    // 101..104
   ScaleJob scale;    // 11, 21
   ReduceJob reduce;  // 41
+  RowFunctionJob rows;  // 1
 };
 
 // Empty when the job stays inside its buffers and its parameters are in range; otherwise what is

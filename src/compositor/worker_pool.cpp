@@ -73,6 +73,8 @@ int64_t row_bytes_of(const Job& job) {
              std::max(1, job.reduce.destination.width > 0
                              ? job.reduce.source.width / job.reduce.destination.width
                              : 1);
+    case JobType::row_function:
+      return job.rows.row_bytes;
     case JobType::none:
       break;
   }

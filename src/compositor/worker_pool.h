@@ -86,4 +86,21 @@ class WorkerPool {
   bool joined_ = false;
 };
 
+// Runs `rows(first, end)` over [first_row, end_row) on the pool as job 1. `rows` must write only
+// the rows it is given; `row_bytes` is what one row writes. What WorkerPool::run returns.
+template <class Rows>
+std::string run_rows(WorkerPool& pool, int first_row, int end_row, int64_t row_bytes,
+                     const Rows& rows) {
+  Job job;
+  job.type = JobType::row_function;
+  job.first_row = first_row;
+  job.end_row = end_row;
+  job.rows.run = [](const void* context, int first, int end) {
+    (*static_cast<const Rows*>(context))(first, end);
+  };
+  job.rows.context = &rows;
+  job.rows.row_bytes = row_bytes;
+  return pool.run(job);
+}
+
 }  // namespace mv::compositor

@@ -70,6 +70,11 @@ bool start_compositor(Engine& engine, int worker_setting) {
 
 void stop_compositor(Engine& engine) { engine.graphics->compositor.reset(); }
 
+compositor::WorkerPool* compositor_pool(Engine& engine) {
+  Compositor* c = engine.graphics->compositor.get();
+  return c != nullptr ? c->pool.get() : nullptr;
+}
+
 std::string run_compositor_job(Engine& engine, const compositor::Job& job) {
   Compositor* c = engine.graphics->compositor.get();
   if (c == nullptr || c->pool == nullptr) {

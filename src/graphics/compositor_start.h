@@ -32,6 +32,9 @@ bool start_compositor(Engine& engine, int worker_setting);
 // Ends the workers and frees the tables; nothing is composed afterwards. Safe without a start.
 void stop_compositor(Engine& engine);
 
+// The running worker pool, or null before start-up and after shutdown.
+compositor::WorkerPool* compositor_pool(Engine& engine);
+
 // Runs one row job on the workers. Empty, or what went wrong (no compositor, or a job the
 // compositor refused).
 std::string run_compositor_job(Engine& engine, const compositor::Job& job);

@@ -1,10 +1,12 @@
 // Neighbourhood filters of GRAPHIC_EFFECT: box blur, mosaic and scatter.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -12,59 +14,155 @@ namespace {
 
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-}  // namespace
+// floor(x / d) as (x m) >> shift for every x < 2^26 (a blur sum: 255 times at most 513 x 513
+// pixels): m = ceil(2^shift / d) with shift = 26 + ceil(log2 d).
+struct Reciprocal {
+  uint64_t m = 1;
+  uint32_t shift = 0;
+};
+Reciprocal reciprocal(uint32_t d) {
+  const auto shift = static_cast<uint32_t>(26 + std::bit_width(d - 1));
+  return {((uint64_t{1} << shift) + d - 1) / d, shift};
+}
 
-// Separable: the horizontal box sums of every row, then the vertical sums of those. The box is cut
-// at the region's edges and each sum is divided by the number of pixels it holds.
-void box_blur(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
-  const int w = static_cast<int>(r.width());
-  const int h = static_cast<int>(r.height());
-  const int64_t radius = value <= 0 ? 1 : value;
-  std::vector<uint32_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-  std::vector<uint32_t> row_count(static_cast<size_t>(w));
-  for (int i = 0; i < w; i++) {
-    row_count[static_cast<size_t>(i)] =
-        static_cast<uint32_t>(std::min<int64_t>(i + radius, w - 1) - std::max<int64_t>(i - radius, 0) + 1);
+// The sums of blue, green and red over [i - radius, i + radius] cut at the row's ends, for each
+// of the row's w pixels. The window slides right; pixels enter and leave it once. The stretches
+// where no pixel enters or leaves are separate loops, so the common one has no test in it.
+void sum_across(const uint8_t* in, int w, int radius, uint32_t* sums) {
+  uint32_t b = 0, g = 0, r = 0;
+  const int first_end = std::min(radius, w - 1);
+  for (int k = 0; k <= first_end; k++) {
+    b += in[k * 4];
+    g += in[k * 4 + 1];
+    r += in[k * 4 + 2];
   }
-  for (int j = 0; j < h; j++) {
-    const uint8_t* in = source.at(static_cast<int>(r.x0), static_cast<int>(r.y0) + j);
-    uint32_t* sums = &rows[static_cast<size_t>(j) * static_cast<size_t>(w) * 3];
-    std::array<uint32_t, 3> acc{};
-    // The window [i - radius, i + radius] slides right; pixels enter and leave it once.
-    const int64_t first_end = std::min<int64_t>(radius, w - 1);
-    for (int64_t k = 0; k <= first_end; k++) {
-      for (int c = 0; c < 3; c++) acc[static_cast<size_t>(c)] += in[k * 4 + c];
-    }
-    for (int i = 0; i < w; i++) {
-      for (int c = 0; c < 3; c++) sums[i * 3 + c] = acc[static_cast<size_t>(c)];
-      const int64_t enter = i + 1 + radius;
-      const int64_t leave = i - radius;
-      for (int c = 0; c < 3; c++) {
-        if (enter < w) acc[static_cast<size_t>(c)] += in[enter * 4 + c];
-        if (leave >= 0) acc[static_cast<size_t>(c)] -= in[leave * 4 + c];
+  auto put = [&](int i) {
+    sums[i * 3] = b;
+    sums[i * 3 + 1] = g;
+    sums[i * 3 + 2] = r;
+  };
+  auto enter = [&](int k) {
+    b += in[k * 4];
+    g += in[k * 4 + 1];
+    r += in[k * 4 + 2];
+  };
+  auto leave = [&](int k) {
+    b -= in[k * 4];
+    g -= in[k * 4 + 1];
+    r -= in[k * 4 + 2];
+  };
+  // Pixel i enters after output i - 1 - radius and leaves after output i + radius.
+  const int both_from = std::min(radius, w);        // outputs from here on drop a pixel
+  const int both_to = std::max(w - 1 - radius, 0);  // outputs before this one take a pixel
+  int i = 0;
+  for (; i < std::min(both_from, both_to); i++) {
+    put(i);
+    enter(i + 1 + radius);
+  }
+  for (; i < both_to; i++) {
+    put(i);
+    enter(i + 1 + radius);
+    leave(i - radius);
+  }
+  for (; i < w; i++) {
+    put(i);
+    if (i + 1 + radius < w) enter(i + 1 + radius);
+    if (i - radius >= 0) leave(i - radius);
+  }
+}
+
+// acc += row (sign 1) or acc -= row (sign -1, unsigned wrap-around undoes an earlier add). Blocks
+// of a fixed length so that the compiler vectorises the inner loop without a run-time check.
+void add_row(uint32_t* __restrict acc, const uint32_t* __restrict row, size_t n, bool subtract) {
+  constexpr size_t kBlock = 16;
+  const uint32_t mask = subtract ? ~0u : 0u;  // two's complement: (v ^ ~0) + 1 = -v
+  const uint32_t one = subtract ? 1u : 0u;
+  size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    for (size_t l = 0; l < kBlock; l++) acc[k + l] += (row[k + l] ^ mask) + one;
+  }
+  for (; k < n; k++) acc[k] += (row[k] ^ mask) + one;
+}
+
+int64_t window(int64_t i, int64_t radius, int64_t size) {
+  return std::min<int64_t>(i + radius, size - 1) - std::max<int64_t>(i - radius, 0) + 1;
+}
+
+struct BlurPlan {
+  ConstPixelBuffer source;
+  Region r;
+  int64_t radius = 1;
+  PixelBuffer out;
+  std::vector<uint32_t> across;  // pixels in each column's window, by column
+};
+
+// Output rows [first, end): the vertical window of each row slides down over horizontal sums kept
+// in a ring of the rows in it. Each band starts its own window, so the bytes do not depend on how
+// the rows are cut.
+void blur_band(const BlurPlan& p, int first, int end) {
+  const int w = static_cast<int>(p.r.width());
+  const int h = static_cast<int>(p.r.height());
+  const int64_t radius = p.radius;
+  const size_t lanes = static_cast<size_t>(w) * 3;
+  const auto ring_rows = static_cast<int>(std::min<int64_t>(2 * radius + 2, h));
+  std::vector<uint32_t> ring(lanes * static_cast<size_t>(ring_rows));
+  std::vector<uint32_t> acc(lanes, 0);
+  auto slot = [&](int64_t y) { return &ring[lanes * static_cast<size_t>(y % ring_rows)]; };
+  auto enter = [&](int64_t y) {
+    uint32_t* sums = slot(y);
+    sum_across(p.source.at(static_cast<int>(p.r.x0), static_cast<int>(p.r.y0 + y)), w,
+               static_cast<int>(radius), sums);
+    add_row(acc.data(), sums, lanes, false);
+  };
+  for (int64_t y = std::max<int64_t>(first - radius, 0);
+       y <= std::min<int64_t>(first + radius, h - 1); y++) {
+    enter(y);
+  }
+  // The reciprocal of each column's box size, remade when the rows in the window change.
+  std::vector<Reciprocal> by_column(static_cast<size_t>(w));
+  int64_t rows_in_window = -1;
+  for (int j = first; j < end; j++) {
+    const int64_t rows = window(j, radius, h);
+    if (rows != rows_in_window) {
+      rows_in_window = rows;
+      for (int i = 0; i < w; i++) {
+        const uint32_t d = static_cast<uint32_t>(rows) * p.across[static_cast<size_t>(i)];
+        by_column[static_cast<size_t>(i)] =
+            i > 0 && p.across[static_cast<size_t>(i)] == p.across[static_cast<size_t>(i - 1)]
+                ? by_column[static_cast<size_t>(i - 1)]
+                : reciprocal(d);
       }
     }
-  }
-  std::vector<uint64_t> acc(static_cast<size_t>(w) * 3, 0);  // up to 8192 x 8192 x 255
-  const int64_t first_end = std::min<int64_t>(radius, h - 1);
-  auto add_row = [&](int64_t j, bool subtract) {
-    const uint32_t* sums = &rows[static_cast<size_t>(j) * static_cast<size_t>(w) * 3];
-    for (size_t k = 0; k < acc.size(); k++) acc[k] = subtract ? acc[k] - sums[k] : acc[k] + sums[k];
-  };
-  for (int64_t k = 0; k <= first_end; k++) add_row(k, false);
-  for (int j = 0; j < h; j++) {
-    const auto column_count =
-        static_cast<uint32_t>(std::min<int64_t>(j + radius, h - 1) - std::max<int64_t>(j - radius, 0) + 1);
-    const uint8_t* in = source.at(static_cast<int>(r.x0), static_cast<int>(r.y0) + j);
-    uint8_t* o = out.at(0, j);
+    const uint8_t* in = p.source.at(static_cast<int>(p.r.x0), static_cast<int>(p.r.y0) + j);
+    uint8_t* o = p.out.at(0, j);
     for (int i = 0; i < w; i++) {
-      const uint64_t count = uint64_t{column_count} * row_count[static_cast<size_t>(i)];
-      for (int c = 0; c < 3; c++) o[i * 4 + c] = static_cast<uint8_t>(acc[static_cast<size_t>(i) * 3 + static_cast<size_t>(c)] / count);
+      const Reciprocal q = by_column[static_cast<size_t>(i)];
+      for (int c = 0; c < 3; c++) {
+        o[i * 4 + c] = static_cast<uint8_t>((acc[static_cast<size_t>(i) * 3 + c] * q.m) >> q.shift);
+      }
       o[i * 4 + 3] = in[i * 4 + 3];
     }
-    if (j + 1 + radius < h) add_row(j + 1 + radius, false);
-    if (j - radius >= 0) add_row(j - radius, true);
+    if (j + 1 == end) break;
+    if (j - radius >= 0) add_row(acc.data(), slot(j - radius), lanes, true);
+    if (j + 1 + radius < h) enter(j + 1 + radius);
   }
+}
+
+}  // namespace
+
+// Separable: horizontal box sums of each row, then vertical sums of those. The box is cut at the
+// region's edges and each sum is divided by the number of pixels it holds.
+void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
+  const int w = static_cast<int>(r.width());
+  const int h = static_cast<int>(r.height());
+  // The command allows 256 at most; the sums and their reciprocals are sized for that box.
+  BlurPlan p{source, r, std::clamp<int64_t>(value, 1, 256), out, {}};
+  p.across.resize(static_cast<size_t>(w));
+  for (int i = 0; i < w; i++) {
+    p.across[static_cast<size_t>(i)] = static_cast<uint32_t>(window(i, p.radius, w));
+  }
+  over_rows(pool, h, int64_t{w} * 4 * (2 * p.radius + 1),
+            [&](int first, int end) { blur_band(p, first, end); });
 }
 
 void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
@@ -88,7 +186,8 @@ void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
         for (int64_t x = left; x <= right; x++) {
           const uint8_t* p = source.at(static_cast<int>(x), static_cast<int>(y));
           uint8_t* o = out.at(static_cast<int>(x - r.x0), static_cast<int>(y - r.y0));
-          for (int c = 0; c < 3; c++) o[c] = static_cast<uint8_t>(sum[static_cast<size_t>(c)] / count);
+          for (int c = 0; c < 3; c++)
+            o[c] = static_cast<uint8_t>(sum[static_cast<size_t>(c)] / count);
           o[3] = p[3];
         }
       }
@@ -107,7 +206,8 @@ void shuffle_block(PixelBuffer out, int x, int y, int n) {
   for (int k = 0; k < n; k++) std::next_permutation(order.begin(), order.end());
   std::array<std::array<uint8_t, 3>, 4> colours{};
   for (int k = 0; k < 4; k++) std::memcpy(colours[static_cast<size_t>(k)].data(), p[k], 3);
-  for (int k = 0; k < 4; k++) std::memcpy(p[k], colours[static_cast<size_t>(order[static_cast<size_t>(k)])].data(), 3);
+  for (int k = 0; k < 4; k++)
+    std::memcpy(p[k], colours[static_cast<size_t>(order[static_cast<size_t>(k)])].data(), 3);
 }
 
 }  // namespace
@@ -117,12 +217,14 @@ void scatter(Region r, int64_t value, std::mt19937& random, PixelBuffer out) {
   for (int64_t k = 0; k < passes; k++) {
     for (int64_t y = r.y0 + k; y + 1 <= r.y1; y += 2) {
       for (int64_t x = r.x0 + k; x + 1 <= r.x1; x += 2) {
-        shuffle_block(out, static_cast<int>(x), static_cast<int>(y), static_cast<int>(random() % 24));
+        shuffle_block(out, static_cast<int>(x), static_cast<int>(y),
+                      static_cast<int>(random() % 24));
       }
     }
     for (int64_t y = r.y1 - k - 1; y >= r.y0; y -= 2) {
       for (int64_t x = r.x1 - k - 1; x >= r.x0; x -= 2) {
-        shuffle_block(out, static_cast<int>(x), static_cast<int>(y), static_cast<int>(random() % 24));
+        shuffle_block(out, static_cast<int>(x), static_cast<int>(y),
+                      static_cast<int>(random() % 24));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -66,37 +67,72 @@ int saturation_limit(const uint8_t* bgr, int k) {
   return std::max(k, 0);
 }
 
-void colour_filter(ColourFilter filter, ConstPixelBuffer source, Region r, int64_t value,
-                   PixelBuffer out) {
-  const int w = static_cast<int>(r.width());
-  for (int j = 0; j < out.height; j++) {
-    uint8_t* row = out.at(0, j);
-    std::memcpy(row, source.at(static_cast<int>(r.x0), static_cast<int>(r.y0) + j),
-                static_cast<size_t>(w) * 4);
-    for (int i = 0; i < w; i++) {
-      uint8_t* p = row + static_cast<size_t>(i) * 4;
-      switch (filter) {
-        case ColourFilter::brightness: brightness(p, value); break;
-        case ColourFilter::saturation: saturation(p, value); break;
-        case ColourFilter::tone: tone(p, value); break;
-        case ColourFilter::sepia: sepia(p); break;
-        case ColourFilter::negative:
-          for (int c = 0; c < 3; c++) p[c] = static_cast<uint8_t>(255 - p[c]);
-          break;
-      }
+namespace {
+
+template <ColourFilter F>
+void filter_row(uint8_t* row, int pixels, int64_t value) {
+  for (int i = 0; i < pixels; i++) {
+    uint8_t* p = row + static_cast<size_t>(i) * 4;
+    if constexpr (F == ColourFilter::brightness) brightness(p, value);
+    if constexpr (F == ColourFilter::saturation) saturation(p, value);
+    if constexpr (F == ColourFilter::tone) tone(p, value);
+    if constexpr (F == ColourFilter::sepia) sepia(p);
+    if constexpr (F == ColourFilter::negative) {
+      for (int c = 0; c < 3; c++) p[c] = static_cast<uint8_t>(255 - p[c]);
     }
   }
 }
 
-void threshold(Region r, int64_t value, PixelBuffer out) {
-  value = std::max<int64_t>(value, 0);
-  for (int64_t y = r.y0; y <= r.y1; y++) {
-    for (int64_t x = r.x0; x <= r.x1; x++) {
-      uint8_t* p = out.at(static_cast<int>(x), static_cast<int>(y));
-      const uint8_t c = p[0] + p[1] + p[2] >= 3 * value ? 255 : 0;
-      p[0] = p[1] = p[2] = c;
+template <ColourFilter F>
+void filter_rows(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value,
+                 PixelBuffer out) {
+  const int w = static_cast<int>(r.width());
+  over_rows(pool, out.height, int64_t{w} * 4, [&](int first, int end) {
+    for (int j = first; j < end; j++) {
+      uint8_t* row = out.at(0, j);
+      std::memcpy(row, source.at(static_cast<int>(r.x0), static_cast<int>(r.y0) + j),
+                  static_cast<size_t>(w) * 4);
+      filter_row<F>(row, w, value);
     }
+  });
+}
+
+}  // namespace
+
+void colour_filter(WorkerPool* pool, ColourFilter filter, ConstPixelBuffer source, Region r,
+                   int64_t value, PixelBuffer out) {
+  switch (filter) {
+    case ColourFilter::brightness:
+      filter_rows<ColourFilter::brightness>(pool, source, r, value, out);
+      break;
+    case ColourFilter::saturation:
+      filter_rows<ColourFilter::saturation>(pool, source, r, value, out);
+      break;
+    case ColourFilter::tone:
+      filter_rows<ColourFilter::tone>(pool, source, r, value, out);
+      break;
+    case ColourFilter::sepia:
+      filter_rows<ColourFilter::sepia>(pool, source, r, value, out);
+      break;
+    case ColourFilter::negative:
+      filter_rows<ColourFilter::negative>(pool, source, r, value, out);
+      break;
   }
+}
+
+void threshold(WorkerPool* pool, Region r, int64_t value, PixelBuffer out) {
+  value = std::max<int64_t>(value, 0);
+  const int64_t w = r.width();
+  over_rows(pool, static_cast<int>(r.height()), w * 4, [&](int first, int end) {
+    for (int j = first; j < end; j++) {
+      uint8_t* row = out.at(static_cast<int>(r.x0), static_cast<int>(r.y0) + j);
+      for (int64_t i = 0; i < w; i++) {
+        uint8_t* p = row + i * 4;
+        const uint8_t c = p[0] + p[1] + p[2] >= 3 * value ? 255 : 0;
+        p[0] = p[1] = p[2] = c;
+      }
+    }
+  });
 }
 
 void fill(Fill kind, Region r, int64_t value, PixelBuffer out) {
@@ -109,8 +145,12 @@ void fill(Fill kind, Region r, int64_t value, PixelBuffer out) {
           put_word(p, (v & 0xFFFFFFu) | 0xFF000000u);
           break;
         }
-        case Fill::alpha: p[3] = static_cast<uint8_t>(v); break;
-        case Fill::argb: put_word(p, v); break;
+        case Fill::alpha:
+          p[3] = static_cast<uint8_t>(v);
+          break;
+        case Fill::argb:
+          put_word(p, v);
+          break;
       }
     }
   }

@@ -1,7 +1,8 @@
 // The pixel work of GRAPHIC_EFFECT, one family of filters per file. Each function reads a source
 // picture and writes a result picture that the caller has allocated at the size the operation
-// gives; none of them allocates, reports or touches a display object, so they can be tested and
-// fuzzed on bare buffers.
+// gives; none of them allocates a picture, reports or touches a display object, so they can be
+// tested and fuzzed on bare buffers. Those given a `pool` cut their rows over the compositor's
+// workers (the calling thread alone when it is null), with the same bytes for any number of them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "compositor/blender.h"
 #include "compositor/pixel_buffer.h"
+#include "compositor/worker_pool.h"
 
 namespace mv {
 
@@ -18,6 +20,7 @@ namespace effect {
 
 using compositor::ConstPixelBuffer;
 using compositor::PixelBuffer;
+using compositor::WorkerPool;
 
 // Inclusive rectangle in source pixels. Region filters get one clamped to the picture; resizing
 // and pasting take it as the script gave it.
@@ -32,19 +35,20 @@ struct Region {
 
 // ---- colour filters (effect_colour.cpp): result = the region, alpha kept -----------------------
 enum class ColourFilter { brightness, saturation, tone, sepia, negative };
-void colour_filter(ColourFilter filter, ConstPixelBuffer source, Region r, int64_t value,
-                   PixelBuffer out);
+void colour_filter(WorkerPool* pool, ColourFilter filter, ConstPixelBuffer source, Region r,
+                   int64_t value, PixelBuffer out);
 // Saturation above 128: the largest k' <= k with every channel of c + ((c - g) k' >> 7) in 0..255.
 int saturation_limit(const uint8_t* bgr, int k);
 
 // These keep the source's size: `out` starts as a copy of the source and only the region changes.
-void threshold(Region r, int64_t value, PixelBuffer out);
+void threshold(WorkerPool* pool, Region r, int64_t value, PixelBuffer out);
 enum class Fill { opaque, alpha, argb };
 void fill(Fill kind, Region r, int64_t value, PixelBuffer out);
 
 // ---- neighbourhood filters (effect_blur.cpp) ---------------------------------------------------
-// Box blur of the region with radius `value` (1 when 0 or less); result = the region.
-void box_blur(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
+// Box blur of the region with radius `value` (1 when 0 or less, 256 at most: the command's
+// maximum); result = the region.
+void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
 // Mosaic of cells `value` pixels wide (at least 1), the grid through the picture's centre.
 void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
 // In place on `out` (a copy of the source): value / 2 passes of 2 x 2 colour shuffles.
@@ -67,15 +71,16 @@ inline constexpr uint32_t kPadColour = 0x00808080;
 // Rotates about the picture's centre by `degrees` (clockwise on screen) into a same-sized `out`;
 // pixels whose source lies outside become 0. Kind 11 takes exact paths for 90 and 270 degrees;
 // kind 12 always samples through the fixed-point sine and cosine (the same pixels).
-void rotate(ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out);
+void rotate(WorkerPool* pool, ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out);
 
 // ---- resizing (effect_resize.cpp) --------------------------------------------------------------
 // Resamples the region into `out` (cleared first) with filter 10, 21, 31, 41, 42, 43 or 44; any
-// other filter leaves `out` transparent black, as do 42 and 43 when they would enlarge. Filters
-// 10 and 44 run on the compositor's workers: false when the compositor refused the job (logged).
+// other filter leaves `out` transparent black, as do 42 and 43 when they would enlarge. All run on
+// the engine's compositor workers; 10 and 44 through its scale jobs 11 and 41, which need a
+// started compositor: false when it refused the job (logged).
 bool resize(Engine& engine, ConstPixelBuffer source, Region r, int filter, PixelBuffer out);
-// The same for the filters that run on the calling thread (all but 10 and 44).
-void resize_here(ConstPixelBuffer source, Region r, int filter, PixelBuffer out);
+// The same for the filters that need no compositor (all but 10 and 44).
+void resize_here(WorkerPool* pool, ConstPixelBuffer source, Region r, int filter, PixelBuffer out);
 // The bicubic weight of distance n / 256, n = 0..512, scaled by 256.
 int bicubic_weight(int n);
 
@@ -92,8 +97,8 @@ struct PasteRequest {
 // The overlap of the placed source with `first` (and `out`) is processed row by row; `out` is
 // `first` itself except for the cross-fade, which writes `out` (the second destination) from
 // `first` and the source. Returns the number of overlap rows.
-int64_t paste(const compositor::Blender& blender, ConstPixelBuffer source, ConstPixelBuffer first,
-              const PasteRequest& request, PixelBuffer out);
+int64_t paste(WorkerPool* pool, const compositor::Blender& blender, ConstPixelBuffer source,
+              ConstPixelBuffer first, const PasteRequest& request, PixelBuffer out);
 
 }  // namespace effect
 }  // namespace mv

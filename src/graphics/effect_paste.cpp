@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -24,8 +25,8 @@ void mask_row(bool equal_keeps, uint8_t* dst, const uint8_t* src, int pixels) {
 
 }  // namespace
 
-int64_t paste(const compositor::Blender& blender, ConstPixelBuffer source, ConstPixelBuffer first,
-              const PasteRequest& q, PixelBuffer out) {
+int64_t paste(WorkerPool* pool, const compositor::Blender& blender, ConstPixelBuffer source,
+              ConstPixelBuffer first, const PasteRequest& q, PixelBuffer out) {
   if ((q.kind == Paste::over || q.kind == Paste::over_faded) && q.opacity <= 0) return 0;
   const int64_t x0 = std::max<int64_t>(q.x, 0);
   const int64_t y0 = std::max<int64_t>(q.y, 0);
@@ -37,26 +38,34 @@ int64_t paste(const compositor::Blender& blender, ConstPixelBuffer source, Const
   const compositor::FastRows& fast = blender.fast;
   const int opacity = std::clamp(q.opacity, 0, 256);
   const int scale = std::clamp(q.dest_scale, 0, 256);
-  for (int64_t y = y0; y < y1; y++) {
-    uint8_t* dst = out.at(static_cast<int>(x0), static_cast<int>(y));
-    const uint8_t* under = first.at(static_cast<int>(x0), static_cast<int>(y));
-    const uint8_t* src = source.at(static_cast<int>(x0 - q.x), static_cast<int>(y - q.y));
-    switch (q.kind) {
-      case Paste::over:
-        (opacity == 256 ? fast.composite : fast.composite_opacity)(blender.tables, dst, src, opacity,
-                                                                   256, bytes);
-        break;
-      case Paste::over_faded:
-        (opacity == 256 ? fast.composite_faded : fast.composite_faded_opacity)(
-            blender.tables, dst, src, opacity, scale, bytes);
-        break;
-      case Paste::cross_fade:
-        fast.cross_fade(dst, under, src, std::clamp(q.level, 0, 256), bytes);
-        break;
-      case Paste::difference_mask: mask_row(false, dst, src, pixels); break;
-      case Paste::equality_mask: mask_row(true, dst, src, pixels); break;
-    }
-  }
+  over_rows(pool, static_cast<int>(y1 - y0), static_cast<int64_t>(bytes),
+            [&](int first_row, int end_row) {
+              for (int64_t y = y0 + first_row; y < y0 + end_row; y++) {
+                uint8_t* dst = out.at(static_cast<int>(x0), static_cast<int>(y));
+                const uint8_t* under = first.at(static_cast<int>(x0), static_cast<int>(y));
+                const uint8_t* src =
+                    source.at(static_cast<int>(x0 - q.x), static_cast<int>(y - q.y));
+                switch (q.kind) {
+                  case Paste::over:
+                    (opacity == 256 ? fast.composite : fast.composite_opacity)(
+                        blender.tables, dst, src, opacity, 256, bytes);
+                    break;
+                  case Paste::over_faded:
+                    (opacity == 256 ? fast.composite_faded : fast.composite_faded_opacity)(
+                        blender.tables, dst, src, opacity, scale, bytes);
+                    break;
+                  case Paste::cross_fade:
+                    fast.cross_fade(dst, under, src, std::clamp(q.level, 0, 256), bytes);
+                    break;
+                  case Paste::difference_mask:
+                    mask_row(false, dst, src, pixels);
+                    break;
+                  case Paste::equality_mask:
+                    mask_row(true, dst, src, pixels);
+                    break;
+                }
+              }
+            });
   return y1 - y0;
 }
 

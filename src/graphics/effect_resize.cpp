@@ -13,6 +13,7 @@
 #include "core/logs.h"
 #include "graphics/compositor_start.h"
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -165,33 +166,190 @@ std::string run_halving(Engine& engine, ConstPixelBuffer source, Region r, Pixel
   return run_compositor_job(engine, job);
 }
 
-// Filter 21 with its column positions worked out once: the same bytes as bilinear() per pixel.
-void bilinear_rows(ConstPixelBuffer s, Region r, Inside columns, Inside rows, PixelBuffer out) {
+// Filter 21 in two separable passes with the same bytes as bilinear() per pixel: each source row
+// a band reads is first interpolated across (16-bit per channel, no rounding), then two such rows
+// are combined down with the row's fraction. Without a rounding between them the passes give
+// exactly ((p00 (256 - fx) + p10 fx) (256 - fy) + (p01 (256 - fx) + p11 fx) fy) >> 16.
+struct BilinearPlan {
   struct Column {
-    int x0, x1, fx;
+    int32_t x0, x1;  // byte offsets of the two neighbours from first_x
   };
-  std::vector<Column> table(static_cast<size_t>(std::max(columns.end - columns.first, 0)));
-  for (int i = columns.first; i < columns.end; i++) {
+  struct Row {
+    int32_t y0, y1;
+    uint32_t fy;
+  };
+  ConstPixelBuffer source;
+  PixelBuffer out;
+  Inside columns, rows;
+  int first_x = 0;  // the first source column any output reads
+  std::vector<Column> column;
+  std::vector<uint16_t> w0, w1;  // 256 - fx and fx, four times per column (a lane per byte)
+  std::vector<Row> row;          // indexed by output row - rows.first
+};
+
+// Blocks of a fixed length make the compiler turn the inner loops below into vector code
+// without a run-time check; the rest runs a lane at a time.
+constexpr size_t kBlock = 32;
+
+uint16_t mix_across(uint8_t p0, uint8_t p1, uint16_t w0, uint16_t w1) {
+  return static_cast<uint16_t>(p0 * w0 + p1 * w1);  // at most 255 * 256
+}
+
+// One source row interpolated across into `across` (a lane per byte of each output column):
+// the two neighbours of every column are gathered, then weighed lane by lane.
+void weigh_across(uint16_t* __restrict across, const uint8_t* __restrict left,
+                  const uint8_t* __restrict right, const uint16_t* __restrict w0,
+                  const uint16_t* __restrict w1, size_t lanes) {
+  size_t k = 0;
+  for (; k + kBlock <= lanes; k += kBlock) {
+    for (size_t l = 0; l < kBlock; l++) {
+      across[k + l] = mix_across(left[k + l], right[k + l], w0[k + l], w1[k + l]);
+    }
+  }
+  for (; k < lanes; k++) across[k] = mix_across(left[k], right[k], w0[k], w1[k]);
+}
+
+void interpolate_across(const BilinearPlan& p, int y, uint8_t* left, uint8_t* right,
+                        uint16_t* across) {
+  const uint8_t* s = p.source.at(p.first_x, y);
+  const size_t n = p.column.size();
+  for (size_t k = 0; k < n; k++) {
+    std::memcpy(left + k * 4, s + p.column[k].x0, 4);
+    std::memcpy(right + k * 4, s + p.column[k].x1, 4);
+  }
+  weigh_across(across, left, right, p.w0.data(), p.w1.data(), n * 4);
+}
+
+// (top (256 - fy) + bottom fy) >> 16 in 16-bit steps: with t = 256 th + tl and b likewise,
+// the sum is 256 (th wt + bh wb) + (tl wt + bl wb), each part at most 255 * 256.
+uint8_t mix_down(uint16_t top, uint16_t bottom, uint16_t wt, uint16_t wb) {
+  const auto high = static_cast<uint16_t>((top >> 8) * wt + (bottom >> 8) * wb);
+  const auto low = static_cast<uint16_t>((top & 255) * wt + (bottom & 255) * wb);
+  return static_cast<uint8_t>(static_cast<uint16_t>(high + (low >> 8)) >> 8);
+}
+
+// A row on a source row (fy 0) is that row alone: t >> 8.
+void take_down(uint8_t* __restrict out, const uint16_t* __restrict top, size_t n) {
+  size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    for (size_t l = 0; l < kBlock; l++) out[k + l] = static_cast<uint8_t>(top[k + l] >> 8);
+  }
+  for (; k < n; k++) out[k] = static_cast<uint8_t>(top[k] >> 8);
+}
+
+void combine_down(uint8_t* __restrict out, const uint16_t* __restrict top,
+                  const uint16_t* __restrict bottom, uint32_t fy, size_t n) {
+  const auto wb = static_cast<uint16_t>(fy);
+  const auto wt = static_cast<uint16_t>(256 - fy);
+  size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    for (size_t l = 0; l < kBlock; l++) out[k + l] = mix_down(top[k + l], bottom[k + l], wt, wb);
+  }
+  for (; k < n; k++) out[k] = mix_down(top[k], bottom[k], wt, wb);
+}
+
+BilinearPlan plan_bilinear(ConstPixelBuffer s, Region r, Inside columns, Inside rows,
+                           PixelBuffer out) {
+  BilinearPlan p{s, out, columns, rows, 0, {}, {}, {}, {}};
+  if (columns.first >= columns.end || rows.first >= rows.end) return p;
+  auto neighbours = [&](int i) {
     const int64_t x = position(r.x0, r.width(), out.width, i, 1, 0, 8);
     const int x0 = clamp_to(x >> 8, s.width);
-    table[static_cast<size_t>(i - columns.first)] = {x0 * 4, std::min(x0 + 1, s.width - 1) * 4,
-                                                     static_cast<int>(x & 255)};
+    return std::array<int, 3>{x0, std::min(x0 + 1, s.width - 1), static_cast<int>(x & 255)};
+  };
+  // Positions grow with the column, so the first and last outputs bound what is read.
+  p.first_x = neighbours(columns.first)[0];
+  for (int i = columns.first; i < columns.end; i++) {
+    const auto [x0, x1, fx] = neighbours(i);
+    p.column.push_back({(x0 - p.first_x) * 4, (x1 - p.first_x) * 4});
+    for (int c = 0; c < 4; c++) {
+      p.w0.push_back(static_cast<uint16_t>(256 - fx));
+      p.w1.push_back(static_cast<uint16_t>(fx));
+    }
   }
+  p.row.reserve(static_cast<size_t>(rows.end - rows.first));
   for (int j = rows.first; j < rows.end; j++) {
     const int64_t y = position(r.y0, r.height(), out.height, j, 1, 0, 8);
     const int y0 = clamp_to(y >> 8, s.height);
-    const uint8_t* top = s.at(0, y0);
-    const uint8_t* bottom = s.at(0, std::min(y0 + 1, s.height - 1));
-    const int fy = static_cast<int>(y & 255);
-    uint8_t* o = out.at(columns.first, j);
-    for (const Column& c : table) {
-      for (int k = 0; k < 4; k++) {
-        const int t = top[c.x0 + k] * (256 - c.fx) + top[c.x1 + k] * c.fx;
-        const int b = bottom[c.x0 + k] * (256 - c.fx) + bottom[c.x1 + k] * c.fx;
-        o[k] = static_cast<uint8_t>((t * (256 - fy) + b * fy) >> 16);
-      }
-      o += 4;
+    p.row.push_back({y0, std::min(y0 + 1, s.height - 1), static_cast<uint32_t>(y & 255)});
+  }
+  return p;
+}
+
+// Output rows [first, end) of the plan. The two source rows interpolated last are kept, so rows
+// that share a source row interpolate it once.
+void bilinear_band(const BilinearPlan& p, int first, int end) {
+  if (p.column.empty() || p.row.empty()) return;  // nothing of the picture is sampled
+  const size_t lanes = p.column.size() * 4;
+  std::vector<uint8_t> left(lanes);
+  std::vector<uint8_t> right(lanes);
+  std::vector<uint16_t> held[2] = {std::vector<uint16_t>(lanes), std::vector<uint16_t>(lanes)};
+  int held_row[2] = {-1, -1};
+  auto across = [&](int y, int keep) -> const uint16_t* {
+    for (int k = 0; k < 2; k++) {
+      if (held_row[k] == y) return held[k].data();
     }
+    const int k = held_row[0] == keep ? 1 : 0;
+    interpolate_across(p, y, left.data(), right.data(), held[k].data());
+    held_row[k] = y;
+    return held[k].data();
+  };
+  for (int j = std::max(first, p.rows.first); j < std::min(end, p.rows.end); j++) {
+    const BilinearPlan::Row& r = p.row[static_cast<size_t>(j - p.rows.first)];
+    const uint16_t* top = across(r.y0, r.y1);
+    if (r.fy == 0) {
+      take_down(p.out.at(p.columns.first, j), top, lanes);
+      continue;
+    }
+    const uint16_t* bottom = across(r.y1, r.y0);
+    combine_down(p.out.at(p.columns.first, j), top, bottom, r.fy, lanes);
+  }
+}
+
+// Filters 31, 41, 42 and 43, a pixel at a time, on output rows [first, end).
+void sampled_rows(ConstPixelBuffer source, Region r, int filter, Inside columns, Inside rows,
+                  PixelBuffer out, int first, int end) {
+  const int W = out.width;
+  const int H = out.height;
+  const int n = filter == 42 ? 4 : 2;
+  for (int j = std::max(first, rows.first); j < std::min(end, rows.end); j++) {
+    const int64_t y = position(r.y0, r.height(), H, j, 1, 0, 8);
+    for (int i = columns.first; i < columns.end; i++) {
+      const int64_t x = position(r.x0, r.width(), W, i, 1, 0, 8);
+      uint8_t* o = out.at(i, j);
+      switch (filter) {
+        case 31:
+          put(o, bicubic(source, x, y));
+          break;
+        case 41:
+          put(o, averaged(source, r, W, H, i, j, n, bilinear));
+          break;
+        default:
+          put(o, averaged(source, r, W, H, i, j, n, point));
+          break;
+      }
+    }
+  }
+}
+
+void clear_rows(PixelBuffer out, int first, int end) {
+  for (int j = first; j < end; j++)
+    std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
+}
+
+// Rows [first, end) outside the sampled rectangle (columns x rows) become 0; the rest is written
+// by the filter.
+void clear_outside(PixelBuffer out, Inside columns, Inside rows, int first, int end) {
+  const bool none = columns.first >= columns.end || rows.first >= rows.end;
+  for (int j = first; j < end; j++) {
+    uint8_t* row = out.at(0, j);
+    if (none || j < rows.first || j >= rows.end) {
+      std::memset(row, 0, static_cast<size_t>(out.width) * 4);
+      continue;
+    }
+    std::memset(row, 0, static_cast<size_t>(columns.first) * 4);
+    std::memset(row + static_cast<size_t>(columns.end) * 4, 0,
+                static_cast<size_t>(out.width - columns.end) * 4);
   }
 }
 
@@ -202,7 +360,7 @@ int bicubic_weight(int n) {
     std::array<int, 513> t{};
     for (int k = 0; k <= 512; k++) {
       const double x = k / 256.0;
-      const double v = x <= 1.0 ? 1 - 2 * x * x + x * x * x
+      const double v = x <= 1.0  ? 1 - 2 * x * x + x * x * x
                        : x < 2.0 ? 4 - 8 * x + 5 * x * x - x * x * x
                                  : 0.0;
       t[static_cast<size_t>(k)] = static_cast<int>(std::lround(v * 256.0));
@@ -212,41 +370,42 @@ int bicubic_weight(int n) {
   return kTable[static_cast<size_t>(std::clamp(n, 0, 512))];
 }
 
-void resize_here(ConstPixelBuffer source, Region r, int filter, PixelBuffer out) {
-  for (int j = 0; j < out.height; j++) std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
+void resize_here(compositor::WorkerPool* pool, ConstPixelBuffer source, Region r, int filter,
+                 PixelBuffer out) {
   const int W = out.width;
   const int H = out.height;
-  if ((filter == 42 || filter == 43) && (W > r.width() || H > r.height())) return;
-  const int n = filter == 41 ? 2 : filter == 42 ? 4 : 2;
-  if (filter != 21 && filter != 31 && filter != 41 && filter != 42 && filter != 43) return;
+  const bool samples = filter == 21 || filter == 31 || filter == 41 || filter == 42 || filter == 43;
+  const bool enlarges = W > r.width() || H > r.height();
+  const int64_t row_bytes = int64_t{W} * 4;
+  if (!samples || ((filter == 42 || filter == 43) && enlarges)) {
+    over_rows(pool, H, row_bytes, [&](int first, int end) { clear_rows(out, first, end); });
+    return;
+  }
   const Inside columns = inside(r.x0, r.width(), W, source.width, 8);
   const Inside rows = inside(r.y0, r.height(), H, source.height, 8);
   if (filter == 21) {
-    bilinear_rows(source, r, columns, rows, out);
+    const BilinearPlan plan = plan_bilinear(source, r, columns, rows, out);
+    over_rows(pool, H, row_bytes, [&](int first, int end) {
+      clear_outside(out, columns, rows, first, end);
+      bilinear_band(plan, first, end);
+    });
     return;
   }
-  for (int j = rows.first; j < rows.end; j++) {
-    const int64_t y = position(r.y0, r.height(), H, j, 1, 0, 8);
-    for (int i = columns.first; i < columns.end; i++) {
-      const int64_t x = position(r.x0, r.width(), W, i, 1, 0, 8);
-      uint8_t* o = out.at(i, j);
-      switch (filter) {
-        case 31: put(o, bicubic(source, x, y)); break;
-        case 41: put(o, averaged(source, r, W, H, i, j, n, bilinear)); break;
-        default: put(o, averaged(source, r, W, H, i, j, n, point)); break;
-      }
-    }
-  }
+  over_rows(pool, H, row_bytes, [&](int first, int end) {
+    clear_outside(out, columns, rows, first, end);
+    sampled_rows(source, r, filter, columns, rows, out, first, end);
+  });
 }
 
 bool resize(Engine& engine, ConstPixelBuffer source, Region r, int filter, PixelBuffer out) {
   if (filter != 10 && filter != 44) {
-    resize_here(source, r, filter, out);
+    resize_here(compositor_pool(engine), source, r, filter, out);
     return true;
   }
-  for (int j = 0; j < out.height; j++) std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
-  const std::string fault = filter == 10 ? run_nearest(engine, source, r, out)
-                                         : run_halving(engine, source, r, out);
+  for (int j = 0; j < out.height; j++)
+    std::memset(out.at(0, j), 0, static_cast<size_t>(out.width) * 4);
+  const std::string fault =
+      filter == 10 ? run_nearest(engine, source, r, out) : run_halving(engine, source, r, out);
   if (!fault.empty()) {
     write_info_line(engine, "", "GRAPHIC_EFFECT: resizing not done: %s", fault.c_str());
     return false;

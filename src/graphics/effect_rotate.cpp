@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "graphics/effect_filters.h"
+#include "graphics/effect_rows.h"
 
 namespace mv::effect {
 
@@ -26,30 +27,32 @@ Turn turn_of(int kind, int64_t degrees) {
 
 }  // namespace
 
-void rotate(ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out) {
+void rotate(WorkerPool* pool, ConstPixelBuffer source, int kind, int64_t degrees, PixelBuffer out) {
   degrees = ((degrees % 360) + 360) % 360;
   const Turn t = turn_of(kind, degrees);
   const int64_t w = source.width;
   const int64_t h = source.height;
-  for (int y = 0; y < out.height; y++) {
-    // Offsets of the pixel's centre from the picture's centre (w / 2, h / 2), in 16.16.
-    const int64_t py = (2 * int64_t{y} + 1 - h) << 15;
-    uint8_t* row = out.at(0, y);
-    for (int x = 0; x < out.width; x++) {
-      const int64_t px = (2 * int64_t{x} + 1 - w) << 15;
-      // Clockwise on screen (y grows downwards), so the inverse turns the other way.
-      const int64_t sx = ((px * t.cos + py * t.sin) >> 16) + (w << 15);
-      const int64_t sy = ((py * t.cos - px * t.sin) >> 16) + (h << 15);
-      const int64_t ix = sx >> 16;
-      const int64_t iy = sy >> 16;
-      uint8_t* o = row + static_cast<size_t>(x) * 4;
-      if (ix < 0 || iy < 0 || ix >= w || iy >= h) {
-        std::memset(o, 0, 4);
-      } else {
-        std::memcpy(o, source.at(static_cast<int>(ix), static_cast<int>(iy)), 4);
+  over_rows(pool, out.height, int64_t{out.width} * 4, [&](int first, int end) {
+    for (int y = first; y < end; y++) {
+      // Offsets of the pixel's centre from the picture's centre (w / 2, h / 2), in 16.16.
+      const int64_t py = (2 * int64_t{y} + 1 - h) << 15;
+      uint8_t* row = out.at(0, y);
+      for (int x = 0; x < out.width; x++) {
+        const int64_t px = (2 * int64_t{x} + 1 - w) << 15;
+        // Clockwise on screen (y grows downwards), so the inverse turns the other way.
+        const int64_t sx = ((px * t.cos + py * t.sin) >> 16) + (w << 15);
+        const int64_t sy = ((py * t.cos - px * t.sin) >> 16) + (h << 15);
+        const int64_t ix = sx >> 16;
+        const int64_t iy = sy >> 16;
+        uint8_t* o = row + static_cast<size_t>(x) * 4;
+        if (ix < 0 || iy < 0 || ix >= w || iy >= h) {
+          std::memset(o, 0, 4);
+        } else {
+          std::memcpy(o, source.at(static_cast<int>(ix), static_cast<int>(iy)), 4);
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace mv::effect

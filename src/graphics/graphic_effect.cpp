@@ -134,11 +134,12 @@ bool whole_picture(const Effect& e) {
 
 int region_filter(Effect& e, int selector) {
   const int64_t v = e.q.value;
+  compositor::WorkerPool* pool = compositor_pool(e.engine);
   Picture p;
   if (selector == 33 || selector == 38 || (selector >= 40 && selector <= 42)) {
     if (!copy_of_source(e, p)) return -1;
     switch (selector) {
-      case 33: effect::threshold(e.region, v, view(p)); break;
+      case 33: effect::threshold(pool, e.region, v, view(p)); break;
       case 38: effect::scatter(e.region, v, e.engine.script->random, view(p)); break;
       case 40: effect::fill(effect::Fill::opaque, e.region, v, view(p)); break;
       case 41: effect::fill(effect::Fill::alpha, e.region, v, view(p)); break;
@@ -148,15 +149,15 @@ int region_filter(Effect& e, int selector) {
     if (!allocate(e, p, e.region.width(), e.region.height())) return -1;
     const effect::ConstPixelBuffer s = cview(*e.o);
     switch (selector) {
-      case 22: effect::colour_filter(effect::ColourFilter::saturation, s, e.region, v, view(p)); break;
-      case 23: effect::colour_filter(effect::ColourFilter::tone, s, e.region, v, view(p)); break;
-      case 24: effect::colour_filter(effect::ColourFilter::sepia, s, e.region, v, view(p)); break;
-      case 32: effect::colour_filter(effect::ColourFilter::brightness, s, e.region, v, view(p)); break;
-      case 39: effect::colour_filter(effect::ColourFilter::negative, s, e.region, v, view(p)); break;
+      case 22: effect::colour_filter(pool, effect::ColourFilter::saturation, s, e.region, v, view(p)); break;
+      case 23: effect::colour_filter(pool, effect::ColourFilter::tone, s, e.region, v, view(p)); break;
+      case 24: effect::colour_filter(pool, effect::ColourFilter::sepia, s, e.region, v, view(p)); break;
+      case 32: effect::colour_filter(pool, effect::ColourFilter::brightness, s, e.region, v, view(p)); break;
+      case 39: effect::colour_filter(pool, effect::ColourFilter::negative, s, e.region, v, view(p)); break;
       case 34: effect::flip(s, e.region, false, view(p)); break;
       case 35: effect::flip(s, e.region, true, view(p)); break;
       case 36: effect::mosaic(s, e.region, v, view(p)); break;
-      default: effect::box_blur(s, e.region, v, view(p)); break;
+      default: effect::box_blur(pool, s, e.region, v, view(p)); break;
     }
   }
   const bool whole = whole_picture(e);
@@ -207,7 +208,7 @@ int rotate_effect(Effect& e) {
   const int kind = static_cast<int>(10 + e.q.selector_value);
   Picture p;
   if (!allocate(e, p, e.o->width, e.o->height)) return -1;
-  effect::rotate(cview(*e.o), kind, e.q.value, view(p));
+  effect::rotate(compositor_pool(e.engine), cview(*e.o), kind, e.q.value, view(p));
   const uint8_t source_alpha = e.o->alpha_channel;
   store(e, std::move(p));
   result_object(e).alpha_channel = e.q.value % 180 == 0 ? source_alpha : 1;
@@ -239,7 +240,7 @@ int paste_effect(Effect& e, int selector) {
   r.x = std::clamp(r.x, -kRegionLimit, kRegionLimit);
   r.y = std::clamp(r.y, -kRegionLimit, kRegionLimit);
   Node* target = selector == 27 ? e.dest2 : e.dest;
-  effect::paste(*c->blender, source, cview(*e.d), r, view(*out));
+  effect::paste(c->pool.get(), *c->blender, source, cview(*e.d), r, view(*out));
   out->alpha_channel = 1;
   mark_dirty_in_parents(target);
   return 0;

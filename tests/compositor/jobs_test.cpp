@@ -240,6 +240,12 @@ TEST(JobChecks, RefuseJobsThatLeaveTheirBuffers) {
       {"reduce to a wider picture", [&] {
          Job j; j.type = JobType::reduce_box; j.first_row = 0; j.end_row = 1;
          j.reduce = {dst.view(), small.cview()}; return j; }(), "cannot be reduced"},
+      {"row function missing", [&] {
+         Job j; j.type = JobType::row_function; j.first_row = 0; j.end_row = 4;
+         j.rows.row_bytes = 64; return j; }(), "no row function"},
+      {"row function with a negative row size", [&] {
+         Job j; j.type = JobType::row_function; j.first_row = 0; j.end_row = 4;
+         j.rows.run = [](const void*, int, int) {}; j.rows.row_bytes = -1; return j; }(), "row size -1"},
   };
   for (const auto& c : cases) {
     const std::string fault = check_job(c.job);

@@ -1,8 +1,10 @@
 #include "compositor/worker_pool.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,33 @@ TEST(WorkerPool, EveryJobGivesTheSameBytesOnAnyNumberOfWorkers) {
           << " workers";
     }
   }
+}
+
+// Job 1 hands every row to the caller's function exactly once, on whatever worker takes its band.
+TEST(WorkerPool, RowFunctionsGetEveryRowOnce) {
+  const struct {
+    int first, end;
+  } runs[] = {{0, 97}, {5, 6}, {3, 3}, {10, 400}};
+  for (int workers : {1, 2, 4}) {
+    WorkerPool pool(test_blender(), workers, 64);
+    for (const auto& r : runs) {
+      std::vector<std::atomic<int>> seen(400);
+      const auto count = [&](int first, int end) {
+        for (int i = first; i < end; i++) seen[static_cast<size_t>(i)].fetch_add(1);
+      };
+      ASSERT_EQ(run_rows(pool, r.first, r.end, 64, count), "");
+      for (int i = 0; i < 400; i++) {
+        EXPECT_EQ(seen[static_cast<size_t>(i)].load(), i >= r.first && i < r.end ? 1 : 0)
+            << "row " << i << " of " << r.first << ".." << r.end << " on " << workers << " workers";
+      }
+    }
+  }
+  WorkerPool stopped(test_blender(), 2);
+  stopped.stop();
+  bool ran = false;
+  EXPECT_NE(run_rows(stopped, 0, 4, 64, [&](int, int) { ran = true; }).find("stopped"),
+            std::string::npos);
+  EXPECT_FALSE(ran);
 }
 
 TEST(WorkerPool, RefusesAFaultyJobWithoutTouchingAnything) {

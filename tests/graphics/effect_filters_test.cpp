@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -41,7 +43,7 @@ TEST(EffectColour, NeutralValuesAndHandWorkedPixels) {
                                std::pair{ColourFilter::tone, int64_t{0x808080}},
                                std::pair{ColourFilter::saturation, int64_t{128}}}) {
     Pic out(5, 3);
-    colour_filter(filter, src.cview(), whole(src), value, out.view());
+    colour_filter(nullptr, filter, src.cview(), whole(src), value, out.view());
     EXPECT_EQ(out.px, src.px) << static_cast<int>(filter);
   }
   Pic one(1, 1);
@@ -61,7 +63,7 @@ TEST(EffectColour, NeutralValuesAndHandWorkedPixels) {
   };
   for (const auto& c : cases) {
     Pic out(1, 1);
-    colour_filter(c.filter, one.cview(), whole(one), c.value, out.view());
+    colour_filter(nullptr, c.filter, one.cview(), whole(one), c.value, out.view());
     EXPECT_EQ((std::vector<int>{out.px[0], out.px[1], out.px[2], out.px[3]}),
               (std::vector<int>{c.b, c.g, c.r, 77}))
         << static_cast<int>(c.filter) << " " << c.value;
@@ -71,7 +73,7 @@ TEST(EffectColour, NeutralValuesAndHandWorkedPixels) {
 TEST(EffectColour, SepiaAndSaturationFollowTheirFormulas) {
   const Pic src = noise(16, 16, 2);
   Pic sepia_out(16, 16);
-  colour_filter(ColourFilter::sepia, src.cview(), whole(src), 0, sepia_out.view());
+  colour_filter(nullptr, ColourFilter::sepia, src.cview(), whole(src), 0, sepia_out.view());
   for (int i = 0; i < 256; i++) {
     const uint8_t* p = &src.px[static_cast<size_t>(i) * 4];
     const double x = 1024.0 * (117 * p[0] + 601 * p[1] + 306 * p[2]);
@@ -105,7 +107,7 @@ TEST(EffectColour, SepiaAndSaturationFollowTheirFormulas) {
 TEST(EffectColour, ThresholdAndFillsChangeOnlyTheRegion) {
   Pic p = noise(4, 4, 3);
   const Pic before = p;
-  threshold({1, 1, 2, 2}, 128, p.view());
+  threshold(nullptr, {1, 1, 2, 2}, 128, p.view());
   for (int y = 0; y < 4; y++) {
     for (int x = 0; x < 4; x++) {
       const uint8_t* b = before.at(x, y);
@@ -157,9 +159,29 @@ TEST(EffectBlur, BoxBlurMatchesTheSlowSumsAndZeroMeansRadiusOne) {
                {{2, 1, 8, 5}, 3, 3},  {{0, 0, 10, 6}, 40, 40}, {{4, 3, 4, 3}, 1, 1}};
   for (const auto& c : cases) {
     Pic out(static_cast<int>(c.r.width()), static_cast<int>(c.r.height()));
-    box_blur(src.cview(), c.r, c.value, out.view());
+    box_blur(nullptr, src.cview(), c.r, c.value, out.view());
     EXPECT_EQ(out.px, naive_blur(src, c.r, c.radius).px) << c.value;
   }
+}
+
+// The largest boxes the command allows (radius 256: 513 x 513 pixels) on flat pictures: every sum
+// is the colour times the box size, the largest 255 * 263169, and must divide back exactly.
+TEST(EffectBlur, TheLargestBoxesDivideExactly) {
+  for (uint8_t v : {255, 254, 1, 129}) {
+    Pic flat(530, 520, v);
+    Pic out(530, 520);
+    box_blur(nullptr, flat.cview(), whole(flat), 256, out.view());
+    EXPECT_EQ(out.px, flat.px) << int{v};
+  }
+  // One darker pixel where every box holds all 257 x 257: each sum is 255 * 66049 - 1, just
+  // below a multiple, so every colour is 254.
+  Pic almost(257, 257, 255);
+  std::memset(almost.at(128, 200), 254, 3);
+  Pic out(257, 257);
+  box_blur(nullptr, almost.cview(), whole(almost), 256, out.view());
+  Pic expected(257, 257, 254);
+  for (int i = 0; i < 257 * 257; i++) expected.px[static_cast<size_t>(i) * 4 + 3] = 255;
+  EXPECT_EQ(out.px, expected.px);
 }
 
 TEST(EffectBlur, MosaicCellsPassThroughThePictureCentre) {
@@ -286,7 +308,7 @@ TEST(EffectRotate, QuarterTurnsMoveEveryPixelExactly) {
     };
     for (const auto& c : cases) {
       Pic out(4, 4);
-      rotate(src.cview(), kind, c.degrees, out.view());
+      rotate(nullptr, src.cview(), kind, c.degrees, out.view());
       for (int y = 0; y < 4; y++) {
         for (int x = 0; x < 4; x++) {
           ASSERT_EQ(0, std::memcmp(out.at(x, y), src.at(c.sx(x, y), c.sy(x, y)), 4))
@@ -298,7 +320,7 @@ TEST(EffectRotate, QuarterTurnsMoveEveryPixelExactly) {
   // A wide picture turned a quarter loses what leaves its own frame.
   const Pic wide = noise(6, 2, 10);
   Pic out(6, 2, 7);
-  rotate(wide.cview(), 11, 90, out.view());
+  rotate(nullptr, wide.cview(), 11, 90, out.view());
   EXPECT_EQ(0, std::memcmp(out.at(0, 0), "\0\0\0\0", 4));
   EXPECT_EQ(0, std::memcmp(out.at(2, 0), wide.at(2, 1), 4));
 }
@@ -387,11 +409,13 @@ TEST(EffectResize, EveryFilterMatchesItsReference) {
     Region r;
     int W, H;
   } sizes[] = {{{0, 0, 8, 6}, 13, 10}, {{0, 0, 8, 6}, 4, 3},  {{2, 1, 6, 5}, 7, 9},
-               {{-3, -2, 10, 8}, 6, 5}, {{0, 0, 8, 6}, 1, 1}, {{5, 4, 12, 9}, 5, 5}};
+               {{-3, -2, 10, 8}, 6, 5}, {{0, 0, 8, 6}, 1, 1}, {{5, 4, 12, 9}, 5, 5},
+               // wholly right of the picture, then wholly below it: every output is 0
+               {{12, 0, 20, 6}, 4, 3}, {{0, 9, 8, 12}, 4, 3}};
   for (int filter : {21, 31, 41, 42, 43, 51, 99}) {
     for (const auto& c : sizes) {
       Pic out(c.W, c.H, 0xAB);
-      resize_here(src.cview(), c.r, filter, out.view());
+      resize_here(nullptr, src.cview(), c.r, filter, out.view());
       const bool enlarges = c.W > c.r.width() || c.H > c.r.height();
       for (int j = 0; j < c.H; j++) {
         for (int i = 0; i < c.W; i++) {
@@ -404,6 +428,104 @@ TEST(EffectResize, EveryFilterMatchesItsReference) {
               << "filter " << filter << " to " << c.W << "x" << c.H << " at " << i << "," << j;
         }
       }
+    }
+  }
+}
+
+// ---- the same bytes whatever the number of workers ---------------------------------------------
+
+// Each filter that cuts its rows over the workers, run on the calling thread and on pools of 1, 2
+// and 4 whose bands are a few rows, so that every picture here is cut many ways.
+TEST(EffectWorkers, EveryFilterGivesTheSameBytesOnAnyNumberOfWorkers) {
+  const auto blender = compositor::make_blender(
+      compositor::select_fast_rows(compositor::detect_cpu_features()));
+  const Pic src = noise(37, 29, 12);
+  const Pic under = noise(31, 23, 13);
+  const Region part{3, 2, 30, 25};
+  using Run = std::function<Pic(WorkerPool*)>;
+  auto colour = [&](ColourFilter f, int64_t v) {
+    return [&src, part, f, v](WorkerPool* pool) {
+      Pic out(static_cast<int>(part.width()), static_cast<int>(part.height()));
+      colour_filter(pool, f, src.cview(), part, v, out.view());
+      return out;
+    };
+  };
+  auto blur = [&](int64_t v, Region r) {
+    return [&src, r, v](WorkerPool* pool) {
+      Pic out(static_cast<int>(r.width()), static_cast<int>(r.height()));
+      box_blur(pool, src.cview(), r, v, out.view());
+      return out;
+    };
+  };
+  auto resized = [&](int filter, Region r, int w, int h) {
+    return [&src, filter, r, w, h](WorkerPool* pool) {
+      Pic out(w, h, 0xCD);
+      resize_here(pool, src.cview(), r, filter, out.view());
+      return out;
+    };
+  };
+  auto turned = [&](int kind, int64_t degrees) {
+    return [&src, kind, degrees](WorkerPool* pool) {
+      Pic out(src.w, src.h);
+      rotate(pool, src.cview(), kind, degrees, out.view());
+      return out;
+    };
+  };
+  auto pasted = [&](Paste kind, int64_t x, int64_t y, int opacity) {
+    return [&src, &under, &blender, kind, x, y, opacity](WorkerPool* pool) {
+      Pic out = under;
+      PasteRequest q;
+      q.kind = kind;
+      q.x = x;
+      q.y = y;
+      q.opacity = opacity;
+      q.dest_scale = 150;
+      q.level = 77;
+      paste(pool, *blender, src.cview(), kind == Paste::cross_fade ? under.cview() : out.cview(), q,
+            out.view());
+      return out;
+    };
+  };
+  const struct {
+    const char* name;
+    Run run;
+  } cases[] = {
+      {"brightness", colour(ColourFilter::brightness, 170)},
+      {"saturation", colour(ColourFilter::saturation, 220)},
+      {"tone", colour(ColourFilter::tone, 0x30C080)},
+      {"sepia", colour(ColourFilter::sepia, 0)},
+      {"negative", colour(ColourFilter::negative, 1)},
+      {"threshold", [&](WorkerPool* pool) {
+         Pic out = src;
+         threshold(pool, part, 100, out.view());
+         return out;
+       }},
+      {"blur 1", blur(1, part)},
+      {"blur 4", blur(4, {0, 0, 36, 28})},
+      {"blur 40, wider than the region", blur(40, part)},
+      {"bilinear up", resized(21, {0, 0, 36, 28}, 61, 47)},
+      {"bilinear down, partly outside", resized(21, {-5, -4, 40, 33}, 19, 13)},
+      {"bicubic", resized(31, part, 50, 41)},
+      {"supersampled bilinear", resized(41, part, 20, 30)},
+      {"4 x 4 reduction", resized(42, {0, 0, 36, 28}, 9, 7)},
+      {"2 x 2 reduction", resized(43, part, 13, 11)},
+      {"no such filter", resized(51, part, 13, 11)},
+      {"rotate 33 (11)", turned(11, 33)},
+      {"rotate 90 (11)", turned(11, 90)},
+      {"rotate 250 (12)", turned(12, 250)},
+      {"paste over", pasted(Paste::over, 4, -3, 256)},
+      {"paste over, half", pasted(Paste::over, -6, 5, 128)},
+      {"paste faded", pasted(Paste::over_faded, 2, 2, 200)},
+      {"cross-fade", pasted(Paste::cross_fade, -1, 7, 256)},
+      {"difference mask", pasted(Paste::difference_mask, 0, 0, 256)},
+      {"equality mask", pasted(Paste::equality_mask, 3, 1, 256)},
+  };
+  std::vector<std::unique_ptr<WorkerPool>> pools;
+  for (int workers : {1, 2, 4}) pools.push_back(std::make_unique<WorkerPool>(*blender, workers, 64));
+  for (const auto& c : cases) {
+    const Pic alone = c.run(nullptr);
+    for (const auto& pool : pools) {
+      EXPECT_EQ(c.run(pool.get()).px, alone.px) << c.name << " on " << pool->worker_count() << " workers";
     }
   }
 }

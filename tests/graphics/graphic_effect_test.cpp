@@ -2,10 +2,12 @@
 // results go, alpha_channel, pasting, swaps, allocation failures and the worker pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "graphics/compositor_start.h"
@@ -417,6 +419,56 @@ TEST(GraphicEffect, PooledResizingIsTheSameForAnyWorkerCount) {
       q.region = {x0, y0, 0, 0};
       ASSERT_EQ(run_graphic_effect(s.engine, q), 0) << s.engine.errors.message;
       const auto& px = s.obj("b").pixels;
+      all.insert(all.end(), px.begin(), px.end());
+    }
+    results.push_back(all);
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0], results[2]);
+}
+
+// Pictures large enough for the engine's pool to cut each effect into bands: every effect that
+// runs on the workers leaves the same bytes in its destination on 1, 2 and 4 of them.
+TEST(GraphicEffect, EveryPooledEffectIsTheSameForAnyWorkerCount) {
+  auto resize = [](int selector, int64_t value, int64_t w, int64_t h) {
+    EffectRequest q = with_dest(with_size(request(selector), w, h), "b");
+    q.selector_value = value;
+    return q;
+  };
+  EffectRequest rotate = with_dest(with_value(request(21), 33), "b");
+  rotate.selector_value = 1;
+  EffectRequest paste = with_dest(request(25), "c");
+  paste.region_given = {true, true, false, false};
+  paste.region = {-7, 5, 0, 0};
+  const struct {
+    const char* name;
+    EffectRequest q;
+    const char* result;
+  } cases[] = {
+      {"bilinear", resize(17, 1, 400, 300), "b"},
+      {"bicubic", resize(18, 1, 330, 250), "b"},
+      {"supersampled", resize(19, 1, 200, 170), "b"},
+      {"4 x 4 reduction", resize(19, 2, 150, 110), "b"},
+      {"rotation", rotate, "b"},
+      {"saturation", with_dest(with_value(request(22), 200), "b"), "b"},
+      {"brightness", with_dest(with_region(with_value(request(32), 90), 5, 3, 300, 230), "b"), "b"},
+      {"threshold", with_dest(with_value(request(33), 120), "b"), "b"},
+      {"blur", with_dest(with_region(with_value(request(37), 5), 2, 1, 310, 235), "b"), "b"},
+      {"paste", paste, "c"},
+  };
+  std::vector<std::vector<uint8_t>> results;
+  for (int workers : {1, 2, 4}) {
+    Scene s;
+    ASSERT_TRUE(start_compositor(s.engine, workers));
+    DisplayObject& a = s.ramp("a", 320, 240, true);
+    std::mt19937 g(6);
+    for (auto& b : a.pixels) b = static_cast<uint8_t>(g());
+    a.alpha = 200;
+    s.ramp("c", 300, 260);
+    std::vector<uint8_t> all;
+    for (const auto& k : cases) {
+      ASSERT_EQ(run_graphic_effect(s.engine, k.q), 0) << k.name << ": " << s.engine.errors.message;
+      const auto& px = s.obj(k.result).pixels;
       all.insert(all.end(), px.begin(), px.end());
     }
     results.push_back(all);

@@ -2,7 +2,10 @@
 // reads their pixels back with GRAPHIC_GET; the test checks those values and the objects.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "compiled_game.h"
 #include "core/engine.h"
@@ -70,6 +73,50 @@ TEST(GraphicEffectRun, AScriptChangesPicturesAndReadsThemBack) {
   EXPECT_TRUE(g.run.reported(101282)) << g.run.engine.errors.message;
   ASSERT_NE(object_of(g.run.engine, "big"), nullptr);
   EXPECT_EQ(object_of(g.run.engine, "big")->width, 2);
+}
+
+// A script's pictures large enough to be cut over the workers: the same pixels on 1 and 4 of them.
+TEST(GraphicEffectRun, PooledEffectsGiveTheSamePicturesOnAnyNumberOfWorkers) {
+  std::vector<std::vector<uint8_t>> pictures;
+  int64_t corner = -1;
+  for (int workers : {1, 4}) {
+    CompiledGame g;
+    ASSERT_TRUE(g.compile(game(
+        "int c\n",
+        "GRAPHIC_SET path=\"pic\", file=\"cg/dot\", order=1\n"
+        "GRAPHIC_EFFECT path=\"pic\", pad=1, left=150, right=150, top=120, bottom=120\n"
+        "GRAPHIC_EFFECT path=\"pic\", fill=1, value=0x2040C0, x0=100, y0=80, x1=200, y1=160\n"
+        "GRAPHIC_EFFECT path=\"pic\", blur=1, value=6\n"
+        "GRAPHIC_EFFECT path=\"pic\", saturation=1, value=220\n"
+        "GRAPHIC_EFFECT path=\"pic\", rotate=1, value=20\n"
+        "GRAPHIC_EFFECT path=\"pic\", dest=\"big\", bilinear=1, width=500, height=400\n"
+        "GRAPHIC_GET path=\"big\", colour_at=1, px=0, py=0, result=c\n")))
+        << g.messages();
+    BmpSpec dot;
+    dot.width = 2;
+    dot.height = 1;
+    dot.rows = {Bytes{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}};
+    Bytes bmp = make_bmp(dot);
+    g.run.t.write_file("cg/dot.bmp", std::string(bmp.begin(), bmp.end()));
+    ASSERT_TRUE(g.start());
+    ASSERT_TRUE(start_compositor(g.run.engine, workers));
+    g.run.run(2);
+    const DisplayObject* big = object_of(g.run.engine, "big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->width, 500);
+    pictures.push_back(big->pixels);
+    corner = g.integer("c");
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  // The blurred edge of the filled block leaves many shades between it and the grey.
+  std::set<uint32_t> shades;
+  for (size_t k = 0; k + 4 <= pictures[0].size(); k += 4) {
+    uint32_t v;
+    std::memcpy(&v, &pictures[0][k], 4);
+    shades.insert(v);
+  }
+  EXPECT_GT(shades.size(), 20u);
+  EXPECT_EQ(corner, 0);  // the corner lies outside the turned picture
 }
 
 }  // namespace
