@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <atomic>
+#include <new>
 #include <vector>
 
 #include "graphics/effect_filters.h"
@@ -94,19 +96,19 @@ struct BlurPlan {
   int64_t radius = 1;
   PixelBuffer out;
   std::vector<uint32_t> across;  // pixels in each column's window, by column
+  std::atomic<bool> out_of_memory{false};  // a band could not get its sums
 };
 
 // Output rows [first, end): the vertical window of each row slides down over horizontal sums kept
 // in a ring of the rows in it. Each band starts its own window, so the bytes do not depend on how
 // the rows are cut.
-void blur_band(const BlurPlan& p, int first, int end) {
+void blur_band_sums(const BlurPlan& p, int first, int end, std::vector<uint32_t>& ring,
+                    std::vector<uint32_t>& acc) {
   const int w = static_cast<int>(p.r.width());
   const int h = static_cast<int>(p.r.height());
   const int64_t radius = p.radius;
   const size_t lanes = static_cast<size_t>(w) * 3;
   const auto ring_rows = static_cast<int>(std::min<int64_t>(2 * radius + 2, h));
-  std::vector<uint32_t> ring(lanes * static_cast<size_t>(ring_rows));
-  std::vector<uint32_t> acc(lanes, 0);
   auto slot = [&](int64_t y) { return &ring[lanes * static_cast<size_t>(y % ring_rows)]; };
   auto enter = [&](int64_t y) {
     uint32_t* sums = slot(y);
@@ -148,21 +150,40 @@ void blur_band(const BlurPlan& p, int first, int end) {
   }
 }
 
+void blur_band(BlurPlan& p, int first, int end) {
+  const size_t lanes = static_cast<size_t>(p.r.width()) * 3;
+  const auto ring_rows = static_cast<size_t>(std::min<int64_t>(2 * p.radius + 2, p.r.height()));
+  std::vector<uint32_t> ring, acc;
+  try {
+    ring.resize(lanes * ring_rows);
+    acc.resize(lanes);
+  } catch (const std::bad_alloc&) {
+    p.out_of_memory = true;  // a worker must not throw; the caller reports it
+    return;
+  }
+  blur_band_sums(p, first, end, ring, acc);
+}
+
 }  // namespace
 
 // Separable: horizontal box sums of each row, then vertical sums of those. The box is cut at the
 // region's edges and each sum is divided by the number of pixels it holds.
-void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
+bool box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {
   const int w = static_cast<int>(r.width());
   const int h = static_cast<int>(r.height());
   // The command allows 256 at most; the sums and their reciprocals are sized for that box.
-  BlurPlan p{source, r, std::clamp<int64_t>(value, 1, 256), out, {}};
-  p.across.resize(static_cast<size_t>(w));
+  BlurPlan p{source, r, std::clamp<int64_t>(value, 1, 256), out, {}, {}};
+  try {
+    p.across.resize(static_cast<size_t>(w));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (int i = 0; i < w; i++) {
     p.across[static_cast<size_t>(i)] = static_cast<uint32_t>(window(i, p.radius, w));
   }
   over_rows(pool, h, int64_t{w} * 4 * (2 * p.radius + 1),
             [&](int first, int end) { blur_band(p, first, end); });
+  return !p.out_of_memory;
 }
 
 void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out) {

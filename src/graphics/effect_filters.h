@@ -48,7 +48,8 @@ void fill(Fill kind, Region r, int64_t value, PixelBuffer out);
 // ---- neighbourhood filters (effect_blur.cpp) ---------------------------------------------------
 // Box blur of the region with radius `value` (1 when 0 or less, 256 at most: the command's
 // maximum); result = the region.
-void box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
+// False when its work memory ran out (out is then incomplete).
+bool box_blur(WorkerPool* pool, ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
 // Mosaic of cells `value` pixels wide (at least 1), the grid through the picture's centre.
 void mosaic(ConstPixelBuffer source, Region r, int64_t value, PixelBuffer out);
 // In place on `out` (a copy of the source): value / 2 passes of 2 x 2 colour shuffles.

@@ -157,7 +157,12 @@ int region_filter(Effect& e, int selector) {
       case 34: effect::flip(s, e.region, false, view(p)); break;
       case 35: effect::flip(s, e.region, true, view(p)); break;
       case 36: effect::mosaic(s, e.region, v, view(p)); break;
-      default: effect::box_blur(pool, s, e.region, v, view(p)); break;
+      default:
+        if (!effect::box_blur(pool, s, e.region, v, view(p))) {
+          report_allocation_failure(e.engine, p.width, p.height, "");
+          return -1;
+        }
+        break;
     }
   }
   const bool whole = whole_picture(e);

@@ -41,6 +41,9 @@ inline constexpr int32_t kErrOutOfMemoryReading = 104030;
 // leaves the picture without pixels and returns false.
 bool allocate_pixels(Engine& engine, Picture& picture, int32_t width, int32_t height,
                      std::string_view file_name);
+// The log line and report of allocate_pixels, for work memory that ran out.
+void report_allocation_failure(Engine& engine, int32_t width, int32_t height,
+                               std::string_view file_name);
 
 // The four readers. Each decodes the whole file from `bytes` (never reading outside them) into
 // `picture` and returns 0, or reports and returns -1. file_name names the file in reports.

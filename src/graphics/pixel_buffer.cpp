@@ -45,6 +45,12 @@ bool allocate_pixels(Engine& engine, Picture& picture, int32_t width, int32_t he
     return true;
   }
   picture.pixels = {};
+  report_allocation_failure(engine, width, height, file_name);
+  return false;
+}
+
+void report_allocation_failure(Engine& engine, int32_t width, int32_t height,
+                               std::string_view file_name) {
   std::string name(file_name);
   write_info_line(engine, "", kAllocationFailedLine, name.c_str(), width, height);
   if (name.empty()) {
@@ -52,7 +58,6 @@ bool allocate_pixels(Engine& engine, Picture& picture, int32_t width, int32_t he
   } else {
     report(engine, kErrNoMemory, 1);
   }
-  return false;
 }
 
 }  // namespace mv
