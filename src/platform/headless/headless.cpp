@@ -91,16 +91,19 @@ BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
     }
   }
   records.push_back(
-      {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent});
+      {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent,
+       "", ""});
   return answer;
 }
 
 void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
   echo_dialog(echo, request.title, request.message);
   records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message, BoxAnswer::Ok,
-                     request.edit});
+                     request.edit, request.edit_label, request.close_label});
+  const int presses = edit_presses + answers->edit_presses;
+  answers->edit_presses = 0;
   if (request.edit == EditButton::Enabled && request.on_edit) {
-    for (int i = 0; i < edit_presses; i++) {
+    for (int i = 0; i < presses; i++) {
       request.on_edit();
     }
   }
@@ -114,13 +117,13 @@ bool HeadlessDialogs::input_box(const InputBoxRequest& request, std::string& tex
     answers->inputs.pop_front();
   }
   records.push_back({DialogRecord::Kind::InputBox, request.title, request.prompt, BoxAnswer::Ok,
-                     EditButton::Absent});
+                     EditButton::Absent, "", ""});
   return true;
 }
 
 std::string HeadlessDialogs::choose_folder(const std::string& title, const std::string& initial) {
   records.push_back({DialogRecord::Kind::FolderChooser, title, initial, BoxAnswer::Ok,
-                     EditButton::Absent});
+                     EditButton::Absent, "", ""});
   if (answers->inputs.empty()) {
     return "";
   }
