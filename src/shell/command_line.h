@@ -31,6 +31,7 @@ struct RunOptions {
   int32_t workers = 2;
   bool allow_outside_files = false;
   std::string trace;  // --trace FILE; empty for none
+  bool watch = false;  // --watch: restart the game when a source changes
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch
   bool help = false;
   bool version = false;

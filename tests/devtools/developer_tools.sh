@@ -81,5 +81,46 @@ compiler released "touch '$out/released/compiler-started'"
 run released 0 --headless --frames 10 "$out/released"
 [ -e "$out/released/compiler-started" ] && fail "released: the compiler was started"
 
+# --watch: a changed source restarts the game from its start label, compiled afresh. The game
+# writes its version into debuglog.txt and then waits; the run is stopped by its process id.
+mkdir -p "$out/watch/system/MVCom"
+ln -s "$mvcc" "$out/watch/system/MVCom/MVCom"
+version() {
+  printf '*SYSTEM_START\nSYSTEM function=51, s1="%s"\nwhile {\n  WAIT frames=1\n}\n' "$1" \
+    >"$out/watch/main.mvs"
+}
+# wait_for TEXT: up to 10 s for debuglog.txt to hold TEXT.
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    grep -qxF "$1" "$out/watch/debuglog.txt" 2>/dev/null && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+version first
+"$morvel" --headless --real-clock --watch "$out/watch" >"$out/watch.out" 2>"$out/watch.err" &
+watcher=$!
+wait_for first || fail "watch: the first version did not run: $(cat "$out/watch.err")"
+sleep 0.3
+version second
+wait_for second || fail "watch: the changed source did not run: $(cat "$out/watch.err")"
+printf '*SYSTEM_START\nNO_SUCH_COMMAND\n' >"$out/watch/main.mvs"
+i=0
+while [ $i -lt 100 ] && ! grep -qF "waiting for a change" "$out/watch.err"; do
+  sleep 0.1
+  i=$((i + 1))
+done
+grep -qF "waiting for a change" "$out/watch.err" || fail "watch: a source error did not wait: $(cat "$out/watch.err")"
+version third
+wait_for third || fail "watch: the mended source did not run: $(cat "$out/watch.err")"
+kill "$watcher"
+wait "$watcher" 2>/dev/null
+printf '*SYSTEM_START\nEND\n' >"$out/nowatch.mvs"
+"$mvcc" -o "$out/nowatch" "$out/nowatch.mvs" >/dev/null 2>&1
+run nowatch 2 --headless --watch "$out/nowatch"
+grep -qF "system/MVCom/MVCom is not there" "$out/nowatch.err" || fail "nowatch: $(cat "$out/nowatch.err")"
+
 [ "$failures" = 0 ] && echo "all developer-tool runs behave"
 exit "$failures"
