@@ -1,5 +1,6 @@
 #include "devtools/compiler_link.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -127,6 +128,7 @@ int run_compiler_link(Engine& engine) {
       }) != Wait::Done) {
     return 1;  // it ended without handing anything over
   }
+  std::atomic_thread_fence(std::memory_order_acquire);  // the count and size came before ready
   const uint32_t count = link::get_u32(block, link::kItemCount);
   uint32_t size = link::get_u32(block, link::kDataSize);
   if (size == 0) {
@@ -142,6 +144,7 @@ int run_compiler_link(Engine& engine) {
   if (!data.create(link::block_name(link::kDataName, self), size, error)) {
     return no_exchange(engine, child, error);
   }
+  std::atomic_thread_fence(std::memory_order_release);
   link::put_u32(block, link::kEngineReady, 1);
   if (wait_for_compiler(engine, child, [] { return false; }) != Wait::Ended) {
     return 1;

@@ -65,6 +65,11 @@ run bad 1 --headless --frames 5 "$out/bad"
 grep -q "main.mvs:2" "$out/bad.err" || fail "bad: mvcc's diagnostic is not shown: $(cat "$out/bad.err")"
 grep -qF "start-up stopped at 'compiler link'" "$out/bad.err" || fail "bad: $(cat "$out/bad.err")"
 
+# mvcc started as a compiler with no engine behind it says so.
+"$mvcc" mv >"$out/orphan.out" 2>"$out/orphan.err"
+[ $? = 2 ] || fail "orphan: mvcc mv without an engine did not fail with status 2"
+grep -qF "no engine waits for it" "$out/orphan.err" || fail "orphan: $(cat "$out/orphan.err")"
+
 # The compiler ends before handing anything over: start-up ends without a box.
 mkdir -p "$out/early"
 cp "$out/dev/main.mvs" "$out/early/"

@@ -1,6 +1,7 @@
 #include "serve_link.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,7 @@ int serve_compiler_link(std::ostream& err) {
   }
   link::put_u32(block, link::kItemCount, static_cast<uint32_t>(items.size()));
   link::put_u32(block, link::kDataSize, static_cast<uint32_t>(bytes.size()));
+  std::atomic_thread_fence(std::memory_order_release);  // the engine reads them once ready
   link::put_u32(block, link::kCompilerReady, 1);
 
   const auto limit = std::chrono::steady_clock::now() + kEngineTimeout;
@@ -92,6 +94,7 @@ int serve_compiler_link(std::ostream& err) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  std::atomic_thread_fence(std::memory_order_acquire);
   platform::SharedMemory data;
   if (!data.open(link::block_name(link::kDataName, engine), error) ||
       data.bytes().size() < bytes.size()) {
