@@ -1,7 +1,8 @@
 // One frame of texture objects on the CPU device: a full-screen background in 256-pixel tiles
 // and 8 sprites of 256 x 256, each rotated, scaled by 1.5 and drawn through the tone shader, all
 // with linear filtering and alpha blending, then the read-back of the 800 x 600 target. The goal
-// is 60 frames a second on one core; the reference in the same run is one memcpy of a frame.
+// is 60 frames a second on one core; the reference in the same run is one memcpy of a frame,
+// and the same frame through the general path (no span routines) is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -51,9 +52,11 @@ void draw_tile(Device& d, float left, float top, float w, float h, float ox, flo
   draw_triangle_strip_up(d, 2, v, kVertexStride);
 }
 
+// range(0): 1 with the compiled span routines, 0 through the general path.
 void BM_TextureObjectFrame(benchmark::State& state) {
   std::unique_ptr<Device> d;
   create_device(cpu_adapter(), VertexProcessing::hardware, {}, d);
+  d->span_routines = state.range(0) != 0;
   set_fvf(*d, kFvfXyzrhwDiffuseTex4);
   set_render_state(*d, rs_alpha_blend_enable, 1);
   set_render_state(*d, rs_src_blend, blend_src_alpha);
@@ -111,9 +114,10 @@ void BM_TextureObjectFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel("background + 8 rotated, scaled, toned sprites; goal 60 frames/s");
+  state.SetLabel(state.range(0) ? "background + 8 rotated, scaled, toned sprites; goal 60 frames/s"
+                                 : "the same through the general path");
 }
-BENCHMARK(BM_TextureObjectFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureObjectFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyFrame(benchmark::State& state) {
   std::vector<uint8_t> from(size_t{kWidth} * kHeight * 4, 7), to(from.size());

@@ -12,6 +12,7 @@
 #include "script/variable_commands.h"
 #include "shell/timer_commands.h"
 #include "sound/flash_commands.h"
+#include "sound/movie_commands.h"
 #include "sound/sound_commands.h"
 #include "system/system_commands.h"
 #include "ui/cursor.h"
@@ -72,6 +73,9 @@ CommandTable make_command_table() {
   table[46].handler = command_math;
   table[51].handler = command_midi_play;
   table[54].handler = command_cursor;
+  table[55].handler = command_movie_play;
+  table[56].handler = command_movie_close;
+  table[57].handler = command_movie_get;
   table[61].handler = command_return;
   table[71].handler = command_sound_set;
   table[72].handler = command_sound_delete;

@@ -12,6 +12,7 @@
 #include "ui/input.h"
 #include "ui/ui_state.h"
 #include "shell/shell_state.h"
+#include "sound/movie_playback.h"
 
 namespace mv {
 
@@ -31,8 +32,11 @@ bool frame_tick(Engine& engine) {
     return true;
   }
 
-  // Movies that cover the window would suppress drawing here; there are none yet.
-  const bool draw = !engine.shell->skip_next_draw;
+  if (update_movie(engine) != 0) {
+    return true;
+  }
+  // A playing movie owns the main window's picture: nothing is composed over it.
+  const bool draw = !engine.shell->skip_next_draw && !movie_covers_window(engine);
   if (draw) {
     direct3d_pass_before_composition(engine);
     for (int w = 0; w < kWindowCount; w++) {

@@ -30,6 +30,7 @@
 #include "ui/cursor.h"
 #include "ui/window_records.h"
 #include "shell/shell_state.h"
+#include "sound/movie_playback.h"
 #include "sound/sound_startup.h"
 #include "sound/sound_thread.h"
 #include "script/script_state.h"
@@ -361,6 +362,7 @@ void shut_down(Engine& engine) {
   release_direct3d(engine);
   sound::stop_sound_thread(engine);
   stop_compositor(engine);
+  release_movie(engine);
   sound::release_sound_device(engine);
   destroy_windows(engine);
   show_cursor_now(engine);

@@ -1,46 +1,26 @@
 // The Flash commands. The Shockwave Flash control they would host does not exist here: opening
 // a movie shows the box the engine shows when the hosting library is missing, and the movie
 // stays unloaded, while positions, sizes and the user value are kept and answered.
-#include <fstream>
 #include <string>
 
 #include "catalog/command_catalog.h"
-#include "common/sjis.h"
 #include "core/engine.h"
-#include "core/errors.h"
-#include "files/native_path.h"
-#include "files/pack_writer.h"
 #include "platform/dialogs.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 #include "sound/flash_commands.h"
+#include "sound/movie_arguments.h"
 #include "sound/movie_state.h"
-#include "ui/ui_state.h"
 
 namespace mv {
 
 namespace {
 
-constexpr int32_t kErrFileMissing = 104060;
-constexpr size_t kNameLimit = 260;
 // ATL.DLLが見つかりませんでした。
 constexpr char kPlayerMissing[] =
     "ATL.DLL\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
     "\xBD\x81" "B";
-
-// A position or size argument combined with the value it had by the argument's operator.
-void combine(const DecodedArguments& args, int id, int64_t& value) {
-  if (args.given(id)) {
-    const ArgumentSlot& slot = args.of(id);
-    apply_integer_operator(value, slot.operator_kind, slot.number);
-  }
-}
-
-bool file_readable(Engine& engine, const std::string& name) {
-  const auto path = find_native_path(engine.paths.data_folder, name);
-  return path && std::ifstream(*path, std::ios::binary).good();
-}
 
 }  // namespace
 
@@ -51,24 +31,14 @@ int8_t command_flash_open(Engine& engine) {
   }
   const DecodedArguments& args = engine.script->arguments;
   FlashState& f = engine.movie->flash;
-  if (args.given(id::file)) {
-    const std::string name = canonical_pack_name(args.of(id::file).text);
-    if (!file_readable(engine, name)) {
-      report_in_script(engine, kErrFileMissing, 1, {name});
-      return -1;
-    }
-    f.file = std::string(sjis_prefix(name, kNameLimit));
-    const WindowRecord& main = engine.ui->windows.records[0];
-    if (!args.given(id::left)) f.left = 0;
-    if (!args.given(id::top)) f.top = 0;
-    if (!args.given(id::width)) f.width = main.client_width;
-    if (!args.given(id::height)) f.height = main.client_height;
+  const int named = take_place_arguments(
+      engine, args, {id::file, id::left, id::top, id::width, id::height}, f.place);
+  if (named < 0) {
+    return -1;
+  }
+  if (named == 1) {
     f.loaded = false;
   }
-  combine(args, id::left, f.left);
-  combine(args, id::top, f.top);
-  combine(args, id::width, f.width);
-  combine(args, id::height, f.height);
   if (args.given(id::open) && args.of(id::open).number == 1) {
     platform::MessageBoxRequest box;
     box.caption = "MORVEL";
@@ -82,7 +52,7 @@ int8_t command_flash_open(Engine& engine) {
 
 int8_t command_flash_close(Engine& engine) {
   FlashState& f = engine.movie->flash;
-  f.file.clear();
+  f.place.file.clear();
   f.loaded = false;
   f.user = 0;
   f.frames = 0;
@@ -104,8 +74,8 @@ int8_t command_flash_get(Engine& engine) {
   const struct {
     int id;
     int64_t value;
-  } selectors[] = {{id::playing, 0},       {id::left, f.left},   {id::top, f.top},
-                   {id::width, f.width},   {id::height, f.height}, {id::frame, 0},
+  } selectors[] = {{id::playing, 0},       {id::left, f.place.left},   {id::top, f.place.top},
+                   {id::width, f.place.width},   {id::height, f.place.height}, {id::frame, 0},
                    {id::user, f.loaded ? f.user : 0}, {id::frames, f.loaded ? f.frames : 0}};
   for (const auto& s : selectors) {
     if (args.given(s.id)) {

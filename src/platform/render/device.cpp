@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/default_shaders.h"
+
 namespace mv::render {
 namespace {
 
@@ -336,11 +338,35 @@ Result load_surface_from_surface(Device& device, const Surface& source, TextureI
   return Result::ok;
 }
 
+namespace {
+
+// The same code and definitions as one of the engine's own shaders: a game's copy of the tone
+// shader with other spacing or comments still takes the compiled span routine.
+bool same_program(const PixelShader& a, const PixelShader& b) {
+  return a.code == b.code && a.defined_constants == b.defined_constants && a.defined == b.defined &&
+         a.samplers == b.samplers && a.texcoords == b.texcoords;
+}
+
+ShaderForm form_of(const PixelShader& shader) {
+  const auto is = [&](size_t slot) {
+    PixelShader own;
+    std::string unused;
+    return assemble_pixel_shader(default_shader_sources()[slot], own, unused) &&
+           same_program(shader, own);
+  };
+  if (is(0)) return ShaderForm::tone;
+  if (is(8)) return ShaderForm::copy;
+  return ShaderForm::general;
+}
+
+}  // namespace
+
 Result create_pixel_shader(Device& device, const std::string& source, ShaderId& shader,
                            std::string& error) {
   shader = 0;
   auto s = std::make_unique<PixelShader>();
   if (!assemble_pixel_shader(source, *s, error)) return Result::invalid_call;
+  s->form = form_of(*s);
   device.shaders.push_back(std::move(s));
   shader = static_cast<ShaderId>(device.shaders.size());
   return Result::ok;

@@ -249,6 +249,9 @@ struct Device {
   int64_t texture_memory_used = 0;
   std::vector<std::unique_ptr<Texture>> textures;  // index = id - 1; null: free
   std::vector<std::unique_ptr<PixelShader>> shaders;
+  // Common state combinations run through compiled span routines; tests turn them off to compare
+  // with the general path.
+  bool span_routines = true;
 };
 
 // Device creation: fails with not_available when the adapter lacks the vertex processing kind.

@@ -8,6 +8,7 @@
 #include "platform/render/device.h"
 #include "platform/render/rasterizer.h"
 #include "platform/render/sampler.h"
+#include "platform/render/span_routines.h"
 #include "platform/render/span_target.h"
 
 namespace mv::render {
@@ -25,6 +26,12 @@ struct DrawContext {
   // derivatives are constant across it); NaN: not yet.
   std::array<std::array<float, kTexcoordSets>, kSamplers> lods{};
   AttributePlanes planes;
+  // The compiled span routine the states allow, and the level the current triangle reads with
+  // it; a triangle that blends two levels takes the general path.
+  bool spans = false;
+  bool span_level_ok = false;
+  SpanPlan plan;
+  SpanLevel span_level;
   std::unique_ptr<ShaderRegisters> r = std::make_unique<ShaderRegisters>();
   SpanRegister texel;
   SpanRegister tfactor;
@@ -66,12 +73,15 @@ void fill_lane(std::array<float, kSpan>& lane, double base, double step) {
   for (int i = 0; i < kSpan; i++) lane[static_cast<size_t>(i)] = b + s * static_cast<float>(i);
 }
 
+// Attribute k at the pixel centre (x, y).
+double attribute_at(const AttributePlanes& p, size_t k, int y, int x) {
+  return p.a0[k] + p.dx[k] * (x - p.x0) + p.dy[k] * (y - p.y0);
+}
+
 // The attributes at the pixel centres (x + i, y).
 MV_SPAN_LOOPS void interpolate(DrawContext& c, int y, int x) {
   const AttributePlanes& p = c.planes;
-  const auto base = [&](size_t k) {
-    return p.a0[k] + p.dx[k] * (x - p.x0) + p.dy[k] * (y - p.y0);
-  };
+  const auto base = [&](size_t k) { return attribute_at(p, k, y, x); };
   for (size_t k = 0; k < 4; k++) fill_lane(c.r->colour[0].c[k], base(k), p.dx[k]);
   const uint8_t sets = c.texcoord_sets;
   for (size_t s = 0; s < static_cast<size_t>(kTexcoordSets); s++) {
@@ -224,6 +234,22 @@ void on_planes(void* context, const AttributePlanes& planes) {
   DrawContext& c = *static_cast<DrawContext*>(context);
   c.planes = planes;
   for (auto& by_set : c.lods) by_set.fill(std::numeric_limits<float>::quiet_NaN());
+  c.span_level_ok = c.spans && pick_span_level(*c.device, planes.dx[4], planes.dx[5], planes.dy[4],
+                                                planes.dy[5], c.span_level);
+}
+
+// The start values of a run as the general path's lanes hold them: the same float base and step.
+SpanStart span_start(const AttributePlanes& p, int y, int x) {
+  SpanStart s;
+  s.u = static_cast<float>(attribute_at(p, 4, y, x));
+  s.du = static_cast<float>(p.dx[4]);
+  s.v = static_cast<float>(attribute_at(p, 5, y, x));
+  s.dv = static_cast<float>(p.dx[5]);
+  for (size_t k = 0; k < 4; k++) {
+    s.diffuse[k] = static_cast<float>(attribute_at(p, k, y, x));
+    s.d_diffuse[k] = static_cast<float>(p.dx[k]);
+  }
+  return s;
 }
 
 void on_span(void* context, int y, int x0, int x1) {
@@ -232,6 +258,10 @@ void on_span(void* context, int y, int x0, int x1) {
   uint32_t* row = target.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(target.width);
   for (int x = x0; x < x1; x += kSpan) {
     const int n = std::min(kSpan, x1 - x);
+    if (c.span_level_ok) {
+      run_span(c.plan, c.span_level, span_start(c.planes, y, x), row + x, n);
+      continue;
+    }
     interpolate(c, y, x);
     if (c.shader) {
       blend_into(c, *run_pixel_shader(*c.shader, {shader_sample, &c}, *c.r), row + x, n);
@@ -282,6 +312,7 @@ Result draw_triangle_strip_up(Device& device, int primitive_count, const void* v
   c.tfactor.c[1].fill(static_cast<float>((f >> 8) & 255) * kByte);
   c.tfactor.c[2].fill(static_cast<float>(f & 255) * kByte);
   c.tfactor.c[3].fill(static_cast<float>(f >> 24) * kByte);
+  c.spans = plan_span(device, c.plan);
   const TriangleSink sink{on_planes, on_span, &c};
   const auto* bytes = static_cast<const uint8_t*>(vertices);
   for (int i = 0; i < primitive_count; i++) {

@@ -36,6 +36,7 @@ struct Source {
   uint8_t index = 0;
   std::array<uint8_t, 4> swizzle{0, 1, 2, 3};
   bool negate = false;
+  bool operator==(const Source&) const = default;
 };
 
 struct Destination {
@@ -43,6 +44,7 @@ struct Destination {
   uint8_t index = 0;
   uint8_t mask = 0xF;  // bit k: component k is written
   bool saturate = false;
+  bool operator==(const Destination&) const = default;
 };
 
 struct Instruction {
@@ -50,7 +52,11 @@ struct Instruction {
   Destination destination;
   std::array<Source, 3> sources{};
   uint8_t source_count = 0;
+  bool operator==(const Instruction&) const = default;
 };
+
+// The engine's own shaders that draws run through compiled span routines; general: interpreted.
+enum class ShaderForm : uint8_t { general, tone, copy };
 
 struct PixelShader {
   std::vector<Instruction> code;
@@ -60,6 +66,7 @@ struct PixelShader {
   uint16_t samplers = 0;                                          // declared samplers
   uint8_t texcoords = 0;                                          // declared texture coordinates
   uint8_t colours = 0;  // declared colours: v0 the diffuse colour, v1 (specular) reads 0
+  ShaderForm form = ShaderForm::general;  // set when the device creates the shader
 };
 
 // Assembles ps_2_0 source. False with the message, "(line): error: what", when the text is not a
