@@ -9,6 +9,7 @@
 #include "core/logs.h"
 #include "devtools/compiler_link_format.h"
 #include "devtools/devtools_state.h"
+#include "devtools/engine_text.h"
 #include "files/files_state.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -58,10 +59,10 @@ Wait wait_for_compiler(Engine& engine, platform::ChildProcess& child, Done done)
     }
     if (std::chrono::steady_clock::now() > limit) {
       platform::stop_child(child);
-      const std::string text = "The script compiler " + compiler_program(engine) +
+      const std::string text = engine_text("The script compiler " + compiler_program(engine) +
                                " did not finish within " +
                                std::to_string(engine.devtools->compiler_timeout_ms / 1000) +
-                               " seconds and was stopped; run it by hand to see where it hangs";
+                               " seconds and was stopped; run it by hand to see where it hangs");
       write_info_line(engine, "", "%s", text.c_str());
       box(engine, text);
       return Wait::TimedOut;
@@ -70,11 +71,16 @@ Wait wait_for_compiler(Engine& engine, platform::ChildProcess& child, Done done)
   }
 }
 
-// The hand-over could not be read: said in the log and a box, and the compiler is stopped.
-int refuse(Engine& engine, platform::ChildProcess& child, const std::string& what) {
+// A compiler that does not keep to the link's rules: said in the log and a box, and the compiler
+// is stopped.
+std::string rebuild_advice(const Engine& engine) {
+  return "rebuild the compiler at " + compiler_program(engine) + " from this engine's mvcc";
+}
+
+int refuse(Engine& engine, platform::ChildProcess& child, const std::string& what,
+           const std::string& advice) {
   platform::stop_child(child);
-  const std::string text = what + "; start-up stopped. Rebuild the compiler at " +
-                           compiler_program(engine) + " from this engine's mvcc";
+  const std::string text = engine_text(what + "; start-up stopped: " + advice);
   write_info_line(engine, "", "%s", text.c_str());
   box(engine, text);
   return 1;
@@ -82,7 +88,7 @@ int refuse(Engine& engine, platform::ChildProcess& child, const std::string& wha
 
 int no_exchange(Engine& engine, platform::ChildProcess& child, const std::string& error) {
   platform::stop_child(child);
-  write_info_line(engine, "", "compiler link: %s", error.c_str());
+  write_info_line(engine, "", "compiler link: %s", engine_text(error).c_str());
   box(engine, kNoExchange);
   return -1;
 }
@@ -116,10 +122,11 @@ int run_compiler_link(Engine& engine) {
   std::span<uint8_t> block = control.bytes();
   link::put_u32(block, link::kVersion, link::kInterfaceVersion);
   if (!link::put_folder(block, engine.paths.executable_folder)) {
-    return refuse(engine, child, "The game folder's path is too long for the compiler link");
+    return refuse(engine, child, "The game folder's path is too long for the compiler link",
+                  "move the game to a shorter path");
   }
   if (!platform::start_child(program, {"mv"}, child, error)) {
-    write_info_line(engine, "", "compiler link: %s", error.c_str());
+    write_info_line(engine, "", "compiler link: %s", engine_text(error).c_str());
     box(engine, kNotStarted);
     return 1;
   }
@@ -138,7 +145,8 @@ int run_compiler_link(Engine& engine) {
     return refuse(engine, child,
                   "The compiler announced a hand-over of " + std::to_string(size) +
                       " bytes, more than the " + std::to_string(link::kDataSizeLimit) +
-                      " bytes the engine takes");
+                      " bytes the engine takes",
+                  rebuild_advice(engine));
   }
   platform::SharedMemory data;
   if (!data.create(link::block_name(link::kDataName, self), size, error)) {
@@ -151,7 +159,8 @@ int run_compiler_link(Engine& engine) {
   }
   std::vector<link::Item> items;
   if (count > 0 && !link::read_items(data.bytes(), count, items, error)) {
-    return refuse(engine, child, "The compiler's hand-over is damaged: " + error);
+    return refuse(engine, child, "The compiler's hand-over is damaged: " + error,
+                  rebuild_advice(engine));
   }
   const uint32_t result = link::get_u32(block, link::kResult);
   const std::string folder = link::get_folder(block);
@@ -159,8 +168,9 @@ int run_compiler_link(Engine& engine) {
     return 1;
   }
   if (!fs::is_directory(folder, ec)) {
-    return refuse(engine, child, "The compiler named the data folder '" + folder +
-                                     "', which does not exist");
+    return refuse(engine, child,
+                  "The compiler named the data folder '" + folder + "', which does not exist",
+                  rebuild_advice(engine));
   }
   std::vector<CompilerItem>& served = engine.files->compiler_items;
   served.clear();

@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/logs.h"
 #include "devtools/editor_command.h"
+#include "devtools/engine_text.h"
 #include "platform/dialogs.h"
 #include "platform/text_encoding.h"
 
@@ -55,12 +56,6 @@ bool program_exists(const std::string& program) {
     start = end + 1;
   }
   return false;
-}
-
-// Paths here are native (UTF-8); the engine's logs and boxes take Shift-JIS.
-std::string engine_text(const std::string& native) {
-  std::string sjis;
-  return platform::utf8_to_sjis(native, sjis) ? sjis : native;
 }
 
 void tell_author(Engine& engine, const std::string& native_text) {
