@@ -249,6 +249,17 @@ Node* find_child(Engine& engine, std::string_view path, Node* root, int kind_fil
   return find_named_child(engine, container, last_component(path), kind_filter);
 }
 
+Node* find_node_quietly(Engine& engine, std::string_view path, Node* root, int kind_filter) {
+  Node* at = root;
+  size_t start = 0;
+  for (size_t slash = find_byte(path, '/', 0); slash != std::string_view::npos && at != nullptr;
+       slash = find_byte(path, '/', start)) {
+    at = find_named_child(engine, at, path.substr(start, slash - start), -1);
+    start = slash + 1;
+  }
+  return at == nullptr ? nullptr : find_named_child(engine, at, path.substr(start), kind_filter);
+}
+
 int normalise_path(Engine& engine, std::string_view name, std::string_view current_group,
                    bool allow_spaces, std::string& result) {
   result.clear();

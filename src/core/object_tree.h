@@ -92,6 +92,8 @@ Node* resolve_container(Engine& engine, std::string_view path, Node* root);
 Node* find_named_child(Engine& engine, const Node* container, std::string_view name,
                        int kind_filter);
 Node* find_child(Engine& engine, std::string_view path, Node* root, int kind_filter);
+// The same without reporting: null when any component is missing.
+Node* find_node_quietly(Engine& engine, std::string_view path, Node* root, int kind_filter);
 
 // The result of normalise_path: the path relative to the tree root.
 // Returns 1 when the name ended with '/' (it names a group), 0 otherwise, -1 after reporting 100242.

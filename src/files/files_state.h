@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/folder_listing.h"
+#include "files/pack_file.h"
 
 namespace mv {
 
@@ -18,6 +19,15 @@ struct PackSlot {
   std::filesystem::path native;        // the file opened for every access
   uint64_t base_offset = 0;            // where the pack starts in that file
   bool update = false;                 // an update pack: its entries hide same-named earlier ones
+};
+
+// A registered pack, held open from registration until the index build has read its table, so
+// each pack is opened once.
+struct OpenPack {
+  FilePtr file;
+  uint32_t entry_count = 0;
+  uint32_t table_size = 0;
+  uint64_t pack_size = 0;  // from the base offset to the end of the file
 };
 
 // One entry of the pack index; the arrays are sorted by hash, then registration order.
@@ -61,6 +71,7 @@ struct FilesState {
   std::array<std::string, 9> update_slots;  // registered paths of update1 to update9 found by the scan
   std::array<std::filesystem::path, 9> update_natives;
   uint32_t entry_total = 0;
+  std::vector<OpenPack> open_packs;  // parallel to packs until the index is built, then empty
   PackIndex index;
   bool packed_settings = false;  // the configuration script is packed: release layout
   int pack_folder_depth = 1;     // the starting folder is depth 1: only its `pac` is searched

@@ -25,12 +25,19 @@ bool read_at(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& o
   return read_exact(f, out.data(), size);
 }
 
-int64_t file_length(std::FILE* f) {
-  long here = std::ftell(f);
-  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) {
+int64_t seek_to_end(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) {
     return -1;
   }
-  long end = std::ftell(f);
+  return std::ftell(f);
+}
+
+int64_t file_length(std::FILE* f) {
+  long here = std::ftell(f);
+  if (here < 0) {
+    return -1;
+  }
+  int64_t end = seek_to_end(f);
   std::fseek(f, here, SEEK_SET);
   return end;
 }

@@ -24,4 +24,8 @@ bool read_exact(std::FILE* f, void* out, size_t size);
 // The length of an open file, or -1.
 int64_t file_length(std::FILE* f);
 
+// The same, leaving the file at its end: two calls to the system fewer, for a reader that seeks
+// before every read.
+int64_t seek_to_end(std::FILE* f);
+
 }  // namespace mv

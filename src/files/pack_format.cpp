@@ -43,13 +43,6 @@ bool read_pack_entry(ByteReader& table, uint32_t table_start, std::string& scrat
   return true;
 }
 
-bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size) {
-  if (fields.compression != kCompressionStored && fields.compression != kCompressionZlib) {
-    return true;  // refused when loaded, with its own error
-  }
-  return uint64_t{fields.data_offset} + stored_byte_count(fields) <= pack_size;
-}
-
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size) {
   if (pack_size < kPackHeaderSize) {
     return "the header is cut short";
@@ -69,15 +62,6 @@ const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size
 void decode_pack_name(std::span<const uint8_t> stored, std::string& plain) {
   plain.resize(stored.size());
   decode_pack_name(stored, plain.data());
-}
-
-void decode_pack_name(std::span<const uint8_t> stored, char* plain) {
-  // ~(b ^ K) is b ^ ~K: one XOR a byte, which the compiler runs many bytes at a time.
-  constexpr uint8_t kMask = static_cast<uint8_t>(~kNameKey);
-  static_assert(decode_name_byte(0x12) == (0x12 ^ kMask));
-  for (size_t i = 0; i < stored.size(); i++) {
-    plain[i] = static_cast<char>(stored[i] ^ kMask);
-  }
 }
 
 void encode_pack_name(std::string_view plain, uint8_t* stored) {

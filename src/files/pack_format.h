@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "common/byte_reader.h"
+#include "files/pack_keys.h"
 
 namespace mv {
 
@@ -70,13 +72,36 @@ inline uint32_t stored_byte_count(const PackEntryFields& f) {
 }
 
 // False when the entry's stored bytes do not lie inside a pack of `pack_size` bytes.
-bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size);
+inline bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size) {
+  if (fields.compression != kCompressionStored && fields.compression != kCompressionZlib) {
+    return true;  // refused when loaded, with its own error
+  }
+  return uint64_t{fields.data_offset} + stored_byte_count(fields) <= pack_size;
+}
 
 // Why a header and table of a pack of `pack_size` bytes cannot be used, or nullptr when they can.
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size);
 
 void decode_pack_name(std::span<const uint8_t> stored, std::string& plain);
-void decode_pack_name(std::span<const uint8_t> stored, char* plain);  // stored.size() bytes
+// Writes stored.size() bytes; inline, as the index build runs it for every entry.
+inline void decode_pack_name(std::span<const uint8_t> stored, char* plain) {
+  // ~(b ^ K) is b ^ ~K: one XOR a byte, done eight bytes at a time (the bytes may not be aligned,
+  // and a char output may alias the input, which keeps the compiler from widening a byte loop).
+  constexpr uint8_t kMask = static_cast<uint8_t>(~kNameKey);
+  static_assert(decode_name_byte(0x12) == (0x12 ^ kMask));
+  constexpr uint64_t kWideMask = 0x0101010101010101ull * kMask;
+  const size_t n = stored.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, stored.data() + i, 8);
+    w ^= kWideMask;
+    std::memcpy(plain + i, &w, 8);
+  }
+  for (; i < n; i++) {
+    plain[i] = static_cast<char>(stored[i] ^ kMask);
+  }
+}
 void encode_pack_name(std::string_view plain, uint8_t* stored);
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 #include "files/pack_index.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "common/checksum.h"
@@ -51,47 +52,80 @@ std::vector<uint32_t> entries_that_can_meet(const PackIndex& index,
 
 }  // namespace
 
-std::vector<uint32_t> order_by_hash(const std::vector<uint32_t>& hashes) {
-  // Name hashes are CRC-32s, spread evenly: one bucket pass on the top bits leaves buckets of a
-  // few keys (hash, entry number), each then sorted, so ties keep registration order.
-  const size_t n = hashes.size();
-  int bits = 1;
-  while (bits < 24 && (size_t{4} << bits) < n) {
-    bits++;
+namespace {
+
+// Sorts `keys` (hash << 32 | entry number) in place: a counting pass on the 8 hash bits below
+// `shift` into `spare`, then each run of equal digits by insertion (a run is a handful of keys
+// for spread hashes, so no comparison sort over the whole bucket is needed).
+void sort_bucket(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare, int shift) {
+  if (keys.size() < 2) {
+    return;
   }
-  const int shift = 32 - bits;
-  std::vector<uint32_t> start((size_t{1} << bits) + 1, 0);
+  std::array<uint32_t, 257> start{};
+  for (uint64_t k : keys) {
+    start[((k >> 32 >> shift) & 0xFF) + 1]++;
+  }
+  for (size_t d = 1; d < start.size(); d++) {
+    start[d] += start[d - 1];
+  }
+  spare.resize(keys.size());
+  for (uint64_t k : keys) {
+    spare[start[(k >> 32 >> shift) & 0xFF]++] = k;
+  }
+  size_t first = 0;
+  for (size_t d = 0; d < 256; d++) {
+    const size_t last = start[d];
+    if (last - first > 16) {
+      std::sort(spare.begin() + static_cast<ptrdiff_t>(first),
+                spare.begin() + static_cast<ptrdiff_t>(last));
+    } else {
+      for (size_t i = first + 1; i < last; i++) {
+        const uint64_t v = spare[i];
+        size_t j = i;
+        for (; j > first && v < spare[j - 1]; j--) {
+          spare[j] = spare[j - 1];
+        }
+        spare[j] = v;
+      }
+    }
+    first = last;
+  }
+  keys.swap(spare);
+}
+
+}  // namespace
+
+std::vector<uint32_t> order_by_hash(const std::vector<uint32_t>& hashes) {
+  // Name hashes are CRC-32s, spread evenly. One pass on the top 8 bits puts the entry numbers into
+  // 256 buckets (few enough that their write positions stay in cache); each bucket is then sorted
+  // on (hash, entry number) in a small local copy, so ties keep registration order.
+  const size_t n = hashes.size();
+  std::array<uint32_t, 257> start{};
   for (uint32_t h : hashes) {
-    start[(h >> shift) + 1]++;
+    start[(h >> 24) + 1]++;
   }
   for (size_t b = 1; b < start.size(); b++) {
     start[b] += start[b - 1];
   }
   // Filling moves each bucket's start to the next bucket's: start[b] ends as bucket b's end.
-  std::vector<uint64_t> keys(n);
-  for (size_t i = 0; i < n; i++) {
-    keys[start[hashes[i] >> shift]++] = (uint64_t{hashes[i]} << 32) | i;
-  }
-  for (size_t b = 0; b + 1 < start.size(); b++) {
-    const size_t first = b == 0 ? 0 : start[b - 1];
-    const size_t last = start[b];
-    if (last - first > 16) {
-      std::sort(keys.begin() + static_cast<ptrdiff_t>(first),
-                keys.begin() + static_cast<ptrdiff_t>(last));
-      continue;
-    }
-    for (size_t i = first + 1; i < last; i++) {
-      const uint64_t v = keys[i];
-      size_t j = i;
-      for (; j > first && v < keys[j - 1]; j--) {
-        keys[j] = keys[j - 1];
-      }
-      keys[j] = v;
-    }
-  }
   std::vector<uint32_t> order(n);
   for (size_t i = 0; i < n; i++) {
-    order[i] = static_cast<uint32_t>(keys[i]);
+    order[start[hashes[i] >> 24]++] = static_cast<uint32_t>(i);
+  }
+  std::vector<uint64_t> keys;
+  std::vector<uint64_t> spare;
+  size_t first = 0;
+  for (size_t b = 0; b < 256; b++) {
+    const size_t last = start[b];
+    keys.clear();
+    for (size_t k = first; k < last; k++) {
+      keys.push_back((uint64_t{hashes[order[k]]} << 32) | order[k]);
+    }
+    sort_bucket(keys, spare, 16);
+    for (size_t k = first; k < last; k++) {
+      order[k] = static_cast<uint32_t>(keys[k - first]);
+    }
+    first = last;
   }
   return order;
 }
@@ -144,44 +178,48 @@ int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& pa
   return -1;
 }
 
-void sort_pack_index(PackIndex& index, const std::vector<uint32_t>& order) {
+void sort_pack_index(PackIndex& index, std::vector<uint32_t> order) {
   const size_t n = index.hashes.size();
-  std::vector<uint32_t> sorted;
-  sorted.reserve(n);
+  std::vector<uint32_t>& hashes = index.hashes;
+  std::vector<PackIndexEntry>& entries = index.entries;
   // Hidden entries took the hashes 0 and 1 after `order` was taken; they come first, in
-  // registration order, as ties do. Every other hash is where `order` put it.
+  // registration order, as ties do. Every other hash stays where `order` put it: those move to the
+  // back of `order`, keeping their order, and the front is filled in registration order.
+  size_t back = n;
+  for (size_t k = n; k-- > 0;) {
+    if (hashes[order[k]] > 1) {
+      order[--back] = order[k];
+    }
+  }
+  size_t front = 0;
   for (uint32_t low : {0u, 1u}) {
     for (size_t i = 0; i < n; i++) {
-      if (index.hashes[i] == low) {
-        sorted.push_back(static_cast<uint32_t>(i));
+      if (hashes[i] == low) {
+        order[front++] = static_cast<uint32_t>(i);
       }
     }
   }
-  for (uint32_t i : order) {
-    if (index.hashes[i] > 1) {
-      sorted.push_back(i);
-    }
-  }
-  // Moved in place along the permutation's cycles (no second copy of the arrays to fault in);
-  // a position already filled is marked in `sorted`.
+  // Moved in place along the permutation's cycles, with no second copy of the arrays: at start-up
+  // every fresh page is a fault, dearer than the cache misses of the walk. A position already
+  // filled is marked in `order`.
   constexpr uint32_t kDone = 0x80000000u;
   for (size_t i = 0; i < n; i++) {
-    if (sorted[i] & kDone) {
+    if (order[i] & kDone) {
       continue;
     }
-    const uint32_t hash = index.hashes[i];
-    const PackIndexEntry entry = index.entries[i];
+    const uint32_t hash = hashes[i];
+    const PackIndexEntry entry = entries[i];
     size_t to = i;
     for (;;) {
-      const size_t from = sorted[to];
-      sorted[to] |= kDone;
+      const size_t from = order[to];
+      order[to] |= kDone;
       if (from == i) {
-        index.hashes[to] = hash;
-        index.entries[to] = entry;
+        hashes[to] = hash;
+        entries[to] = entry;
         break;
       }
-      index.hashes[to] = index.hashes[from];
-      index.entries[to] = index.entries[from];
+      hashes[to] = hashes[from];
+      entries[to] = entries[from];
       to = from;
     }
   }

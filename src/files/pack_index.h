@@ -39,8 +39,8 @@ int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& pa
                                const std::vector<uint32_t>& order);
 
 // Orders the entries by hash, ties in registration order. `order` is the one given to
-// resolve_repeated_names, taken before it hid entries.
-void sort_pack_index(PackIndex& index, const std::vector<uint32_t>& order);
+// resolve_repeated_names, taken before it hid entries; it is used up as scratch.
+void sort_pack_index(PackIndex& index, std::vector<uint32_t> order);
 
 // The position of the first entry whose hash is the CRC-32 of `name` and whose name equals it
 // ignoring case, or -1. Touches no file.

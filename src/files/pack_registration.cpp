@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <deque>
 #include <system_error>
+#include <tuple>
 
 #include "common/sjis.h"
 #include "files/pack_errors.h"
@@ -26,6 +27,7 @@ struct ScanFolder {
 };
 
 struct FolderItem {
+  std::string lowered;  // the sort key, made once
   std::string name;
   std::filesystem::path native;
   bool folder = false;
@@ -42,10 +44,11 @@ std::vector<FolderItem> list_folder(const std::filesystem::path& folder) {
     if (!is_folder && !it->is_regular_file(type_ec)) {
       continue;
     }
-    items.push_back({it->path().filename().string(), it->path(), is_folder});
+    std::string name = it->path().filename().string();
+    items.push_back({sjis_lowered(name), std::move(name), it->path(), is_folder});
   }
   std::sort(items.begin(), items.end(), [](const FolderItem& a, const FolderItem& b) {
-    return std::pair(sjis_lowered(a.name), a.name) < std::pair(sjis_lowered(b.name), b.name);
+    return std::tie(a.lowered, a.name) < std::tie(b.lowered, b.name);
   });
   return items;
 }
@@ -78,22 +81,21 @@ int register_pack(Engine& engine, const std::string& path, const std::filesystem
     report(engine, 901040, 1, {path});
     return -2;
   }
-  std::vector<uint8_t> head;
-  int64_t length = file_length(f.get());
+  int64_t length = seek_to_end(f.get());  // every read below seeks
   uint64_t pack_size = length > 0 && static_cast<uint64_t>(length) > base_offset
                            ? static_cast<uint64_t>(length) - base_offset
                            : 0;
-  if (pack_size < 4 || !read_at(f.get(), base_offset, 4, head) || !has_pack_magic(head)) {
+  std::vector<uint8_t> head;
+  if (pack_size < 4 ||
+      !read_at(f.get(), base_offset, std::min<uint64_t>(pack_size, kPackHeaderSize), head) ||
+      !has_pack_magic(head)) {
     return 0;  // not a pack
   }
   PackHeader header;
-  if (!read_at(f.get(), base_offset, std::min<uint64_t>(pack_size, kPackHeaderSize), head) ||
-      !parse_pack_header(head, header)) {
+  if (!parse_pack_header(head, header)) {
     report_damaged_pack(engine, path, "the header is cut short");
     return -1;
   }
-  f.reset();
-
   if (header.version < kPackMinVersion) {
     report(engine, 104120, 1, {path});
     return -1;
@@ -112,6 +114,7 @@ int register_pack(Engine& engine, const std::string& path, const std::filesystem
   }
   files.entry_total += header.entry_count;
   files.packs.push_back({path, native, base_offset, update});
+  files.open_packs.push_back({std::move(f), header.entry_count, header.table_size, pack_size});
   return 0;
 }
 

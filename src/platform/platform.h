@@ -15,6 +15,7 @@
 #include "platform/instance_guard.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 #include "platform/window_system.h"
 
 namespace mv::platform {
@@ -39,6 +40,8 @@ struct Platform {
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<InputDevice> input;
+  // The tray icon; null where the desktop has none (the headless one only records).
+  std::unique_ptr<Tray> tray;
   // Made when the engine builds its font list, from `font_files` (empty: the installed fonts).
   std::unique_ptr<fonts::FontSystem> fonts;
   std::vector<std::string> font_files;

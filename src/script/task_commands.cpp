@@ -64,23 +64,6 @@ bool find_named_task(Engine& engine, int id, bool refuse_system, Node*& node, st
   return true;
 }
 
-int64_t computed_key(int64_t base, uint8_t op, int64_t v) {
-  int64_t key = base;
-  switch (op) {
-    case 0: return v;
-    case 1: return static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(v));
-    case 2: key = static_cast<int64_t>(static_cast<uint64_t>(base) - static_cast<uint64_t>(v)); break;
-    case 3: key = static_cast<int64_t>(static_cast<uint64_t>(base) * static_cast<uint64_t>(v)); break;
-    case 4:
-      if (v == 0 || (base == INT64_MIN && v == -1)) {
-        return base;
-      }
-      key = base / v;
-      break;
-    default: return base;
-  }
-  return key <= 0 ? 1 : key;
-}
 
 // A task pointed at a label starts afresh there, outside every block and not waiting, as a new
 // task does: stacks kept from where it was would send its next RETURN or loop end astray.
@@ -413,6 +396,24 @@ int8_t command_wait(Engine& engine) {
     return -1;
   }
   return 0;
+}
+
+int64_t computed_key(int64_t base, uint8_t op, int64_t v) {
+  int64_t key = base;
+  switch (op) {
+    case 0: return v;
+    case 1: return static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(v));
+    case 2: key = static_cast<int64_t>(static_cast<uint64_t>(base) - static_cast<uint64_t>(v)); break;
+    case 3: key = static_cast<int64_t>(static_cast<uint64_t>(base) * static_cast<uint64_t>(v)); break;
+    case 4:
+      if (v == 0 || (base == INT64_MIN && v == -1)) {
+        return base;
+      }
+      key = base / v;
+      break;
+    default: return base;
+  }
+  return key <= 0 ? 1 : key;
 }
 
 }  // namespace mv

@@ -20,6 +20,10 @@ int8_t command_wait(Engine& engine);      // 86
 // changes nothing; an unknown script name reports 102130 after the stacks were replaced.
 bool restore_task_state(Engine& engine, TaskRecord& task, std::string_view text);
 
+// A sort key after an assignment: set gives the value as it is, add its sum; the results of
+// subtract, multiply and divide that are 0 or below become 1 (tasks and menu entries).
+int64_t computed_key(int64_t base, uint8_t op, int64_t v);
+
 // A WAIT amount as the task counts it: 1 to 2^31 - 1; anything beyond is the longest wait.
 int32_t clamped_wait(int64_t amount);
 

@@ -17,6 +17,8 @@
 #include "system/system_commands.h"
 #include "ui/cursor.h"
 #include "ui/dialog_commands.h"
+#include "ui/menu_commands.h"
+#include "ui/menu_tray.h"
 
 namespace mv {
 
@@ -54,7 +56,12 @@ CommandTable make_command_table() {
   table[17].handler = command_flash_open;
   table[18].handler = command_flash_close;
   table[19].handler = command_flash_get;
+  table[47].handler = command_menu_set;
+  table[48].handler = command_menu_popup;
+  table[49].handler = command_menu_delete;
+  table[50].handler = command_menu_get;
   table[60].handler = command_reg_read;
+  table[81].handler = command_tray_icon;
   table[94].handler = command_system;
   table[23].handler = command_frame_rate;
   table[28].handler = command_goto;

@@ -10,6 +10,8 @@
 #include "graphics/graphics_state.h"
 #include "shell/script_start.h"
 #include "ui/input.h"
+#include "ui/menu_attach.h"
+#include "ui/menu_tray.h"
 #include "ui/ui_state.h"
 #include "shell/shell_state.h"
 #include "sound/movie_playback.h"
@@ -46,6 +48,7 @@ bool frame_tick(Engine& engine) {
     }
   }
   bool skip = pace_frame(engine.frame_clock, *engine.platform.clock);
+  update_menu_bar_strip(engine);
   if (draw) {
     for (int w = 0; w < kWindowCount; w++) {
       if (present_window(engine, w) != 0) {
@@ -55,6 +58,9 @@ bool frame_tick(Engine& engine) {
     count_drawn_frame(engine.frame_clock);
     reset_dirty_state(engine);
   }
+  serve_tray_clicks(engine);
+  serve_menu_request(engine);
+  show_menu_changes(engine);
   engine.shell->skip_next_draw = skip;
   engine.shell->frames_run++;
   return engine.flags.halted;

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "ui/ui_state.h"
 #include "graphics/graphics_state.h"
+#include "ui/menu_draw.h"
 
 namespace mv {
 
@@ -20,7 +21,7 @@ int present_to_platform(Engine& engine, int window, const platform::FrameView& f
   if (id == platform::kNoWindow || !engine.platform.windows) {
     return 0;  // a window without a platform window has nothing to show on
   }
-  return engine.platform.windows->present(id, frame) == 0 ? 0 : -1;
+  return engine.platform.windows->present(id, frame_with_menus(engine, window, frame)) == 0 ? 0 : -1;
 }
 
 void blank_platform_window(Engine& engine, int window) {

@@ -19,6 +19,7 @@
 #include "devtools/source_watch.h"
 #include "shell/frame_tick.h"
 #include "shell/startup.h"
+#include "ui/menu_draw.h"
 #include "ui/input.h"
 #include "ui/window_records.h"
 #include "ui/window_procedure.h"
@@ -73,7 +74,11 @@ bool set_paths(Engine& engine, const RunOptions& options, std::string& error) {
 }
 
 bool dump_frame(Engine& engine, const std::string& path) {
+  // What the window shows: the game's picture with any menu over it.
   platform::FrameView frame = presented_frame(engine, 0);
+  if (frame.pixels != nullptr) {
+    frame = frame_with_menus(engine, 0, frame);
+  }
   std::string error;
   if (frame.pixels == nullptr || !platform::write_frame_png(path, frame, error)) {
     std::fprintf(stderr, "morvel: cannot write the frame to %s: %s\n", path.c_str(),

@@ -28,6 +28,8 @@
 #include "ui/input.h"
 #include "ui/ui_hooks.h"
 #include "ui/cursor.h"
+#include "ui/menu_attach.h"
+#include "ui/menu_tray.h"
 #include "ui/window_records.h"
 #include "shell/shell_state.h"
 #include "sound/movie_playback.h"
@@ -228,6 +230,8 @@ bool reset_frame_counters(Engine& engine, const StartOptions&) {
   return true;
 }
 
+bool menu_bar(Engine& engine, const StartOptions&) { return register_menu_bar(engine); }
+
 bool tree_roots(Engine& engine, const StartOptions&) {
   const ScriptConfig& config = engine.script->config;
   return create_system_task(engine) &&
@@ -328,6 +332,7 @@ const Step kSteps[] = {
     {"main window", main_window},
     {"cursor", resync_cursor},
     {"frame counters", reset_frame_counters},
+    {"menu bar", menu_bar},
     {"object tree", tree_roots},
     {"sound device", sound_device},
     {"joysticks", count_joysticks},
@@ -364,6 +369,7 @@ void shut_down(Engine& engine) {
   stop_compositor(engine);
   release_movie(engine);
   sound::release_sound_device(engine);
+  remove_tray_icon(engine);
   destroy_windows(engine);
   show_cursor_now(engine);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/input.h"
+#include "ui/menu_state.h"
 #include "ui/watch_list.h"
 #include "ui/window_records.h"
 
@@ -11,6 +12,7 @@ struct UiState {
   WindowState windows;
   InputState input;
   WatchList watches;
+  MenuState menus;
 };
 
 }  // namespace mv

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "core/engine.h"
 #include "ui/cursor.h"
+#include "ui/menu_attach.h"
 #include "ui/ui_state.h"
 #include "script/script_state.h"
 #include "files/files_state.h"
@@ -132,6 +133,9 @@ void handle_window_event(Engine& engine, const Event& e) {
   }
   WindowRecord* r = record_of(engine, e.window);
   if (r == nullptr || !engine.platform.windows) {
+    return;
+  }
+  if (route_menu_event(engine, *r, e)) {
     return;
   }
   switch (e.type) {

@@ -82,6 +82,7 @@ struct WindowState {
   int64_t last_key = 0;       // virtual-key code of the last key down
   WindowDragRequest drag;
   bool menu_bar_shown = false;  // the full-screen menu bar
+  uint8_t full_screen = 0;      // 1 while the main window is full screen
 
   static std::array<WindowRecord, kWindowRecordCount> make_records() {
     std::array<WindowRecord, kWindowRecordCount> r{};

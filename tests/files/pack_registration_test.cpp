@@ -208,6 +208,57 @@ TEST(PackScan, DamagedPacksAreRefused) {
   }
 }
 
+// Every pack is checked at registration before any entry is read, so a fault found while
+// registering a later pack is the one reported over a damaged entry of an earlier pack; of two
+// damaged entries, the first pack's is reported. No pack stays open after a failed build.
+TEST(PackScan, RegistrationFaultsComeBeforeEntryFaults) {
+  const std::vector<uint8_t> good = make_pack({{"b.txt", std::string(100, 'b')}}, {.store = true});
+  const PackEntryInfo b = test::find_entry(good, "b.txt");
+  std::vector<uint8_t> bad_entry = good;
+  store_le32(&bad_entry[b.name_position + 1 + 5 + 1 + 1 + 8], 0xFFFFFF00);
+  PackWriteOptions old;
+  old.version = 233;
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+    int32_t code;
+    std::string pack;
+  } cases[] = {
+      {"old version after a damaged entry", bad_entry, make_pack({{"c.txt", "C"}}, old), 104120,
+       ".\\b.mpf"},
+      {"cut header after a damaged entry", bad_entry, {'M', 'P', 'F', 0, 1, 2}, 104120, ".\\b.mpf"},
+      {"two damaged entries", bad_entry, bad_entry, 104100, ".\\a.mpf"},
+  };
+  for (const auto& c : cases) {
+    TestEngine t;
+    put_pack(t, "a.mpf", c.first);
+    put_pack(t, "b.mpf", c.second);
+    EXPECT_EQ(build_pack_index(t.engine), -1) << c.what;
+    const std::string expected = c.code == 104100 ? report_text(t, 104100, {c.pack, "b.txt"})
+                                                  : report_text(t, c.code, {c.pack});
+    EXPECT_EQ(t.engine.errors.message, expected) << c.what;
+    EXPECT_TRUE(t.engine.files->open_packs.empty()) << c.what;
+  }
+}
+
+// A first name long enough to take the room of the entries after it still lies inside the table;
+// the table is refused at the next entry, and nothing is written past the names.
+TEST(PackScan, NameTakingTheRoomOfLaterEntries) {
+  std::vector<uint8_t> pack = make_pack({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  PackHeader header;
+  ASSERT_TRUE(parse_pack_header(pack, header));
+  const size_t name_size = header.table_size - kEntryFixedSize - 5;
+  ASSERT_LE(name_size, kMaxNameBytes);
+  pack[kPackHeaderSize + 4] = encode_name_length(static_cast<uint8_t>(name_size));
+  TestEngine t;
+  put_pack(t, "data.mpf", pack);
+  EXPECT_EQ(build_pack_index(t.engine), -1);
+  EXPECT_EQ(t.engine.errors.message, report_text(t, 104120, {".\\data.mpf"}));
+  EXPECT_NE(t.read_file("info.txt").find("an entry runs past the entry table"), std::string::npos);
+}
+
 TEST(PackScan, OverlongPathIsRefused) {
   TestEngine t;
   std::string name = std::string(251, 'x') + ".mpf";  // ".\pac\" and 255 bytes: 261

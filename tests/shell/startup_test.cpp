@@ -59,7 +59,8 @@ TEST(Startup, StepsRunInOrderAndTheGameRuns) {
       {"engine settings", "pack archives"},   {"pack archives", "configuration script"},
       {"configuration script", "main window"}, {"main window", "object tree"},
       {"object tree", "compiled scripts"},     {"compiled scripts", "compositor workers"},
-      {"compositor workers", "script timers"},
+      {"compositor workers", "script timers"}, {"main window", "menu bar"},
+      {"menu bar", "object tree"},
   };
   for (const auto& [first, second] : before) {
     EXPECT_LT(position(steps, first), position(steps, second)) << first << " / " << second;

@@ -165,6 +165,7 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   platform.registry = std::make_unique<Registry>();
   platform.instance = std::move(instance);
   platform.input = std::make_unique<HeadlessInput>(*windows);
+  platform.tray = std::make_unique<RecordingTray>();
   platform.windows = std::move(windows);
   return true;
 }

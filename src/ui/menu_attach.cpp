@@ -1,0 +1,191 @@
+#include "ui/menu_attach.h"
+
+#include <string>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "graphics/display_object.h"
+#include "graphics/graphics_state.h"
+#include "graphics/present.h"
+#include "script/arguments.h"
+#include "ui/menu_draw.h"
+#include "ui/menu_tree.h"
+#include "ui/ui_state.h"
+
+namespace mv {
+
+namespace {
+
+MenuView view_of(Engine& engine, int32_t table, int window) {
+  MenuState& m = engine.ui->menus;
+  MenuView view;
+  view.table = &m.tables[static_cast<size_t>(table)];
+  view.bar = table == kBarTable ? &m.bar_items : nullptr;
+  view.measure = menu_text_measure(engine);
+  if (window >= 0 && window < kWindowRecordCount) {
+    const WindowRecord& r = engine.ui->windows.records[static_cast<size_t>(window)];
+    view.width = r.client_width;
+    view.height = r.client_height;
+  }
+  return view;
+}
+
+void remove_bar(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  m.tables[kBarTable].menus.clear();
+  m.bar_items.clear();
+  m.bar_window = -1;
+  if (m.session.open && m.session.table == kBarTable) {
+    close_session(m.session);
+  }
+  m.redraw = true;
+}
+
+}  // namespace
+
+int set_window_menu(Engine& engine, int window, std::string_view name) {
+  std::string path;
+  if (!name.empty() && normalise_menu_path(engine, name, path) < 0) {
+    return -1;
+  }
+  engine.ui->windows.records[static_cast<size_t>(window)].menu_name = path;
+  return rebuild_window_menu(engine, window);
+}
+
+int rebuild_window_menu(Engine& engine, int window) {
+  MenuState& m = engine.ui->menus;
+  const std::string& name = engine.ui->windows.records[static_cast<size_t>(window)].menu_name;
+  if (name.empty()) {
+    if (m.bar_window == window) {
+      remove_bar(engine);
+    }
+    return 0;
+  }
+  Node* group = find_menu_node(engine, name, true);
+  if (group == nullptr) {
+    report_in_script(engine, kErrMenuNotFound, 1, {command_name(engine), name});
+    return -1;
+  }
+  if (m.session.open && m.session.table == kBarTable) {
+    close_session(m.session);
+  }
+  build_menu(group, m.tables[kBarTable]);
+  m.bar_window = window;
+  m.bar_items = lay_out_bar(m.tables[kBarTable].menus[0], menu_text_measure(engine));
+  m.redraw = true;
+  return 0;
+}
+
+bool menu_bar_drawn(Engine& engine, int window) {
+  const MenuState& m = engine.ui->menus;
+  if (m.bar_window != window || m.tables[kBarTable].menus.empty()) {
+    return false;
+  }
+  return window != 0 || engine.ui->windows.full_screen == 0 || m.bar_strip.shown;
+}
+
+int menu_window(Engine& engine) {
+  const MenuState& m = engine.ui->menus;
+  if (!m.session.open) {
+    return -1;
+  }
+  return m.session.table == kBarTable ? m.bar_window : 0;
+}
+
+void build_popup_table(Engine& engine, int32_t table, const Node* group) {
+  MenuState& m = engine.ui->menus;
+  if (m.session.open && m.session.table == table) {
+    close_session(m.session);
+    m.redraw = true;
+  }
+  build_popup(group, m.tables[static_cast<size_t>(table)]);
+}
+
+void request_menu(Engine& engine, int32_t kind, int32_t x, int32_t y) {
+  engine.ui->menus.request = {kind, x, y};
+}
+
+void serve_menu_request(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  const MenuRequest request = m.request;
+  m.request = {};
+  const int32_t table = request.kind == 1 ? kPopupTable : request.kind == 2 ? kTrayTable : -1;
+  if (table < 0 || m.tables[static_cast<size_t>(table)].menus.size() < 2 ||
+      m.tables[static_cast<size_t>(table)].menus[1].items.empty()) {
+    return;
+  }
+  open_popup_session(m.session, view_of(engine, table, 0), table, request.x, request.y);
+  m.redraw = true;
+}
+
+void show_menu_changes(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  if (!m.redraw) {
+    return;
+  }
+  m.redraw = false;
+  const GraphicsState& g = *engine.graphics;
+  if (g.present_hook == nullptr) {
+    return;
+  }
+  for (int w = 0; w < kWindowRecordCount; w++) {
+    const platform::FrameView frame = presented_frame(engine, w);
+    if (frame.pixels != nullptr) {
+      g.present_hook(engine, w, frame);
+    }
+  }
+}
+
+void update_menu_bar_strip(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  WindowState& ws = engine.ui->windows;
+  const bool wanted = m.bar_strip.registered && ws.full_screen != 0 && m.bar_window == 0 &&
+                      !m.tables[kBarTable].menus.empty() &&
+                      (ws.records[0].mouse_y < kMenuBarHeight ||
+                       (m.session.open && m.session.table == kBarTable));
+  if (wanted == m.bar_strip.shown) {
+    return;
+  }
+  m.bar_strip.shown = wanted;
+  ws.menu_bar_shown = wanted;
+  m.redraw = true;
+  if (!wanted) {
+    if (DisplayObject* root = display_object(ws.records[0].root_layer)) {
+      invalidate_all(*root);
+      engine.graphics->scene_changed = true;
+    }
+  }
+}
+
+bool route_menu_event(Engine& engine, const WindowRecord& record, const platform::Event& e) {
+  MenuState& m = engine.ui->menus;
+  const int window = record.index;
+  int32_t table = -1;
+  if (m.session.open) {
+    if (menu_window(engine) != window) {
+      return false;
+    }
+    table = m.session.table;
+  } else if (menu_bar_drawn(engine, window)) {
+    table = kBarTable;
+  } else {
+    return false;
+  }
+  const MenuResult result = menu_event(m.session, view_of(engine, table, window), e);
+  if (result.redraw) {
+    m.redraw = true;
+  }
+  if (result.chosen) {
+    engine.ui->windows.last_menu_command = result.command;
+  }
+  return result.taken;
+}
+
+bool register_menu_bar(Engine& engine) {
+  MenuBarWindow& strip = engine.ui->menus.bar_strip;
+  strip.registered = true;
+  strip.shown = false;
+  return true;
+}
+
+}  // namespace mv

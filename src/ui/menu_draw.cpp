@@ -1,0 +1,224 @@
+#include "ui/menu_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/sjis.h"
+#include "core/engine.h"
+#include "graphics/display_object.h"
+#include "graphics/text_draw.h"
+#include "graphics/text_state.h"
+#include "ui/menu_attach.h"
+#include "ui/ui_state.h"
+
+namespace mv {
+
+namespace {
+
+// 0xRRGGBB.
+constexpr int32_t kBarBack = 0xFFFFFF;
+constexpr int32_t kBarLine = 0xF0F0F0;
+constexpr int32_t kPanelBack = 0xF2F2F2;
+constexpr int32_t kPanelBorder = 0xCCCCCC;
+constexpr int32_t kHighlightBack = 0xCCE8FF;
+constexpr int32_t kHighlightBorder = 0x99D1FF;
+constexpr int32_t kText = 0x000000;
+constexpr int32_t kGreyText = 0x6D6D6D;
+constexpr int32_t kSeparator = 0xD7D7D7;
+constexpr int32_t kFixedCell = kMenuFontSize / 2;  // per byte, without fonts
+
+// The menus' face: the default font when menus are first drawn, kept so that a script's font
+// changes do not reach the menus.
+int32_t menu_face(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  if (m.face < 0 && engine.text->fonts != nullptr && !engine.text->fonts->faces().empty()) {
+    m.face = engine.text->current_font;
+  }
+  return m.face;
+}
+
+// Runs f with the menus' face as the text state's current font.
+template <class F>
+auto with_menu_face(Engine& engine, F f) {
+  TextState& text = *engine.text;
+  const int32_t saved = text.current_font;
+  text.current_font = menu_face(engine);
+  auto result = f(text);
+  text.current_font = saved;
+  return result;
+}
+
+int32_t measure_text(void* context, std::string_view s) {
+  Engine& engine = *static_cast<Engine*>(context);
+  if (menu_face(engine) < 0) {
+    return static_cast<int32_t>(s.size()) * kFixedCell;
+  }
+  return with_menu_face(engine, [&](TextState& text) {
+    int32_t width = 0;
+    for (size_t i = 0; i < s.size();) {
+      const size_t n = sjis_char_size(s, i);
+      GlyphMetrics metrics;
+      width += measure_glyph(text, s.substr(i, n), kMenuFontSize, false, true, metrics) == 0
+                   ? metrics.advance
+                   : static_cast<int32_t>(n) * kFixedCell;
+      i += n;
+    }
+    return width;
+  });
+}
+
+struct Canvas {
+  Engine& engine;
+  DisplayObject& picture;
+
+  void fill(const MenuRect& r, int32_t colour) {
+    const int32_t x0 = std::max(0, r.x);
+    const int32_t y0 = std::max(0, r.y);
+    const int32_t x1 = std::min(picture.width, r.x + r.width);
+    const int32_t y1 = std::min(picture.height, r.y + r.height);
+    for (int32_t y = y0; y < y1; y++) {
+      uint8_t* p = picture.pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                            static_cast<size_t>(x0)) * 4;
+      for (int32_t x = x0; x < x1; x++, p += 4) {
+        p[0] = static_cast<uint8_t>(colour & 0xFF);
+        p[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
+        p[2] = static_cast<uint8_t>((colour >> 16) & 0xFF);
+        p[3] = 255;  // text blends over an opaque ground
+      }
+    }
+  }
+
+  void frame(const MenuRect& r, int32_t colour) {
+    fill({r.x, r.y, r.width, 1}, colour);
+    fill({r.x, r.y + r.height - 1, r.width, 1}, colour);
+    fill({r.x, r.y, 1, r.height}, colour);
+    fill({r.x + r.width - 1, r.y, 1, r.height}, colour);
+  }
+
+  // Draws text with its top-left at (x, y); the underlined byte offset gets a line below.
+  void text(std::string_view s, int32_t x, int32_t y, int32_t colour, int32_t underline) {
+    if (menu_face(engine) < 0) {
+      return;  // no font: the boxes are drawn, the words are not
+    }
+    GlyphStyle style;
+    style.top_colour = colour;
+    style.size = kMenuFontSize;
+    style.line_size = kMenuFontSize;
+    style.blend = 1;
+    with_menu_face(engine, [&](TextState& t) {
+      for (size_t i = 0; i < s.size();) {
+        const size_t n = sjis_char_size(s, i);
+        int32_t advance = 0;
+        if (draw_text_char(t, s.substr(i, n), style, x, y, picture, nullptr, advance) != 0) {
+          advance = static_cast<int32_t>(n) * kFixedCell;
+        }
+        if (static_cast<int32_t>(i) == underline) {
+          fill({x, y + kMenuFontSize, std::max(1, advance), 1}, colour);
+        }
+        x += advance;
+        i += n;
+      }
+      return 0;
+    });
+  }
+
+  void check_mark(int32_t x, int32_t y, int32_t colour) {
+    for (int32_t i = 0; i < 3; i++) {
+      fill({x + i, y + 4 + i, 1, 2}, colour);
+    }
+    for (int32_t i = 0; i < 5; i++) {
+      fill({x + 3 + i, y + 5 - i, 1, 2}, colour);
+    }
+  }
+
+  void arrow(int32_t x, int32_t y, int32_t colour) {
+    for (int32_t i = 0; i < 4; i++) {
+      fill({x + i, y + i, 1, 7 - 2 * i}, colour);
+    }
+  }
+};
+
+void draw_bar(Canvas& c, const MenuState& m, bool underlines) {
+  const BuiltMenu& bar = m.tables[kBarTable].menus[0];
+  c.fill({0, 0, c.picture.width, kMenuBarHeight}, kBarBack);
+  c.fill({0, kMenuBarHeight - 1, c.picture.width, 1}, kBarLine);
+  for (size_t i = 0; i < bar.items.size() && i < m.bar_items.size(); i++) {
+    const MenuItem& item = bar.items[i];
+    const MenuRect& r = m.bar_items[i];
+    if (item.separator) {
+      continue;
+    }
+    if (m.session.open && m.session.on_bar && m.session.bar_item == static_cast<int32_t>(i)) {
+      c.fill(r, kHighlightBack);
+      c.frame(r, kHighlightBorder);
+    }
+    c.text(item.text, r.x + kMenuBarPadding, r.y + (kMenuBarHeight - kMenuFontSize) / 2,
+           item.greyed ? kGreyText : kText, underlines ? item.underline : -1);
+  }
+}
+
+void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool underlines) {
+  c.fill(p.frame, kPanelBack);
+  c.frame(p.frame, kPanelBorder);
+  const BuiltMenu& menu = table.menus[static_cast<size_t>(p.menu)];
+  for (size_t i = 0; i < menu.items.size() && i < p.items.size(); i++) {
+    const MenuItem& item = menu.items[i];
+    const MenuRect& r = p.items[i];
+    if (item.separator) {
+      c.fill({r.x + kMenuCheckColumn, r.y + r.height / 2, r.width - kMenuCheckColumn - 2, 1},
+             kSeparator);
+      continue;
+    }
+    if (p.highlighted == static_cast<int32_t>(i)) {
+      c.fill(r, kHighlightBack);
+      c.frame(r, kHighlightBorder);
+    }
+    const int32_t colour = item.greyed ? kGreyText : kText;
+    const int32_t text_y = r.y + (r.height - kMenuFontSize) / 2;
+    if (item.checked) {
+      c.check_mark(r.x + 8, text_y, colour);
+    }
+    c.text(item.text, r.x + kMenuCheckColumn, text_y, colour, underlines ? item.underline : -1);
+    if (!item.shortcut.empty()) {
+      c.text(item.shortcut, p.frame.x + p.shortcut_x, text_y, colour, -1);
+    }
+    if (item.submenu > 0) {
+      c.arrow(r.x + r.width - kMenuArrowColumn / 2 - 2, r.y + (r.height - 7) / 2, colour);
+    }
+  }
+}
+
+}  // namespace
+
+TextMeasure menu_text_measure(Engine& engine) { return {&engine, measure_text}; }
+
+platform::FrameView frame_with_menus(Engine& engine, int window,
+                                     const platform::FrameView& frame) {
+  MenuState& m = engine.ui->menus;
+  const bool bar = menu_bar_drawn(engine, window);
+  const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window;
+  if ((!bar && !panels) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
+    return frame;
+  }
+  DisplayObject& picture = m.overlay;
+  picture.width = frame.width;
+  picture.height = frame.height;
+  const size_t row = static_cast<size_t>(frame.width) * 4;
+  picture.pixels.resize(row * static_cast<size_t>(frame.height));
+  for (int32_t y = 0; y < frame.height; y++) {
+    std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y),
+                frame.pixels + static_cast<size_t>(frame.stride) * static_cast<size_t>(y), row);
+  }
+  Canvas c{engine, picture};
+  if (bar) {
+    draw_bar(c, m, m.session.underlines);
+  }
+  if (panels) {
+    for (const MenuPanel& p : m.session.panels) {
+      draw_panel(c, m.tables[static_cast<size_t>(m.session.table)], p, m.session.underlines);
+    }
+  }
+  return {picture.pixels.data(), picture.width, picture.height, picture.width * 4};
+}
+
+}  // namespace mv
