@@ -19,6 +19,8 @@ struct MessageBoxRequest {
   BoxIcon icon = BoxIcon::None;
   int default_button = 0;  // 0 the first button, 1 the second, 2 the third
   bool system_modal = false;
+  // Above 0: a box without buttons that closes itself after this time (answered Ok).
+  uint32_t close_after_ms = 0;
 };
 
 // A one-line text input with a prompt and an OK button. It cannot be dismissed any other way.
@@ -52,6 +54,9 @@ class Dialogs {
   virtual bool input_box(const InputBoxRequest& request, std::string& text) = 0;
   // Modal; the folder the user chose (a native path), or empty when none was chosen.
   virtual std::string choose_folder(const std::string& title, const std::string& initial) = 0;
+  // Flashes the main window's taskbar entry `count` times (0: until the window is activated),
+  // `interval_ms` apart (0: the desktop's own rate); as far as the desktop can.
+  virtual void flash_taskbar(uint32_t count, uint32_t interval_ms) = 0;
 };
 
 }  // namespace mv::platform

@@ -6,7 +6,8 @@
 namespace mv::platform {
 
 PicturePlacement place_picture(int picture_width, int picture_height, int window_points_width,
-                               int window_points_height, int drawable_width, int drawable_height) {
+                               int window_points_height, int drawable_width, int drawable_height,
+                               ScaleMode mode) {
   PicturePlacement p;
   if (picture_width <= 0 || picture_height <= 0 || window_points_width <= 0 ||
       window_points_height <= 0 || drawable_width <= 0 || drawable_height <= 0) {
@@ -24,7 +25,11 @@ PicturePlacement place_picture(int picture_width, int picture_height, int window
   if (whole >= 1.0 && std::fabs(p.scale - whole) < 1e-9) {
     p.scale = whole;
   }
-  p.integer_scale = p.scale == whole;
+  if (larger && mode == ScaleMode::Integer && p.scale >= 1.0) {
+    p.scale = std::floor(p.scale);
+    whole = p.scale;
+  }
+  p.integer_scale = p.scale == whole && mode != ScaleMode::Smooth;
   p.width = static_cast<int>(std::lround(picture_width * p.scale));
   p.height = static_cast<int>(std::lround(picture_height * p.scale));
   if (larger) {

@@ -4,7 +4,17 @@
 // pixels (the drawable, larger on high-DPI screens).
 #pragma once
 
+#include <cstdint>
+
 namespace mv::platform {
+
+// How a picture smaller than its window is scaled (the aspect ratio is always kept, the bars
+// are black).
+enum class ScaleMode : uint8_t {
+  Fit,      // as large as fits; nearest-neighbour when the factor is whole, else smooth
+  Integer,  // the largest whole factor that fits, nearest-neighbour
+  Smooth,   // as large as fits, always smooth
+};
 
 struct PicturePlacement {
   int x = 0, y = 0;          // destination rectangle in drawable pixels
@@ -15,7 +25,8 @@ struct PicturePlacement {
 };
 
 PicturePlacement place_picture(int picture_width, int picture_height, int window_points_width,
-                               int window_points_height, int drawable_width, int drawable_height);
+                               int window_points_height, int drawable_width, int drawable_height,
+                               ScaleMode mode = ScaleMode::Fit);
 
 // A window position in points to picture pixels (floor: a point left of the picture is -1).
 void window_to_picture(const PicturePlacement& placement, int point_x, int point_y, int& x, int& y);

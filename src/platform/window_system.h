@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/environment.h"  // DisplayMode
+#include "platform/picture_placement.h"
 #include "platform/virtual_keys.h"
 
 namespace mv::platform {
@@ -35,6 +37,9 @@ struct WindowStatus {
   bool active = false;  // has the keyboard focus
   int width = 0;        // current client size in points
   int height = 0;
+  int x = 0;  // client area's top-left corner on the desktop, in points
+  int y = 0;
+  bool full_screen = false;
 };
 
 struct DesktopInfo {
@@ -42,6 +47,12 @@ struct DesktopInfo {
   int height = 0;
   int bits_per_pixel = 32;
   int refresh_rate = 0;  // Hz; 0 when not known
+};
+
+// A window's shape: the rectangles (client pixels, right and bottom exclusive) that stay; the
+// rest of the client area is cut away.
+struct ShapeRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // A picture to show: 32-bit blue, green, red, unused bytes per pixel, rows top-down.
@@ -121,6 +132,28 @@ class WindowSystem {
   virtual int present(WindowId window, const FrameView& frame) = 0;
   // Paints the whole client area black and forgets the last frame. Rare.
   virtual void blank(WindowId window) = 0;
+
+  // Client size and position. A resizable window keeps the picture's aspect ratio with bars.
+  virtual void set_client_size(WindowId window, int width, int height) = 0;
+  virtual void move_to(WindowId window, int x, int y) = 0;
+  // Whether the desktop offers to maximise (or resize) the window.
+  virtual void set_maximisable(WindowId window, bool maximisable) = 0;
+
+  // The modes the display can be switched to, in the order the desktop lists them.
+  virtual std::vector<DisplayMode> display_modes() = 0;
+  // Full screen: with a mode the display is switched to it; without one the window covers the
+  // desktop as it is. Either way the picture is scaled into it with bars. False with the reason
+  // when the desktop refuses (the window then stays as it was).
+  virtual bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) = 0;
+  // Back to the window it was, the display back in the desktop's mode.
+  virtual void leave_full_screen(WindowId window) = 0;
+  // For every window from here on.
+  virtual void set_scale_mode(ScaleMode mode) = 0;
+
+  // Cuts the window to the rectangles (no rectangles: the window goes back to its full shape).
+  // False with the reason when the desktop cannot shape windows; the window then keeps its shape.
+  virtual bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
+                         std::string& error) = 0;
 
   // Appends every event that arrived since the last call. Called once per main-loop pass and by
   // nested dialog loops; never blocks. The key state and cursor position that InputDevice reports

@@ -32,6 +32,9 @@ const char kUsage[] =
     "  --watchdog N            stop a script that runs N commands without waiting (0: never)\n"
     "  --watchdog-ms MS        real clock: stop a frame whose commands run MS milliseconds\n"
     "                          (default 5000; 0: never)\n"
+    "  --scale MODE            how the picture fills a larger window or the full screen, its\n"
+    "                          aspect kept: fit (default; crisp at whole factors), integer\n"
+    "                          (whole factors only) or smooth\n"
     "  --trace FILE            write every command run, with its script, line and task, to FILE\n"
     "  --watch                 restart the game at its start label whenever a .mvs source of\n"
     "                          its folder changes; the restart recompiles the game through\n"
@@ -138,6 +141,19 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       int64_t n = 0;
       if (!number(n, 1)) return false;
       o.workers = static_cast<int32_t>(std::min<int64_t>(n, 64));
+    } else if (a == "--scale") {
+      std::string mode;
+      if (!value(mode)) return false;
+      if (mode == "fit") {
+        o.scale = platform::ScaleMode::Fit;
+      } else if (mode == "integer") {
+        o.scale = platform::ScaleMode::Integer;
+      } else if (mode == "smooth") {
+        o.scale = platform::ScaleMode::Smooth;
+      } else {
+        error = "--scale takes fit, integer or smooth, not '" + mode + "'";
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input_script)) return false;
     } else if (a == "--capture-audio") {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/picture_placement.h"
 
 namespace mv {
 
@@ -29,6 +30,8 @@ struct RunOptions {
   int64_t watchdog_ms = -1;  // real-clock time one frame's commands may take; -1 default
   std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start
   int32_t workers = 2;
+  // How a picture is scaled into a larger window or full screen.
+  platform::ScaleMode scale = platform::ScaleMode::Fit;
   bool allow_outside_files = false;
   std::string trace;  // --trace FILE; empty for none
   bool watch = false;  // --watch: restart the game when a source changes

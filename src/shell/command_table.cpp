@@ -19,6 +19,7 @@
 #include "ui/dialog_commands.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_tray.h"
+#include "ui/window_commands.h"
 
 namespace mv {
 
@@ -108,6 +109,9 @@ CommandTable make_command_table() {
   table[40].handler = command_load_data;
   table[68].handler = command_save_data;
   table[69].handler = command_save_pending_clear;
+  table[87].handler = command_window_set;
+  table[88].handler = command_window_hide;
+  table[89].handler = command_window_get;
   return table;
 }
 

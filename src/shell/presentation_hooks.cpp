@@ -4,6 +4,7 @@
 #include "ui/ui_state.h"
 #include "graphics/graphics_state.h"
 #include "ui/menu_draw.h"
+#include "sound/movie_state.h"
 
 namespace mv {
 
@@ -31,9 +32,14 @@ void blank_platform_window(Engine& engine, int window) {
   }
 }
 
+bool graph_movie_playing(Engine& engine) {
+  return engine.movie && engine.movie->playing && engine.movie->method == MovieMethod::Graph;
+}
+
 }  // namespace
 
 void connect_presentation(Engine& engine) {
+  engine.ui->windows.graph_movie_playing = graph_movie_playing;
   engine.graphics->present_hook = present_to_platform;
   engine.graphics->blank_hook = blank_platform_window;
 }

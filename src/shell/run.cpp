@@ -18,6 +18,7 @@
 #include "devtools/compiler_link.h"
 #include "devtools/source_watch.h"
 #include "shell/frame_tick.h"
+#include "shell/screen_saver_switches.h"
 #include "shell/startup.h"
 #include "ui/menu_draw.h"
 #include "ui/input.h"
@@ -260,6 +261,12 @@ int run_once(const RunOptions& options, bool& restart) {
   }
 
   detect_appended_archive(engine);
+  if (engine.paths.screen_saver_mode) {
+    int status = 0;
+    if (handle_screen_saver_switches(engine, options.arguments, options.frames, status)) {
+      return status;
+    }
+  }
   engine.paths.allow_outside_files = options.allow_outside_files;
   if (!options.trace.empty() && !open_trace_log(engine, options.trace, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
@@ -274,6 +281,9 @@ int run_once(const RunOptions& options, bool& restart) {
     loop.watchdog_ms = options.watchdog_ms >= 0
                            ? static_cast<uint32_t>(std::min<int64_t>(options.watchdog_ms, 1 << 30))
                            : kWatchdogDefaultMs;
+  }
+  if (engine.platform.windows) {
+    engine.platform.windows->set_scale_mode(options.scale);
   }
   StartOptions start;
   start.arguments = options.arguments;

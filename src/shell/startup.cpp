@@ -30,6 +30,7 @@
 #include "ui/cursor.h"
 #include "ui/menu_attach.h"
 #include "ui/menu_tray.h"
+#include "ui/full_screen.h"
 #include "ui/window_records.h"
 #include "shell/shell_state.h"
 #include "sound/movie_playback.h"
@@ -232,6 +233,11 @@ bool reset_frame_counters(Engine& engine, const StartOptions&) {
 
 bool menu_bar(Engine& engine, const StartOptions&) { return register_menu_bar(engine); }
 
+bool full_screen_switching(Engine& engine, const StartOptions&) {
+  prepare_full_screen(engine);
+  return true;
+}
+
 bool tree_roots(Engine& engine, const StartOptions&) {
   const ScriptConfig& config = engine.script->config;
   return create_system_task(engine) &&
@@ -290,6 +296,17 @@ bool show_main_window(Engine& engine, const StartOptions&) {
   return true;
 }
 
+// A game as large as the desktop starts in full screen. The display is given time to settle
+// after its mode changed.
+bool enter_full_screen_at_start(Engine& engine, const StartOptions&) {
+  constexpr uint32_t kModeSettleMs = 1500;
+  if (engine.shell->fits_desktop && set_full_screen(engine, 1) == 1) {
+    show_window(engine, 0, true);
+    engine.platform.clock->sleep_ms(kModeSettleMs);
+  }
+  return true;
+}
+
 // The Direct3D renderer of the texture objects, when the settings ask for it (word 11).
 bool direct3d(Engine& engine, const StartOptions&) {
   return engine.settings->environment_report == 0 || init_direct3d(engine) == 0;
@@ -313,8 +330,7 @@ bool environment_report(Engine& engine, const StartOptions&) {
 // The order of start-up. The pack reader's name tables are compile-time constants and this
 // platform has no common controls to initialise, so neither needs a step. The frame tick always
 // runs on the main thread (a game's tick-thread setting is accepted and changes nothing), so no
-// tick thread is started. Full screen and the menu-bar window are not built yet: a game runs
-// windowed.
+// tick thread is started.
 const Step kSteps[] = {
     {"arguments", copy_arguments},
     {"engine settings", read_settings},
@@ -332,6 +348,7 @@ const Step kSteps[] = {
     {"main window", main_window},
     {"cursor", resync_cursor},
     {"frame counters", reset_frame_counters},
+    {"full screen", full_screen_switching},
     {"menu bar", menu_bar},
     {"object tree", tree_roots},
     {"sound device", sound_device},
@@ -344,6 +361,7 @@ const Step kSteps[] = {
     {"sound thread", sound_thread},
     {"keep-alive sound", keep_alive_sound},
     {"show main window", show_main_window},
+    {"enter full screen", enter_full_screen_at_start},
     {"script timers", script_timers},
     {"direct3d", direct3d},
 };
@@ -370,6 +388,7 @@ void shut_down(Engine& engine) {
   release_movie(engine);
   sound::release_sound_device(engine);
   remove_tray_icon(engine);
+  set_full_screen(engine, 0);
   destroy_windows(engine);
   show_cursor_now(engine);
 }

@@ -27,6 +27,7 @@
 #include "system/shortcuts.h"
 #include "system/system_commands.h"
 #include "system/system_state.h"
+#include "ui/ui_state.h"
 #include "ui/window_records.h"
 
 namespace mv {
@@ -299,7 +300,20 @@ int run_function(const Call& c, int64_t function) {
     case 37: return engine.platform.registry->delete_key(kMachineRoot + c.text(id::s1)) ? 0 : -1;
     case 38: return c.store(geteuid() == 0 ? 1 : 0);
     case 40: return wallpaper(c);
-    case 41: c.box(kConfirmTitle, kQuickSaved); return 0;
+    case 41: {
+      // Ten ticks of 100 ms, then it closes by itself.
+      platform::MessageBoxRequest request{.caption = kConfirmTitle, .text = kQuickSaved};
+      request.close_after_ms = 1000;
+      engine.platform.dialogs->message_box(request);
+      return 0;
+    }
+    case 45:
+      // A window the player is looking at needs no flashing.
+      if (engine.ui->windows.records[0].active == 0) {
+        engine.platform.dialogs->flash_taskbar(static_cast<uint32_t>(c.number(id::n1)),
+                                               static_cast<uint32_t>(c.number(id::n2)));
+      }
+      return 0;
     case 51: write_debug_line(engine, c.args.given(id::s1) ? c.args.of(id::s1).text : ""); return 0;
     case 100: show_window(engine, 0, false); return 0;
     case 110: show_window(engine, 0, true); return 0;

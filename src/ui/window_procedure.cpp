@@ -1,6 +1,7 @@
 #include "ui/window_procedure.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/engine.h"
 #include "ui/cursor.h"
 #include "ui/menu_attach.h"
+#include "ui/full_screen.h"
 #include "ui/ui_state.h"
 #include "script/script_state.h"
 #include "files/files_state.h"
@@ -29,6 +31,7 @@ constexpr uint8_t kClickGuardStart = 5;
 constexpr uint8_t kMouseMoved = 128;
 constexpr uint8_t kVkMenu = 18;  // Alt
 constexpr uint8_t kVkF10 = 121;
+constexpr uint8_t kVkReturn = 13;
 
 // F10 and Alt would open the window menu from the keyboard; they are swallowed instead.
 bool is_system_key(uint8_t key) { return key == kVkMenu || key == kVkF10; }
@@ -103,6 +106,36 @@ void on_drop(Engine& engine, const Event& e) {
   }
 }
 
+bool alt_held(Engine& engine) {
+  if (!engine.platform.input) {
+    return false;
+  }
+  std::array<uint8_t, 256> keys{};
+  engine.platform.input->read_key_state(keys);
+  return (keys[kVkMenu] & 0x80) != 0;
+}
+
+void on_key_down(Engine& engine, WindowRecord& r, const Event& e) {
+  if (e.key == kVkReturn && !e.repeat && r.index == 0 && alt_held(engine)) {
+    toggle_full_screen(engine);  // Alt+Enter is the desktop's, not the game's
+    return;
+  }
+  if (!is_system_key(e.key)) {
+    engine.ui->windows.last_key = e.key;
+  }
+}
+
+// Without the resizable setting the client area keeps the size the game gave it.
+void on_resized(Engine& engine, WindowRecord& r, const Event& e) {
+  const WindowState& ws = engine.ui->windows;
+  if (ws.resizable || ws.full_screen != 0 || r.client_width <= 0 || r.client_height <= 0) {
+    return;
+  }
+  if (e.width != r.client_width || e.height != r.client_height) {
+    engine.platform.windows->set_client_size(r.window, r.client_width, r.client_height);
+  }
+}
+
 // A second start of the game asked this one to come forward.
 void on_raise_request(Engine& engine) {
   platform::WindowId id = engine.ui->windows.records[0].window;
@@ -155,9 +188,10 @@ void handle_window_event(Engine& engine, const Event& e) {
       on_maximised(engine, *r);
       break;
     case EventType::KeyDown:
-      if (!is_system_key(e.key)) {
-        ws.last_key = e.key;
-      }
+      on_key_down(engine, *r, e);
+      break;
+    case EventType::Resized:
+      on_resized(engine, *r, e);
       break;
     case EventType::MouseMove:
       ws.mouse_moved = kMouseMoved;
@@ -172,7 +206,7 @@ void handle_window_event(Engine& engine, const Event& e) {
       on_drop(engine, e);
       break;
     default:
-      // Restored, Resized, Exposed, KeyUp, MouseButtonUp, TextInput: the window system keeps
+      // Restored, Exposed, KeyUp, MouseButtonUp, TextInput: the window system keeps
       // the picture and the size itself.
       break;
   }

@@ -2,6 +2,7 @@
 
 #include "core/logs.h"
 #include "core/engine.h"
+#include "graphics/graphics_state.h"
 #include "ui/ui_state.h"
 
 namespace mv {
@@ -42,6 +43,8 @@ bool create_main_window(Engine& engine, std::string_view caption_sjis, int32_t w
     return false;
   }
   r.window = id;
+  r.caption.assign(caption_sjis);
+  ws.resizable = resizable;
   r.client_width = width;
   r.client_height = height;
   r.shown = shown ? 1 : 0;
@@ -66,6 +69,9 @@ void forget_window(Engine& engine, WindowRecord& r) {
   }
   r.window = platform::kNoWindow;
   r.active = 0;
+  if (engine.graphics && r.index != 0) {
+    engine.graphics->windows[static_cast<size_t>(r.index)].shown = false;
+  }
   engine.ui->windows.closed_marker[static_cast<size_t>(r.index)] = -1;
 }
 

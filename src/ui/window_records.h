@@ -50,8 +50,16 @@ struct WindowRecord {
   uint8_t reappear_on_wheel = 0;
   // Set while the engine itself minimises the window, so the event is not taken for the user's.
   uint8_t minimising = 0;
+  // Placed and named by WINDOW_SET.
+  int32_t x = 0;
+  int32_t y = 0;
+  std::string caption;  // Shift-JIS, at most kMaxCaptionBytes
+  uint8_t option = 0;   // on the main window, 1 keeps Alt+Enter from switching full screen
+  std::string drag_path;  // the display object the window is dragged by; empty: none
   platform::WindowId window = platform::kNoWindow;
 };
+
+inline constexpr size_t kMaxCaptionBytes = 260;
 
 struct WindowDragRequest {
   int32_t window = 0;  // window index + 1; 0 none
@@ -82,7 +90,17 @@ struct WindowState {
   int64_t last_key = 0;       // virtual-key code of the last key down
   WindowDragRequest drag;
   bool menu_bar_shown = false;  // the full-screen menu bar
-  uint8_t full_screen = 0;      // 1 while the main window is full screen
+  // Full screen of the main window.
+  uint8_t full_screen = 0;
+  bool full_screen_available = false;  // set by start-up; never in screen-saver mode
+  int32_t full_screen_width = 0;       // the display size chosen when it was entered
+  int32_t full_screen_height = 0;
+  int32_t desktop_depth = 32;
+  // The window follows its frame (set from the configuration script).
+  bool resizable = false;
+  // Installed by the shell: a movie of the graph method is playing. Scripts cannot switch full
+  // screen meanwhile. Null: none plays.
+  bool (*graph_movie_playing)(Engine& engine) = nullptr;
 
   static std::array<WindowRecord, kWindowRecordCount> make_records() {
     std::array<WindowRecord, kWindowRecordCount> r{};

@@ -8,6 +8,7 @@
 #include "script/script_format.h"
 #include "script/variables.h"
 #include "shell/script_start.h"
+#include "shell/startup.h"
 
 namespace mv::test {
 
@@ -30,7 +31,7 @@ bool CompiledGame::compile(const Sources& sources) {
   return result.ok();
 }
 
-bool CompiledGame::start() {
+void CompiledGame::write_files() {
   for (const mvcc::CompiledFile& f : result.files) {
     std::string path = f.name;
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -45,6 +46,15 @@ bool CompiledGame::start() {
     }
     run.t.write_file(path, bytes);
   }
+}
+
+bool CompiledGame::start_up_engine() {
+  write_files();
+  return start_up(run.engine, {});
+}
+
+bool CompiledGame::start() {
+  write_files();
   Engine& engine = run.engine;
   return load_configuration_script(engine) == 0 && create_system_task(engine) &&
          load_game_scripts(engine);

@@ -27,6 +27,9 @@ struct CompiledGame {
   // Writes the compiled files into the engine's data folder and starts the script machine.
   // Error texts are replaced by "E<code> ..." so that GameRun::reported() works.
   bool start();
+  // Writes the compiled files and runs the engine's whole start-up (main window, object tree,
+  // full screen...); frames then run with frame_tick.
+  bool start_up_engine();
   // compile() and start(), then up to `frames` frames.
   bool compile_and_run(const Sources& sources, int frames = 1);
 
@@ -36,6 +39,9 @@ struct CompiledGame {
   double real(const std::string& variable, int64_t element = 0);
   std::string text(const std::string& variable, int64_t element = 0);
   const build::Bytes& file(const std::string& engine_name) const;
+
+ private:
+  void write_files();
 };
 
 // A one-file game: `body` follows the declarations and *SYSTEM_START, and END is appended.

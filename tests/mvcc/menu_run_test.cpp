@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "ui/input.h"
+#include "ui/full_screen.h"
 #include "ui/menu_attach.h"
 #include "ui/menu_layout.h"
 #include "ui/ui_state.h"
@@ -90,6 +91,7 @@ const char kBarGame[] =
     "MENU_SET path=\"bar/file/open\", caption=\"&Open\", order=1, command=11\n"
     "MENU_SET path=\"bar/file/close\", caption=\"&Close\", order=2, command=12\n"
     "MENU_SET path=\"bar/help\", caption=\"Help\", order=2, command=40\n"
+    "WINDOW_SET window=0, menu=\"bar/\"\n"
     "while menu_command == 0 {\n  WAIT frames=1\n}\n"
     "first = menu_command\n"
     "menu_command = 0\n"
@@ -100,9 +102,7 @@ const char kBarGame[] =
 
 TEST(MenuRun, TheWindowsBarIsDrawnOverThePictureAndChosenFrom) {
   StartedGame g(kBarGame);
-  g.frames(2);
-  ASSERT_EQ(set_window_menu(g.engine, 0, "bar/"), 0) << g.engine.errors.message;
-  g.frames(1);
+  g.frames(3);
   EXPECT_EQ(g.shown(300, 5), kBarWhite);
   EXPECT_EQ(g.shown(300, 100), 0x000000);  // the game's own black picture below
   // File, then Close in its menu (the second item, rows 43 to 64 below the bar).
@@ -129,8 +129,7 @@ TEST(MenuRun, TheWindowsBarIsDrawnOverThePictureAndChosenFrom) {
 TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnly) {
   StartedGame g(kBarGame);
   g.frames(2);
-  ASSERT_EQ(set_window_menu(g.engine, 0, "bar/"), 0);
-  g.engine.ui->windows.full_screen = 1;
+  ASSERT_EQ(set_full_screen(g.engine, 1), 1) << g.engine.errors.message;
   g.input("at 0 mouse 100 120\n");
   g.frames(2);
   EXPECT_EQ(g.shown(300, 5), 0x000000);

@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "system/circles.h"
 #include "system/system_state.h"
+#include "ui/ui_state.h"
 
 namespace mv::test {
 namespace {
@@ -150,6 +151,38 @@ TEST(SystemCommand, FilesShortcutsFoldersAndQueries) {
   EXPECT_NE(text.find("Exec=\"" + (g.run.t.dir / "game.sh").string() + "\""), std::string::npos) << text;
   EXPECT_NE(text.find("Path=" + g.run.t.dir.string()), std::string::npos) << text;
   EXPECT_NE(g.run.t.read_file("debuglog.txt").find("written by SYSTEM"), std::string::npos);
+}
+
+// SYSTEM 41's box closes by itself, so a scripted answer waits for the next box; SYSTEM 45
+// flashes the taskbar entry only while the player looks elsewhere.
+TEST(SystemCommand, SelfClosingBoxAndTaskbarFlash) {
+  using Kind = platform::DialogRecord::Kind;
+  CompiledGame g;
+  g.run.t.dialogs->answers->boxes = {platform::BoxAnswer::No};
+  ASSERT_TRUE(g.compile(game("int answer = -1\n",
+                             "SYSTEM function=41\n"
+                             "MESSAGE_BOX caption=\"Q\", text=\"Go on?\", yesno=1, result=answer\n"
+                             "SYSTEM function=45, n1=3, n2=500\n"
+                             "WAIT frames=2\n"
+                             "SYSTEM function=45, n1=5, n2=0\n")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.engine.ui->windows.records[0].active = 0;
+  g.run.run(1);
+  g.run.engine.ui->windows.records[0].active = 1;
+  g.run.run(3);
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  const std::vector<platform::DialogRecord>& records = g.run.t.dialogs->records;
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].kind, Kind::MessageBox);
+  EXPECT_EQ(records[0].caption, "\x8Am\x94" "F");  // 確認
+  EXPECT_EQ(records[0].text, "\x83N\x83" "C\x83" "b\x83N\x83Z\x81[\x83u\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81" "B");
+  EXPECT_EQ(records[0].close_after_ms, 1000u);
+  EXPECT_EQ(records[1].answer, platform::BoxAnswer::No);
+  EXPECT_EQ(g.integer("answer"), 2);
+  EXPECT_EQ(records[2].kind, Kind::TaskbarFlash);
+  EXPECT_EQ(records[2].flash_count, 3u);
+  EXPECT_EQ(records[2].flash_interval_ms, 500u);
 }
 
 TEST(Circles, OverlapsArePushedApartUntilNoneIsLeft) {

@@ -31,6 +31,31 @@ TEST(PicturePlacement, ScalesUpWithBarsAndNeverDown) {
   }
 }
 
+TEST(PicturePlacement, TheScaleModeDecidesFactorAndFilter) {
+  const struct {
+    const char* what;
+    ScaleMode mode;
+    int ww, wh;
+    int x, y, w, h;
+    bool integer;
+  } cases[] = {
+      {"fit, one and a half", ScaleMode::Fit, 960, 720, 0, 0, 960, 720, false},
+      {"integer, one and a half: 1:1 centred", ScaleMode::Integer, 960, 720, 160, 120, 640, 480,
+       true},
+      {"integer, 2.25: twice", ScaleMode::Integer, 1440, 1080, 80, 60, 1280, 960, true},
+      {"smooth, twice", ScaleMode::Smooth, 1280, 960, 0, 0, 1280, 960, false},
+      {"integer, smaller window: 1:1 clipped", ScaleMode::Integer, 320, 240, 0, 0, 640, 480, true},
+  };
+  for (const auto& c : cases) {
+    PicturePlacement p = place_picture(640, 480, c.ww, c.wh, c.ww, c.wh, c.mode);
+    EXPECT_EQ(p.x, c.x) << c.what;
+    EXPECT_EQ(p.y, c.y) << c.what;
+    EXPECT_EQ(p.width, c.w) << c.what;
+    EXPECT_EQ(p.height, c.h) << c.what;
+    EXPECT_EQ(p.integer_scale, c.integer) << c.what;
+  }
+}
+
 TEST(PicturePlacement, WindowPointsMapToPicturePixels) {
   // 640 x 480 in a 1280 x 480 window: the picture starts at point 320.
   PicturePlacement bars = place_picture(640, 480, 1280, 480, 1280, 480);

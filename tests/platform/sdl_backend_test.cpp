@@ -287,34 +287,135 @@ TEST_F(SdlDummy, EventsOfADestroyedWindowAreDropped) {
   EXPECT_EQ(sdl->present(w, {pixel, 1, 1, 4}), -1);
 }
 
-// Runs under a virtual X server: CTest's platform_sdl_xvfb sets MORVEL_XVFB_TEST and this test
-// starts the same program again inside xvfb-run.
-TEST(SdlXvfb, PresentedFrameMatchesTheHeadlessOne) {
+// Runs `test` again inside xvfb-run (CTest's xvfb tests set MORVEL_XVFB_TEST); true when this
+// is that inner run.
+bool inside_xvfb(const char* test) {
   if (std::getenv("MORVEL_XVFB_CHILD") != nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    std::string error;
-    std::unique_ptr<SdlWindows> sdl = SdlWindows::open(nullptr, error);
-    ASSERT_TRUE(sdl) << error;
-    check_presentation(*sdl);
-    for (int shape = 0; shape <= 13; shape++) {
-      SDL_Cursor* c = create_cursor(static_cast<CursorShape>(shape));
-      EXPECT_NE(c, nullptr) << "shape " << shape << ": " << SDL_GetError();
-      SDL_FreeCursor(c);
-    }
-    return;
-  }
-  if (std::getenv("MORVEL_XVFB_TEST") == nullptr) {
-    GTEST_SKIP() << "run by the platform_sdl_xvfb test";
-  }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb and xauth)";
+    return true;
   }
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   // X11 and D-Bus libraries that SDL loads keep allocations past their unloading; the leak check
   // would only see those (the dummy-driver tests check this code for leaks).
   std::string command = "MORVEL_XVFB_CHILD=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
-                        "' --gtest_filter=SdlXvfb.PresentedFrameMatchesTheHeadlessOne";
+                        "' --gtest_filter=" + test;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return false;
+}
+
+// Why an xvfb test does not run here; empty when it runs.
+std::string xvfb_skip_reason() {
+  if (std::getenv("MORVEL_XVFB_CHILD") != nullptr) {
+    return "";
+  }
+  if (std::getenv("MORVEL_XVFB_TEST") == nullptr) {
+    return "run by the platform_sdl_xvfb tests";
+  }
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    return "xvfb-run is not installed (scripts/install-deps installs xvfb and xauth)";
+  }
+  return "";
+}
+
+// Polls until `done` holds or two seconds pass: the X server answers in its own time.
+template <class Done>
+bool wait_for(SdlWindows& sdl, std::vector<Event>& events, Done done) {
+  for (int i = 0; i < 200; i++) {
+    sdl.poll_events(events);
+    if (done()) {
+      return true;
+    }
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+// Runs under a virtual X server: CTest's platform_sdl_xvfb sets MORVEL_XVFB_TEST and this test
+// starts the same program again inside xvfb-run.
+TEST(SdlXvfb, PresentedFrameMatchesTheHeadlessOne) {
+  if (std::string why = xvfb_skip_reason(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  if (!inside_xvfb("SdlXvfb.PresentedFrameMatchesTheHeadlessOne")) {
+    return;
+  }
+  std::string error;
+  std::unique_ptr<SdlWindows> sdl = SdlWindows::open(nullptr, error);
+  ASSERT_TRUE(sdl) << error;
+  check_presentation(*sdl);
+  for (int shape = 0; shape <= 13; shape++) {
+    SDL_Cursor* c = create_cursor(static_cast<CursorShape>(shape));
+    EXPECT_NE(c, nullptr) << "shape " << shape << ": " << SDL_GetError();
+    SDL_FreeCursor(c);
+  }
+}
+
+// Full screen over the 800 x 600 screen scales a 320 x 200 picture by 2.5 into 800 x 500 with
+// bars of 50 above and below; the mouse still reads in picture pixels; leaving gives the window
+// back; a shape cuts the window and the next frame still shows.
+TEST(SdlXvfb, FullScreenScalesWithBarsAndKeepsTheMouseInPicturePixels) {
+  if (std::string why = xvfb_skip_reason(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  if (!inside_xvfb("SdlXvfb.FullScreenScalesWithBarsAndKeepsTheMouseInPicturePixels")) {
+    return;
+  }
+  std::string error;
+  std::unique_ptr<SdlWindows> sdl = SdlWindows::open(nullptr, error);
+  ASSERT_TRUE(sdl) << error;
+  WindowDesc desc;
+  desc.client_width = 320;
+  desc.client_height = 200;
+  desc.shown = true;
+  WindowId w = sdl->create_window(desc, error);
+  ASSERT_NE(w, kNoWindow) << error;
+  std::vector<uint8_t> red(320 * 200 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) red[i + 2] = 255;
+  ASSERT_EQ(sdl->present(w, {red.data(), 320, 200, 320 * 4}), 0);
+  EXPECT_FALSE(sdl->display_modes().empty());
+
+  ASSERT_TRUE(sdl->enter_full_screen(w, nullptr, error)) << error;
+  std::vector<Event> events;
+  ASSERT_TRUE(wait_for(*sdl, events, [&] { return sdl->status(w).width == 800; }))
+      << sdl->status(w).width;
+  EXPECT_TRUE(sdl->status(w).full_screen);
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl->read_back(w, pixels, width, height, error)) << error;
+  ASSERT_EQ(width, 800);
+  auto at = [&](int x, int y) { return &pixels[static_cast<size_t>((y * width + x) * 4)]; };
+  EXPECT_EQ(at(400, 25)[2], 0) << "the bar above is black";
+  EXPECT_EQ(at(400, 300)[2], 255) << "the picture in the middle";
+  EXPECT_EQ(at(400, 575)[2], 0) << "the bar below is black";
+
+  events.clear();
+  SDL_WarpMouseInWindow(sdl->sdl_window(w), 400, 300);
+  bool moved = wait_for(*sdl, events, [&] {
+    for (const Event& e : events) {
+      if (e.type == EventType::MouseMove) return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(moved);
+  const Event* last = nullptr;
+  for (const Event& e : events) {
+    if (e.type == EventType::MouseMove) last = &e;
+  }
+  EXPECT_EQ(last->x, 160);  // (400 - 0) / 2.5
+  EXPECT_EQ(last->y, 100);  // (300 - 50) / 2.5
+
+  sdl->leave_full_screen(w);
+  ASSERT_TRUE(wait_for(*sdl, events, [&] { return sdl->status(w).width == 320; }))
+      << sdl->status(w).width;
+  EXPECT_FALSE(sdl->status(w).full_screen);
+
+  ASSERT_TRUE(sdl->set_shape(w, {{0, 0, 160, 200}}, error)) << error;
+  ASSERT_EQ(sdl->present(w, {red.data(), 320, 200, 320 * 4}), 0);
+  EXPECT_EQ(sdl->status(w).width, 320);
+  ASSERT_TRUE(sdl->read_back(w, pixels, width, height, error)) << error;
+  ASSERT_EQ(width, 320);
+  EXPECT_EQ(pixels[static_cast<size_t>((10 * width + 10) * 4) + 2], 255)
+      << "a shaped window still shows its frame";
 }
 
 }  // namespace

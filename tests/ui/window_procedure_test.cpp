@@ -220,6 +220,44 @@ TEST(WindowEvents, KeysButtonsAndEventsOfUnknownWindows) {
   EXPECT_EQ(f.engine.ui->windows.close_requested, 0);
 }
 
+TEST(WindowFrame, WithoutTheResizableSettingTheFrameSnapsBack) {
+  for (bool resizable : {false, true}) {
+    SCOPED_TRACE(resizable ? "resizable" : "fixed");
+    UiFixture f;
+    f.engine.ui->windows.resizable = resizable;
+    f.script("at 1 resize 800 500\n");
+    f.pass();
+    f.pass();
+    const platform::HeadlessWindow* w = f.windows.window(f.main_id());
+    EXPECT_EQ(w->width, resizable ? 800 : 640);
+    EXPECT_EQ(w->height, resizable ? 500 : 480);
+    // The picture keeps its size either way: the window system scales it.
+    EXPECT_EQ(f.engine.ui->windows.records[0].client_width, 640);
+  }
+}
+
+TEST(AltEnter, SwitchesFullScreenUnlessTheGameForbidsIt) {
+  for (uint8_t option : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "option " << int{option});
+    UiFixture f;
+    f.engine.ui->windows.full_screen_available = true;
+    f.engine.ui->windows.records[0].option = option;
+    f.script("at 1 key down VK_MENU\nat 2 key press VK_RETURN\nat 4 key press VK_RETURN\n"
+             "at 6 key up VK_MENU\nat 7 key press VK_RETURN\n");
+    f.pass();
+    f.pass();
+    f.pass();
+    EXPECT_EQ(f.engine.ui->windows.full_screen, option == 0 ? 1 : 0);
+    EXPECT_EQ(f.windows.window(f.main_id())->full_screen, option == 0);
+    f.pass();
+    f.pass();
+    EXPECT_EQ(f.engine.ui->windows.full_screen, 0);  // pressed again: back to the window
+    for (int i = 0; i < 4; i++) f.pass();
+    EXPECT_EQ(f.engine.ui->windows.full_screen, 0);  // Enter alone is the game's
+    EXPECT_EQ(f.engine.ui->windows.last_key, 13);
+  }
+}
+
 TEST(WindowEvents, QuitEndsThePump) {
   UiFixture f;
   f.script("at 2 quit\n");

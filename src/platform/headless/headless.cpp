@@ -81,6 +81,11 @@ void echo_dialog(std::FILE* echo, const std::string& caption, const std::string&
 
 BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
   echo_dialog(echo, request.caption, request.text);
+  if (request.close_after_ms > 0) {  // it closes itself: no scripted answer is used up
+    records.push_back({DialogRecord::Kind::MessageBox, request.caption, request.text, BoxAnswer::Ok,
+                       EditButton::Absent, request.close_after_ms});
+    return BoxAnswer::Ok;
+  }
   BoxAnswer answer = policy ? policy(request) : default_answer(request);
   // A scripted answer counts when the box has that button; otherwise it waits for the next box.
   if (!answers->boxes.empty()) {
@@ -91,15 +96,17 @@ BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
     }
   }
   records.push_back(
-      {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent,
-       "", ""});
+      {DialogRecord::Kind::MessageBox, request.caption, request.text, answer, EditButton::Absent});
   return answer;
 }
 
 void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
   echo_dialog(echo, request.title, request.message);
-  records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message, BoxAnswer::Ok,
-                     request.edit, request.edit_label, request.close_label});
+  DialogRecord record{DialogRecord::Kind::ErrorDialog, request.title, request.message,
+                      BoxAnswer::Ok, request.edit};
+  record.edit_label = request.edit_label;
+  record.close_label = request.close_label;
+  records.push_back(record);
   const int presses = edit_presses + answers->edit_presses;
   answers->edit_presses = 0;
   if (request.edit == EditButton::Enabled && request.on_edit) {
@@ -117,19 +124,26 @@ bool HeadlessDialogs::input_box(const InputBoxRequest& request, std::string& tex
     answers->inputs.pop_front();
   }
   records.push_back({DialogRecord::Kind::InputBox, request.title, request.prompt, BoxAnswer::Ok,
-                     EditButton::Absent, "", ""});
+                     EditButton::Absent});
   return true;
 }
 
 std::string HeadlessDialogs::choose_folder(const std::string& title, const std::string& initial) {
   records.push_back({DialogRecord::Kind::FolderChooser, title, initial, BoxAnswer::Ok,
-                     EditButton::Absent, "", ""});
+                     EditButton::Absent});
   if (answers->inputs.empty()) {
     return "";
   }
   std::string chosen = answers->inputs.front();
   answers->inputs.pop_front();
   return chosen;
+}
+
+void HeadlessDialogs::flash_taskbar(uint32_t count, uint32_t interval_ms) {
+  DialogRecord record{DialogRecord::Kind::TaskbarFlash, "", "", BoxAnswer::Ok, EditButton::Absent};
+  record.flash_count = count;
+  record.flash_interval_ms = interval_ms;
+  records.push_back(record);
 }
 
 Platform make_headless_platform(bool real_clock) {

@@ -43,13 +43,16 @@ class HeadlessClock final : public Clock {
 };
 
 struct DialogRecord {
-  enum class Kind { MessageBox, ErrorDialog, InputBox, FolderChooser } kind;
+  enum class Kind { MessageBox, ErrorDialog, InputBox, FolderChooser, TaskbarFlash } kind;
   std::string caption;  // message box caption or error dialog title
   std::string text;
   BoxAnswer answer = BoxAnswer::Ok;
   EditButton edit = EditButton::Absent;
-  std::string edit_label;  // error dialog: the buttons' labels
-  std::string close_label;
+  uint32_t close_after_ms = 0;  // a self-closing box
+  uint32_t flash_count = 0;     // a taskbar flash
+  uint32_t flash_interval_ms = 0;
+  std::string edit_label{};  // error dialog: the buttons' labels
+  std::string close_label{};
 };
 
 class HeadlessDialogs final : public Dialogs {
@@ -59,6 +62,7 @@ class HeadlessDialogs final : public Dialogs {
   bool input_box(const InputBoxRequest& request, std::string& text) override;
   // Answered by the input script's next `input` text, or none.
   std::string choose_folder(const std::string& title, const std::string& initial) override;
+  void flash_taskbar(uint32_t count, uint32_t interval_ms) override;
 
   // Chooses the answer of each message box when the input script gave none; by default the
   // default button, as Enter would.

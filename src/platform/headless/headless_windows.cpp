@@ -178,9 +178,86 @@ void HeadlessWindows::bring_to_front(WindowId window) {
 WindowStatus HeadlessWindows::status(WindowId window) {
   WindowStatus s;
   if (const HeadlessWindow* w = find(window)) {
-    s = {true, w->shown, w->minimised, w->maximised, w->active, w->width, w->height};
+    s = {true, w->shown, w->minimised, w->maximised, w->active, w->width, w->height,
+         w->x, w->y, w->full_screen};
   }
   return s;
+}
+
+void HeadlessWindows::set_client_size(WindowId window, int width, int height) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr || width < 0 || height < 0 || width > kMaxFrameSide ||
+      height > kMaxFrameSide || w->full_screen) {
+    return;
+  }
+  w->width = width;
+  w->height = height;
+}
+
+void HeadlessWindows::move_to(WindowId window, int x, int y) {
+  if (HeadlessWindow* w = find(window); w != nullptr && !w->full_screen) {
+    w->x = x;
+    w->y = y;
+  }
+}
+
+void HeadlessWindows::set_maximisable(WindowId window, bool maximisable) {
+  if (HeadlessWindow* w = find(window)) {
+    w->maximisable = maximisable;
+  }
+}
+
+// Full screen covers the display from its corner; the client size stays the picture's, as
+// the SDL backend scales the picture into the display.
+bool HeadlessWindows::enter_full_screen(WindowId window, const DisplayMode* mode,
+                                        std::string& error) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr) {
+    error = "no window " + std::to_string(window);
+    return false;
+  }
+  if (mode != nullptr && refuse_mode_change) {
+    error = "the desktop refused the display mode " + std::to_string(mode->width) + "x" +
+            std::to_string(mode->height);
+    return false;
+  }
+  if (!w->full_screen) {
+    w->windowed_x = w->x;
+    w->windowed_y = w->y;
+  }
+  w->full_screen = true;
+  w->full_screen_mode = mode != nullptr ? *mode : DisplayMode{0, 0, 0, 0};
+  display = mode != nullptr ? *mode
+                            : DisplayMode{desktop_info.width, desktop_info.height,
+                                          desktop_info.bits_per_pixel, desktop_info.refresh_rate};
+  w->x = 0;
+  w->y = 0;
+  return true;
+}
+
+void HeadlessWindows::leave_full_screen(WindowId window) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr || !w->full_screen) {
+    return;
+  }
+  w->full_screen = false;
+  w->full_screen_mode = {};
+  w->x = w->windowed_x;
+  w->y = w->windowed_y;
+  display = {desktop_info.width, desktop_info.height, desktop_info.bits_per_pixel,
+             desktop_info.refresh_rate};
+}
+
+bool HeadlessWindows::set_shape(WindowId window, const std::vector<ShapeRect>& rects,
+                                std::string& error) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr || !can_shape) {
+    error = w == nullptr ? "no window " + std::to_string(window)
+                         : std::string("this desktop cannot shape windows");
+    return false;
+  }
+  w->shape = rects;
+  return true;
 }
 
 int HeadlessWindows::present(WindowId window, const FrameView& frame) {

@@ -28,6 +28,12 @@ struct HeadlessWindow {
   bool minimised = false;
   bool maximised = false;
   bool active = false;
+  bool maximisable = false;
+  bool full_screen = false;
+  DisplayMode full_screen_mode;  // all zero: over the desktop as it is
+  int windowed_x = 0;            // where full screen found the window
+  int windowed_y = 0;
+  std::vector<ShapeRect> shape;  // empty: unshaped
   int raised = 0;  // bring_to_front calls
   // The last frame presented, tightly packed (width * 4 bytes a row); all black after blank().
   std::vector<uint8_t> frame;
@@ -63,6 +69,15 @@ class HeadlessWindows final : public WindowSystem {
   WindowStatus status(WindowId window) override;
   int present(WindowId window, const FrameView& frame) override;
   void blank(WindowId window) override;
+  void set_client_size(WindowId window, int width, int height) override;
+  void move_to(WindowId window, int x, int y) override;
+  void set_maximisable(WindowId window, bool maximisable) override;
+  std::vector<DisplayMode> display_modes() override { return modes; }
+  bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) override;
+  void leave_full_screen(WindowId window) override;
+  void set_scale_mode(ScaleMode mode) override { scale_mode = mode; }
+  bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
+                 std::string& error) override;
   void poll_events(std::vector<Event>& events) override;
 
   // Replaces the script; actions of frames already past are delivered at the next poll.
@@ -73,6 +88,14 @@ class HeadlessWindows final : public WindowSystem {
   bool dump_png(WindowId window, const std::string& path, std::string& error) const;
 
   DesktopInfo desktop_info{1920, 1080, 32, 60};
+  // What display_modes lists; the desktop's own mode among them.
+  std::vector<DisplayMode> modes{{1920, 1080, 32, 60}, {1280, 1024, 32, 60}, {1280, 720, 32, 60},
+                                 {1024, 768, 32, 60},  {800, 600, 32, 60},   {640, 480, 32, 60}};
+  // The display, as the last full screen left it (the desktop's size when windowed).
+  DisplayMode display{1920, 1080, 32, 60};
+  bool refuse_mode_change = false;  // the desktop refuses every switch of the display mode
+  bool can_shape = true;
+  ScaleMode scale_mode = ScaleMode::Fit;
   HeadlessInputState input;
   // Shared with the dialogs, which take the answers the script gave.
   std::shared_ptr<ScriptedAnswers> answers = std::make_shared<ScriptedAnswers>();

@@ -1,5 +1,6 @@
 // SDL events into engine events: the messages a window procedure would see.
 #include <cmath>
+#include <string>
 
 #include "platform/sdl/sdl_windows.h"
 #include "platform/text_encoding.h"
@@ -58,6 +59,10 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
       e.type = EventType::Resized;
       e.width = we.data1;
       e.height = we.data2;
+      if (w->shaped) {
+        std::string error;  // without a surface the window stays black until it draws again
+        attach_surface_renderer(*w, error);
+      }
       draw(*w);  // the bars and the scale change with the size
       SDL_RenderPresent(w->renderer);
       break;

@@ -1,8 +1,12 @@
 // The SDL backend: its input device, clock and dialogs, and the call that assembles them.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/dialog_layout.h"
+#include "platform/dialog_paint.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_windows.h"
@@ -31,18 +35,29 @@ class SdlClock final : public Clock {
   WallTime wall_time() override;
 };
 
-// SDL message boxes with the texts converted from code page 932. `windows` (may be null) gives
-// the owner window; it must outlive this.
+// Boxes and dialogs drawn by the engine in a small modal SDL window with the font layer, so
+// Japanese text shows whatever fonts the X server has; SDL's own box only where that window
+// cannot be made. `windows` (may be null) gives the owner window; it must outlive this.
 class SdlDialogs final : public Dialogs {
  public:
-  explicit SdlDialogs(SdlWindows* windows) : windows_(windows) {}
+  explicit SdlDialogs(SdlWindows* windows);
+  ~SdlDialogs() override;
   BoxAnswer message_box(const MessageBoxRequest& request) override;
   void error_dialog(const ErrorDialogRequest& request) override;
   bool input_box(const InputBoxRequest& request, std::string& text) override;
   std::string choose_folder(const std::string& title, const std::string& initial) override;
+  void flash_taskbar(uint32_t count, uint32_t interval_ms) override;
 
  private:
+  // Runs one dialog until a button ends it, calling `pressed` for the buttons that do not;
+  // false when its window cannot be made.
+  bool run(const DialogSpec& spec, DialogState& state, const std::function<void(int)>& pressed);
+  DialogGlyphs* glyphs();
+
   SdlWindows* windows_;
+  std::unique_ptr<fonts::FontSystem> fonts_;  // made on the first dialog
+  std::unique_ptr<DialogGlyphs> glyphs_;
+  bool fonts_tried_ = false;
 };
 
 class SdlClipboard final : public Clipboard {

@@ -174,9 +174,10 @@ WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
   w->id = next_id_++;
   w->client_width = desc.client_width;
   w->client_height = desc.client_height;
+  w->resizable = desc.resizable;
   windows_.push_back(std::move(w));
   draw(*windows_.back());
-  SDL_RenderPresent(windows_.back()->renderer);
+  show_drawn(*windows_.back());
   if (desc.shown && first_shown_ == kNoWindow) {
     first_shown_ = windows_.back()->id;
   }
@@ -255,6 +256,8 @@ WindowStatus SdlWindows::status(WindowId window) {
                                : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
                                      (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
+  SDL_GetWindowPosition(w->window, &s.x, &s.y);
+  s.full_screen = w->full_screen;
   return s;
 }
 
@@ -267,7 +270,7 @@ PicturePlacement SdlWindows::placement_of(const Window& w) const {
     dw = ww;
     dh = wh;
   }
-  return place_picture(pw, ph, ww, wh, dw, dh);
+  return place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
 }
 
 PicturePlacement SdlWindows::placement(WindowId window) const {
@@ -287,6 +290,37 @@ void SdlWindows::draw(Window& w) {
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
 }
 
+bool SdlWindows::upload(Window& w, const FrameView& frame) {
+  if (w.texture == nullptr || w.texture_width != frame.width ||
+      w.texture_height != frame.height) {
+    if (w.texture != nullptr) {
+      SDL_DestroyTexture(w.texture);
+    }
+    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
+                                  SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+    w.has_frame = false;
+    if (w.texture == nullptr) {
+      return false;
+    }
+    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+    w.texture_width = frame.width;
+    w.texture_height = frame.height;
+  }
+  if (SDL_UpdateTexture(w.texture, nullptr, frame.pixels, frame.stride) != 0) {
+    return false;
+  }
+  w.has_frame = true;
+  return true;
+}
+
+void SdlWindows::show_drawn(Window& w) {
+  SDL_RenderPresent(w.renderer);
+  if (w.shaped) {
+    SDL_UpdateWindowSurface(w.window);
+  }
+}
+
 int SdlWindows::present(WindowId window, const FrameView& frame) {
   Window* w = find(window);
   if (w == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
@@ -294,28 +328,21 @@ int SdlWindows::present(WindowId window, const FrameView& frame) {
       frame.stride < frame.width * 4) {
     return -1;
   }
-  if (w->texture == nullptr || w->texture_width != frame.width ||
-      w->texture_height != frame.height) {
-    if (w->texture != nullptr) {
-      SDL_DestroyTexture(w->texture);
-    }
-    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
-    w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888,
-                                   SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-    w->has_frame = false;
-    if (w->texture == nullptr) {
-      return -1;
-    }
-    SDL_SetTextureBlendMode(w->texture, SDL_BLENDMODE_NONE);
-    w->texture_width = frame.width;
-    w->texture_height = frame.height;
-  }
-  if (SDL_UpdateTexture(w->texture, nullptr, frame.pixels, frame.stride) != 0) {
+  if (!upload(*w, frame)) {
     return -1;
   }
-  w->has_frame = true;
+  if (w->shaped) {
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    w->kept.resize(row * static_cast<size_t>(frame.height));
+    for (int y = 0; y < frame.height; y++) {
+      const uint8_t* src =
+          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
+      std::copy(src, src + row, w->kept.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    w->kept_view = {w->kept.data(), frame.width, frame.height, frame.width * 4};
+  }
   draw(*w);
-  SDL_RenderPresent(w->renderer);
+  show_drawn(*w);
   return 0;
 }
 
@@ -323,8 +350,202 @@ void SdlWindows::blank(WindowId window) {
   if (Window* w = find(window)) {
     w->has_frame = false;
     draw(*w);
-    SDL_RenderPresent(w->renderer);
+    show_drawn(*w);
   }
+}
+
+void SdlWindows::set_client_size(WindowId window, int width, int height) {
+  Window* w = find(window);
+  if (w == nullptr || w->full_screen || width < 0 || height < 0 || width > kMaxFrameSide ||
+      height > kMaxFrameSide) {
+    return;
+  }
+  w->client_width = width;
+  w->client_height = height;
+  SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height));
+  if (w->shaped) {
+    std::string error;  // the old surface is gone with the old size
+    attach_surface_renderer(*w, error);
+  }
+}
+
+void SdlWindows::move_to(WindowId window, int x, int y) {
+  if (Window* w = find(window); w != nullptr && !w->full_screen) {
+    SDL_SetWindowPosition(w->window, x, y);
+  }
+}
+
+// SDL has no maximise box of its own: window managers offer maximising to resizable windows.
+void SdlWindows::set_maximisable(WindowId window, bool maximisable) {
+  if (Window* w = find(window)) {
+    SDL_SetWindowResizable(w->window, maximisable || w->resizable ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+std::vector<DisplayMode> SdlWindows::display_modes() {
+  std::vector<DisplayMode> modes;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; i++) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) == 0) {
+      int bits = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+      modes.push_back({m.w, m.h, bits == 24 ? 32 : bits, m.refresh_rate});
+    }
+  }
+  return modes;
+}
+
+bool SdlWindows::enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    error = "no window " + std::to_string(window);
+    return false;
+  }
+  if (!w->full_screen) {
+    SDL_GetWindowPosition(w->window, &w->windowed_x, &w->windowed_y);
+  }
+  Uint32 flag = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (mode != nullptr) {
+    SDL_DisplayMode wanted{};
+    int count = SDL_GetNumDisplayModes(0);
+    bool found = false;
+    for (int i = 0; i < count && !found; i++) {
+      SDL_DisplayMode m;
+      if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w == mode->width && m.h == mode->height) {
+        wanted = m;
+        found = true;
+      }
+    }
+    if (!found || SDL_SetWindowDisplayMode(w->window, &wanted) != 0) {
+      error = "the display has no mode " + std::to_string(mode->width) + "x" +
+              std::to_string(mode->height) + (found ? std::string(": ") + SDL_GetError() : "");
+      return false;
+    }
+    flag = SDL_WINDOW_FULLSCREEN;
+  }
+  if (SDL_SetWindowFullscreen(w->window, flag) != 0) {
+    error = std::string("the desktop refused full screen: ") + SDL_GetError();
+    return false;
+  }
+  w->full_screen = true;
+  draw(*w);
+  show_drawn(*w);
+  return true;
+}
+
+void SdlWindows::leave_full_screen(WindowId window) {
+  Window* w = find(window);
+  if (w == nullptr || !w->full_screen) {
+    return;
+  }
+  SDL_SetWindowFullscreen(w->window, 0);
+  w->full_screen = false;
+  SDL_SetWindowSize(w->window, std::max(1, w->client_width), std::max(1, w->client_height));
+  SDL_SetWindowPosition(w->window, w->windowed_x, w->windowed_y);
+  draw(*w);
+  show_drawn(*w);
+}
+
+// SDL shapes only windows made for it: the window is made again as a shaped (borderless) one
+// in the same place, with its caption, size and visibility. Its last frame is gone; the engine
+// draws it again.
+bool SdlWindows::make_shaped(Window& w, std::string& error) {
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.window, &x, &y);
+  SDL_GetWindowSize(w.window, &width, &height);
+  Uint32 old_flags = SDL_GetWindowFlags(w.window);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (old_flags & (SDL_WINDOW_SHOWN | SDL_WINDOW_HIDDEN));
+  SDL_Window* shaped = SDL_CreateShapedWindow(SDL_GetWindowTitle(w.window),
+                                              static_cast<unsigned>(std::max(0, x)),
+                                              static_cast<unsigned>(std::max(0, y)),
+                                              static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height), flags);
+  if (shaped == nullptr) {
+    error = std::string("this desktop cannot shape windows: ") + SDL_GetError();
+    return false;
+  }
+  if (w.texture != nullptr) {
+    SDL_DestroyTexture(w.texture);
+    w.texture = nullptr;
+  }
+  SDL_DestroyRenderer(w.renderer);
+  w.renderer = nullptr;
+  SDL_DestroyWindow(w.window);
+  w.window = shaped;
+  w.shaped = true;
+  w.has_frame = false;
+  w.texture_width = 0;
+  w.texture_height = 0;
+  return attach_surface_renderer(w, error);
+}
+
+bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
+  if (w.texture != nullptr) {
+    SDL_DestroyTexture(w.texture);
+    w.texture = nullptr;
+  }
+  if (w.renderer != nullptr) {
+    SDL_DestroyRenderer(w.renderer);
+    w.renderer = nullptr;
+  }
+  w.has_frame = false;
+  w.texture_width = 0;
+  w.texture_height = 0;
+  // An accelerated window surface would be drawn through a renderer: no shape either.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+  w.renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (w.renderer == nullptr) {
+    error = std::string("cannot draw into the shaped window: ") + SDL_GetError();
+    return false;
+  }
+  if (!w.kept.empty()) {
+    upload(w, w.kept_view);
+  }
+  return true;
+}
+
+bool SdlWindows::set_shape(WindowId window, const std::vector<ShapeRect>& rects,
+                           std::string& error) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    error = "no window " + std::to_string(window);
+    return false;
+  }
+  if (w->full_screen) {
+    error = "a window in full screen keeps its shape";
+    return false;
+  }
+  if (!SDL_IsShapedWindow(w->window) && !make_shaped(*w, error)) {
+    return false;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w->window, &width, &height);
+  // The mask has the window's size in points; rectangles beyond it are cut.
+  SDL_Surface* mask =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                     SDL_PIXELFORMAT_ARGB8888);
+  if (mask == nullptr) {
+    error = std::string("cannot make the shape mask: ") + SDL_GetError();
+    return false;
+  }
+  SDL_FillRect(mask, nullptr, 0);
+  for (const ShapeRect& r : rects) {
+    SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_FillRect(mask, &rect, 0xFF000000u);
+  }
+  SDL_WindowShapeMode mode{};
+  mode.mode = ShapeModeBinarizeAlpha;
+  mode.parameters.binarizationCutoff = 128;
+  int result = SDL_SetWindowShape(w->window, mask, &mode);
+  SDL_FreeSurface(mask);
+  if (result != 0) {
+    error = "the window could not be shaped (" + std::to_string(result) + "): " + SDL_GetError();
+    return false;
+  }
+  draw(*w);
+  show_drawn(*w);
+  return true;
 }
 
 bool SdlWindows::read_back(WindowId window, std::vector<uint8_t>& pixels, int& width,

@@ -40,6 +40,15 @@ class SdlWindows final : public WindowSystem {
   WindowStatus status(WindowId window) override;
   int present(WindowId window, const FrameView& frame) override;
   void blank(WindowId window) override;
+  void set_client_size(WindowId window, int width, int height) override;
+  void move_to(WindowId window, int x, int y) override;
+  void set_maximisable(WindowId window, bool maximisable) override;
+  std::vector<DisplayMode> display_modes() override;
+  bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) override;
+  void leave_full_screen(WindowId window) override;
+  void set_scale_mode(ScaleMode mode) override { scale_mode_ = mode; }
+  bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
+                 std::string& error) override;
   void poll_events(std::vector<Event>& events) override;
 
   // Draws the window's last frame again, without showing it, and reads the drawable back as
@@ -67,6 +76,15 @@ class SdlWindows final : public WindowSystem {
     int client_width = 0;  // as asked for: the picture size until a frame is shown
     int client_height = 0;
     bool focus_reported = false;  // the desktop has said whether it has the focus
+    bool resizable = false;       // as created
+    bool full_screen = false;
+    int windowed_x = 0;  // where full screen found the window
+    int windowed_y = 0;
+    // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
+    // window that gets a renderer of its own) and keeps its last frame for a new surface.
+    bool shaped = false;
+    std::vector<uint8_t> kept;
+    FrameView kept_view;
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -78,6 +96,10 @@ class SdlWindows final : public WindowSystem {
   Window* find_sdl(Uint32 sdl_id) const;
   PicturePlacement placement_of(const Window& w) const;
   void draw(Window& w);
+  bool make_shaped(Window& w, std::string& error);
+  bool attach_surface_renderer(Window& w, std::string& error);
+  bool upload(Window& w, const FrameView& frame);
+  void show_drawn(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
   void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
 
@@ -91,6 +113,7 @@ class SdlWindows final : public WindowSystem {
   std::array<SDL_Cursor*, 14> cursors_{};
   Event drop_;  // files of a drop in progress
   bool dropping_ = false;
+  ScaleMode scale_mode_ = ScaleMode::Fit;
 };
 
 }  // namespace mv::platform

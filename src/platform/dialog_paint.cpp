@@ -1,0 +1,203 @@
+#include "platform/dialog_paint.h"
+
+#include <algorithm>
+
+#include "common/sjis.h"
+#include "platform/text_encoding.h"
+
+namespace mv::platform {
+
+namespace {
+
+// ＭＳ Ｐゴシック
+constexpr char kDialogFace[] = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";
+
+struct Colour {
+  uint8_t r, g, b;
+};
+
+constexpr Colour kFace{240, 240, 240};
+constexpr Colour kInk{0, 0, 0};
+constexpr Colour kGreyInk{160, 160, 160};
+constexpr Colour kButton{225, 225, 225};
+constexpr Colour kButtonPressed{204, 228, 247};
+constexpr Colour kBorder{173, 173, 173};
+constexpr Colour kFocus{0, 120, 215};
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kEditBorder{122, 122, 122};
+
+struct Painter {
+  DialogPicture& p;
+  DialogGlyphs& glyphs;
+
+  void pixel(int x, int y, Colour c, const DialogRect& clip) {
+    if (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h) return;
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+    uint8_t* d = &p.bgra[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+    d[0] = c.b;
+    d[1] = c.g;
+    d[2] = c.r;
+    d[3] = 255;
+  }
+  void fill(const DialogRect& r, Colour c) {
+    for (int y = r.y; y < r.y + r.h; y++) {
+      for (int x = r.x; x < r.x + r.w; x++) pixel(x, y, c, r);
+    }
+  }
+  void frame(const DialogRect& r, Colour c, int thickness) {
+    fill({r.x, r.y, r.w, thickness}, c);
+    fill({r.x, r.y + r.h - thickness, r.w, thickness}, c);
+    fill({r.x, r.y, thickness, r.h}, c);
+    fill({r.x + r.w - thickness, r.y, thickness, r.h}, c);
+  }
+  // Draws a Shift-JIS text with its cell's top-left at x, y; returns the x after it.
+  int text(std::string_view sjis, int x, int y, Colour c, const DialogRect& clip) {
+    const int side = glyphs.side();
+    const int stride = side / 8;
+    for (size_t i = 0; i < sjis.size(); i += sjis_char_size(sjis, i)) {
+      const size_t n = sjis_char_size(sjis, i);
+      const std::vector<uint8_t>& cell = glyphs.cell(sjis.substr(i, n));
+      for (int gy = 0; gy < side; gy++) {
+        for (int gx = 0; gx < side; gx++) {
+          if ((cell[static_cast<size_t>(gy * stride + gx / 8)] & (0x80 >> (gx & 7))) == 0) {
+            pixel(x + gx, y + gy, c, clip);
+          }
+        }
+      }
+      x += n == 2 ? glyphs.height() : glyphs.height() / 2;
+    }
+    return x;
+  }
+};
+
+DialogRect everywhere(const DialogPicture& p) { return {0, 0, p.width, p.height}; }
+
+void paint_icon(Painter& paint, BoxIcon icon, const DialogRect& r) {
+  Colour colour = kFocus;
+  const char* mark = "i";
+  switch (icon) {
+    case BoxIcon::Question: mark = "?"; break;
+    case BoxIcon::Warning: colour = {230, 170, 0}; mark = "!"; break;
+    case BoxIcon::Error: colour = {220, 30, 40}; mark = "x"; break;
+    default: break;
+  }
+  const int cx2 = r.x * 2 + r.w;  // doubled centre, so even sizes stay symmetric
+  const int cy2 = r.y * 2 + r.h;
+  const int radius2 = r.w;
+  for (int y = r.y; y < r.y + r.h; y++) {
+    for (int x = r.x; x < r.x + r.w; x++) {
+      const int dx = x * 2 + 1 - cx2;
+      const int dy = y * 2 + 1 - cy2;
+      if (dx * dx + dy * dy <= radius2 * radius2) paint.pixel(x, y, colour, r);
+    }
+  }
+  const int h = paint.glyphs.height();
+  paint.text(mark, r.x + (r.w - h / 2) / 2, r.y + (r.h - h) / 2, kWhite, r);
+}
+
+void paint_button(Painter& paint, const DialogButton& button, const DialogRect& r, bool focused,
+                  bool pressed, bool is_default) {
+  const int h = paint.glyphs.height();
+  paint.fill(r, pressed ? kButtonPressed : kButton);
+  paint.frame(r, focused || is_default ? kFocus : kBorder, focused ? 2 : 1);
+  std::string label;
+  size_t underline = std::string::npos;  // byte offset in label of the underlined letter
+  for (size_t i = 0; i < button.label.size(); i++) {
+    if (button.label[i] == '&' && i + 1 < button.label.size()) {
+      underline = label.size();
+      continue;
+    }
+    label.push_back(button.label[i]);
+  }
+  const int x = r.x + (r.w - text_width(label, h)) / 2;
+  const int y = r.y + (r.h - h) / 2;
+  const Colour ink = button.enabled ? kInk : kGreyInk;
+  paint.text(label, x, y, ink, r);
+  if (underline != std::string::npos) {
+    const int ux = x + text_width(std::string_view(label).substr(0, underline), h);
+    const int uw = sjis_char_size(label, underline) == 2 ? h : h / 2;
+    paint.fill({ux, y + h - 1, uw, 1}, ink);
+  }
+}
+
+void paint_edit(Painter& paint, const DialogLayout& layout, const DialogState& state) {
+  const DialogRect& r = layout.edit;
+  const int h = layout.font_height;
+  paint.fill(r, kWhite);
+  paint.frame(r, state.focus == -1 ? kFocus : kEditBorder, 1);
+  const DialogRect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
+  const int left = r.x + 4 - state.text_scroll;
+  const int y = r.y + (r.h - h) / 2;
+  const std::string_view text = state.text;
+  int x = paint.text(text.substr(0, state.caret), left, y, kInk, inner);
+  if (!state.composing.empty()) {
+    std::string composing;
+    utf8_to_sjis(state.composing, composing);
+    const int start = x;
+    x = paint.text(composing, x, y, kInk, inner);
+    paint.fill({start, y + h, x - start, 1}, kInk);
+  }
+  paint.text(text.substr(state.caret), x, y, kInk, inner);
+  if (state.focus == -1) {
+    for (int cy = y; cy < y + h; cy++) paint.pixel(x, cy, kInk, inner);
+  }
+}
+
+}  // namespace
+
+DialogGlyphs::DialogGlyphs(fonts::FontSystem& fonts, int32_t face, int height)
+    : fonts_(fonts), face_(face), height_(height), side_((height + 7) / 8 * 8) {}
+
+const std::vector<uint8_t>& DialogGlyphs::cell(std::string_view character) {
+  auto it = cache_.find(character);
+  if (it != cache_.end()) return it->second;
+  std::vector<uint8_t> canvas(static_cast<size_t>(side_ / 8 * side_), 0xFF);
+  fonts_.render({face_, height_, false, character}, canvas.data(), side_);
+  return cache_.emplace(std::string(character), std::move(canvas)).first->second;
+}
+
+int32_t dialog_face(fonts::FontSystem& fonts) {
+  const int32_t named = fonts.substitute(kDialogFace);
+  if (named >= 0) return named;
+  const std::vector<fonts::FontFace>& faces = fonts.faces();
+  for (size_t i = 0; i < faces.size(); i++) {
+    if (faces[i].other_script == 0) return static_cast<int32_t>(i);
+  }
+  return faces.empty() ? -1 : 0;
+}
+
+void paint_dialog(const DialogSpec& spec, const DialogLayout& layout, const DialogState& state,
+                  DialogGlyphs& glyphs, DialogPicture& picture) {
+  picture.width = layout.width;
+  picture.height = layout.height;
+  picture.bgra.assign(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) * 4, 0);
+  Painter paint{picture, glyphs};
+  paint.fill(everywhere(picture), kFace);
+  if (layout.icon.w > 0) paint_icon(paint, spec.icon, layout.icon);
+  const int h = layout.font_height;
+  const int lh = layout.visible_lines > 0 ? layout.text_area.h / std::max(1, layout.visible_lines) : h;
+  const int first = std::clamp(state.scroll, 0, static_cast<int>(layout.lines.size()));
+  const int last = std::min(static_cast<int>(layout.lines.size()), first + layout.visible_lines);
+  for (int i = first; i < last; i++) {
+    const std::string& line = layout.lines[static_cast<size_t>(i)];
+    const int x = layout.centred ? layout.text_area.x + (layout.text_area.w - text_width(line, h)) / 2
+                                 : layout.text_area.x;
+    paint.text(line, x, layout.text_area.y + (i - first) * lh, kInk, layout.text_area);
+  }
+  if (last - first < static_cast<int>(layout.lines.size())) {
+    // Where the shown lines stand in the whole text, along the area's right edge.
+    const DialogRect& a = layout.text_area;
+    const int total = static_cast<int>(layout.lines.size());
+    const DialogRect track{a.x + a.w + 2, a.y, 4, a.h};
+    paint.fill(track, kBorder);
+    paint.fill({track.x, a.y + a.h * first / total, 4, std::max(4, a.h * (last - first) / total)}, kFocus);
+  }
+  if (layout.edit.w > 0) paint_edit(paint, layout, state);
+  for (size_t i = 0; i < spec.buttons.size(); i++) {
+    const int index = static_cast<int>(i);
+    paint_button(paint, spec.buttons[i], layout.buttons[i], state.focus == index,
+                 state.armed == index, index == spec.default_button && state.focus == -1);
+  }
+}
+
+}  // namespace mv::platform
