@@ -5,6 +5,16 @@
 
 namespace mv {
 
+namespace {
+
+// "編集(&E)", "終了(&X)"
+constexpr char kEditLabel[] = "\x95\xD2\x8FW(&E)";
+constexpr char kCloseLabel[] = "\x8FI\x97\xB9(&X)";
+constexpr char kEnglishEditLabel[] = "&Edit";
+constexpr char kEnglishCloseLabel[] = "E&xit";
+
+}  // namespace
+
 std::string error_dialog_text(std::string_view message) {
   constexpr size_t kLimit = 2048;
   std::string out;
@@ -20,6 +30,22 @@ std::string error_dialog_text(std::string_view message) {
   return out;
 }
 
+// The compiler writes the game's error texts in its language: Japanese texts always hold
+// double-byte characters, English ones none.
+bool english_game(const ErrorState& errors) {
+  if (errors.table.empty()) {
+    return false;
+  }
+  for (const ErrorText& e : errors.table) {
+    for (char c : e.text) {
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void show_error_dialog(Engine& engine) {
   const ErrorState& errors = engine.errors;
   platform::ErrorDialogRequest request;
@@ -31,6 +57,12 @@ void show_error_dialog(Engine& engine) {
     request.edit = platform::EditButton::Disabled;
   } else {
     request.edit = platform::EditButton::Enabled;
+  }
+  const bool english = english_game(errors);
+  request.edit_label = english ? kEnglishEditLabel : kEditLabel;
+  request.close_label = english ? kEnglishCloseLabel : kCloseLabel;
+  if (errors.open_editor != nullptr) {
+    request.on_edit = [&engine] { engine.errors.open_editor(engine); };
   }
   if (engine.platform.dialogs) {
     engine.platform.dialogs->error_dialog(request);

@@ -44,6 +44,9 @@ struct ErrorState {
   CurrentLocationFn current_location = nullptr;
   // Makes the mouse cursor visible before the dialog opens; filled in by the input subsystem.
   void (*show_cursor)(Engine& engine) = nullptr;
+  // The error dialog's edit button: opens editor_target in the author's editor; filled in by the
+  // developer tools.
+  void (*open_editor)(Engine& engine) = nullptr;
 };
 
 // The composed format (prefix plus text) is cut to this many bytes, the message to kMessageLimit.

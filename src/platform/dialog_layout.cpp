@@ -155,9 +155,10 @@ DialogSpec error_dialog_spec(const ErrorDialogRequest& request) {
   spec.text = request.message;
   spec.scrolls = true;
   if (request.edit != EditButton::Absent) {
-    spec.buttons.push_back({kEdit, request.edit == EditButton::Enabled, false});
+    spec.buttons.push_back({request.edit_label.empty() ? kEdit : request.edit_label,
+                            request.edit == EditButton::Enabled, false});
   }
-  spec.buttons.push_back({kClose});
+  spec.buttons.push_back({request.close_label.empty() ? kClose : request.close_label});
   spec.cancel_button = static_cast<int>(spec.buttons.size()) - 1;
   spec.default_button = request.edit == EditButton::Enabled ? 0 : spec.cancel_button;
   return spec;

@@ -38,6 +38,9 @@ struct ErrorDialogRequest {
   std::string message;  // line breaks already CR LF
   EditButton edit = EditButton::Absent;
   std::function<void()> on_edit;  // called each time the edit button is pressed
+  // The buttons' labels in the game's language; empty: the backend's own.
+  std::string edit_label{};
+  std::string close_label{};
 };
 
 class Dialogs {

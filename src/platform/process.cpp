@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,39 @@ std::string run_for_output(const std::string& program, const std::vector<std::st
   }
   return out;
 }
+
+bool start_child(const std::string& program, const std::vector<std::string>& arguments,
+                 ChildProcess& child, std::string& error) {
+  child.pid = spawn(program, arguments, nullptr, error);
+  return child.pid > 0;
+}
+
+bool child_ended(ChildProcess& child) {
+  if (child.pid <= 0) {
+    return true;
+  }
+  int status = 0;
+  pid_t done = waitpid(child.pid, &status, WNOHANG);
+  if (done == 0 || (done < 0 && errno == EINTR)) {
+    return false;
+  }
+  child.pid = -1;
+  return true;
+}
+
+void stop_child(ChildProcess& child) {
+  if (child.pid <= 0) {
+    return;
+  }
+  kill(child.pid, SIGKILL);
+  std::string ignored;
+  wait_for(child.pid, ignored);
+  child.pid = -1;
+}
+
+int process_id() { return static_cast<int>(getpid()); }
+
+int parent_process_id() { return static_cast<int>(getppid()); }
 
 std::string executable_path() {
   std::error_code ec;

@@ -22,6 +22,23 @@ bool run_process(const std::string& program, const std::vector<std::string>& arg
 // ends removed); empty when it could not be started.
 std::string run_for_output(const std::string& program, const std::vector<std::string>& arguments);
 
+// A started program that the caller watches until it ends.
+struct ChildProcess {
+  pid_t pid = -1;
+};
+
+// Starts it; false with `error` when it could not be started.
+bool start_child(const std::string& program, const std::vector<std::string>& arguments,
+                 ChildProcess& child, std::string& error);
+// True once it has ended (it is reaped then, and true again on every later call).
+bool child_ended(ChildProcess& child);
+// Ends it if it still runs, and reaps it.
+void stop_child(ChildProcess& child);
+
+// This process's id, and its parent's.
+int process_id();
+int parent_process_id();
+
 // The running executable's full path; empty when the system does not say.
 std::string executable_path();
 

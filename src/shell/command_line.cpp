@@ -36,6 +36,9 @@ const char kUsage[] =
     "                          aspect kept: fit (default; crisp at whole factors), integer\n"
     "                          (whole factors only) or smooth\n"
     "  --trace FILE            write every command run, with its script, line and task, to FILE\n"
+    "  --watch                 restart the game at its start label whenever a .mvs source of\n"
+    "                          its folder changes; the restart recompiles the game through\n"
+    "                          its compiler (mvcc at GAME_DIR/system/MVCom/MVCom)\n"
     "  --allow-outside-files   let the game's scripts read, write and start files outside\n"
     "                          the game's folders (only for games you trust)\n"
     "  --help                  show this help and exit\n"
@@ -117,6 +120,8 @@ bool parse_command_line(const std::vector<std::string>& args, RunOptions& o, std
       if (!number(o.frames, 1)) return false;
     } else if (a == "--trace") {
       if (!value(o.trace)) return false;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--allow-outside-files") {
       o.allow_outside_files = true;
     } else if (a == "--watchdog") {

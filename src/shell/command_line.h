@@ -34,6 +34,7 @@ struct RunOptions {
   platform::ScaleMode scale = platform::ScaleMode::Fit;
   bool allow_outside_files = false;
   std::string trace;  // --trace FILE; empty for none
+  bool watch = false;  // --watch: restart the game when a source changes
   std::vector<std::string> command_line;  // everything after the program name, for a relaunch
   bool help = false;
   bool version = false;

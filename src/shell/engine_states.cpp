@@ -1,6 +1,8 @@
 #include "shell/engine_states.h"
 
 #include "core/engine.h"
+#include "devtools/devtools_state.h"
+#include "devtools/editor_launch.h"
 #include "files/engine_settings.h"
 #include "files/files_state.h"
 #include "graphics/graphics_state.h"
@@ -33,7 +35,9 @@ void make_engine_states(Engine& engine) {
   engine.save = make_owned<SaveState>();
   engine.movie = make_owned<MovieState>();
   engine.system = make_owned<SystemState>();
+  engine.devtools = make_owned<DevtoolsState>();
   install_system_variables(engine);
+  install_editor_launch(engine);
   engine.shell = make_owned<ShellState>();
 }
 

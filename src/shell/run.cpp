@@ -1,9 +1,11 @@
 #include "shell/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/appended_archive.h"
@@ -13,6 +15,8 @@
 #include "platform/process.h"
 #include "core/engine.h"
 #include "core/logs.h"
+#include "devtools/compiler_link.h"
+#include "devtools/source_watch.h"
 #include "shell/frame_tick.h"
 #include "shell/screen_saver_switches.h"
 #include "shell/startup.h"
@@ -119,16 +123,24 @@ void report_missed_dumps(Engine& engine, const std::vector<FrameDump>& dumps,
   }
 }
 
+// With `watch`, a changed source ends the loop and sets `restart`.
 void main_loop(Engine& engine, const std::vector<FrameDump>& dumps, int64_t frames,
-               DumpResults& results) {
+               DumpResults& results, SourceWatch* watch, bool& restart) {
   // What arrived during start-up (the window's activation, input for frame 0) counts for the
   // first frame.
   if (!pump_window_events(engine)) {
     engine.flags.running = false;
   }
   while (engine.flags.running) {
+    if (watch != nullptr && sources_changed(*watch)) {
+      restart = true;
+      return;
+    }
     if (engine.flags.halted) {
       engine.platform.clock->sleep_ms(1);
+      if (watch != nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a virtual clock never waits
+      }
     } else {
       poll_input(engine);
       if (frame_tick(engine)) {
@@ -197,9 +209,17 @@ int exit_status(Engine& engine, bool started, bool dumps_failed) {
   return status;
 }
 
-}  // namespace
+// A start that failed waits, with --watch, for the author to change a source.
+void wait_for_change(SourceWatch& watch) {
+  std::fprintf(stderr, "morvel: waiting for a change to the game's sources (--watch)\n");
+  while (!sources_changed(watch)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
 
-int run_engine(const RunOptions& options) {
+// One life of the game, from the engine's making to its shutdown. `restart` says that --watch
+// saw a source change and the game should start again.
+int run_once(const RunOptions& options, bool& restart) {
   Engine engine;
   make_engine_states(engine);
   platform::PlatformOptions platform_options;
@@ -227,6 +247,14 @@ int run_engine(const RunOptions& options) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 1;
   }
+  if (options.watch && !std::filesystem::is_regular_file(compiler_program(engine))) {
+    std::fprintf(stderr,
+                 "morvel: --watch recompiles through the game's compiler, and %s is not there; "
+                 "put (or link) mvcc there\n",
+                 compiler_program(engine).c_str());
+    return 2;
+  }
+  SourceWatch watch = watch_sources(engine.paths.executable_folder);
   // Headless runs show nothing to raise and share nothing: any number may run at once.
   if (!headless && !claim_single_instance(engine)) {
     return 0;
@@ -273,12 +301,20 @@ int run_engine(const RunOptions& options) {
   results.done.assign(dumps.size(), false);
   const bool started = start_up(engine, start);
   if (started) {
-    main_loop(engine, dumps, frames, results);
+    main_loop(engine, dumps, frames, results, options.watch ? &watch : nullptr, restart);
     write_dumps(engine, dumps, -1, results);
     report_missed_dumps(engine, dumps, results);
   }
   shut_down(engine);
   engine.platform.instance->release_instance();
+  if (options.watch && !started) {
+    exit_status(engine, started, results.failed);  // says why it stopped
+    wait_for_change(watch);
+    restart = true;
+  }
+  if (restart) {
+    return 0;
+  }
 
   if (engine.flags.relaunch) {
     if (!platform::start_process(engine.paths.executable_path, options.command_line, error)) {
@@ -286,6 +322,19 @@ int run_engine(const RunOptions& options) {
     }
   }
   return exit_status(engine, started, results.failed);
+}
+
+}  // namespace
+
+int run_engine(const RunOptions& options) {
+  while (true) {
+    bool restart = false;
+    const int status = run_once(options, restart);
+    if (!restart) {
+      return status;
+    }
+    std::fprintf(stderr, "morvel: a source of the game changed; starting it again\n");
+  }
 }
 
 }  // namespace mv

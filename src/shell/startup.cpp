@@ -6,8 +6,10 @@
 
 #include "common/sjis.h"
 #include "core/logs.h"
+#include "devtools/compiler_link.h"
 #include "devtools/environment_report.h"
 #include "files/engine_settings.h"
+#include "files/files_state.h"
 #include "files/pack_index.h"
 #include "graphics/direct3d_device.h"
 #include "graphics/compositor_start.h"
@@ -144,6 +146,11 @@ bool command_line_switches(Engine& engine, const StartOptions&) {
 }
 
 bool register_packs(Engine& engine, const StartOptions&) { return build_pack_index(engine) == 0; }
+
+// Development layout only: a game whose configuration script is packed ships compiled.
+bool compiler_link(Engine& engine, const StartOptions&) {
+  return engine.files->packed_settings || run_compiler_link(engine) == 0;
+}
 
 bool probe_data_folder_step(Engine& engine, const StartOptions&) {
   probe_data_folder(engine);
@@ -323,8 +330,7 @@ bool environment_report(Engine& engine, const StartOptions&) {
 // The order of start-up. The pack reader's name tables are compile-time constants and this
 // platform has no common controls to initialise, so neither needs a step. The frame tick always
 // runs on the main thread (a game's tick-thread setting is accepted and changes nothing), so no
-// tick thread is started. The compiler link and the menu-bar window are not built yet: a game
-// runs from its compiled files.
+// tick thread is started.
 const Step kSteps[] = {
     {"arguments", copy_arguments},
     {"engine settings", read_settings},
@@ -333,6 +339,7 @@ const Step kSteps[] = {
     {"operating system check", operating_system_check},
     {"command-line switches", command_line_switches},
     {"pack archives", register_packs},
+    {"compiler link", compiler_link},
     {"shared tables", shared_tables},
     {"write probe", probe_data_folder_step},
     {"window records", window_records},

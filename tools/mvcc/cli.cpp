@@ -5,6 +5,7 @@
 
 #include "compiler.h"
 #include "media_check.h"
+#include "serve_link.h"
 #include "shader_file.h"
 #include "files/pack_writer.h"
 
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "                   GAMEDIR (loose or in its .mpf packs) answers\n"
     "  --shaders        also write mvbin/mvs.mbn with the engine's own pixel shaders\n"
     "  -h, --help       show this help\n"
+    "Started by the engine as system/MVCom/MVCom below a game's folder with the one argument\n"
+    "'mv', it compiles every .mvs file of that folder and hands the result to the engine.\n"
     "Each file is one script, numbered in the order given from 0 (the first file is script 0);\n"
     "files named by include are added once each. The game starts at the label *SYSTEM_START,\n"
     "which one of the files must hold.\n";
@@ -111,6 +114,9 @@ bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && args[0] == "mv") {
+    return serve_compiler_link(err);
+  }
   Options o;
   int parsed = parse_options(args, o, out, err);
   if (parsed != 0) return parsed == 1 ? 0 : 2;

@@ -102,10 +102,15 @@ BoxAnswer HeadlessDialogs::message_box(const MessageBoxRequest& request) {
 
 void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
   echo_dialog(echo, request.title, request.message);
-  records.push_back({DialogRecord::Kind::ErrorDialog, request.title, request.message, BoxAnswer::Ok,
-                     request.edit});
+  DialogRecord record{DialogRecord::Kind::ErrorDialog, request.title, request.message,
+                      BoxAnswer::Ok, request.edit};
+  record.edit_label = request.edit_label;
+  record.close_label = request.close_label;
+  records.push_back(record);
+  const int presses = edit_presses + answers->edit_presses;
+  answers->edit_presses = 0;
   if (request.edit == EditButton::Enabled && request.on_edit) {
-    for (int i = 0; i < edit_presses; i++) {
+    for (int i = 0; i < presses; i++) {
       request.on_edit();
     }
   }

@@ -51,6 +51,8 @@ struct DialogRecord {
   uint32_t close_after_ms = 0;  // a self-closing box
   uint32_t flash_count = 0;     // a taskbar flash
   uint32_t flash_interval_ms = 0;
+  std::string edit_label{};  // error dialog: the buttons' labels
+  std::string close_label{};
 };
 
 class HeadlessDialogs final : public Dialogs {
@@ -67,7 +69,8 @@ class HeadlessDialogs final : public Dialogs {
   std::function<BoxAnswer(const MessageBoxRequest&)> policy;
   // The input script's answers (`answer`, `input`), taken in order by the boxes shown.
   std::shared_ptr<ScriptedAnswers> answers = std::make_shared<ScriptedAnswers>();
-  // How many times the edit button is pressed before an error dialog is closed.
+  // How many times the edit button is pressed before an error dialog is closed, besides the
+  // input script's `answer edit` lines.
   int edit_presses = 0;
   std::vector<DialogRecord> records;
   // Every box and dialog is also written here (UTF-8, with its title) when set.

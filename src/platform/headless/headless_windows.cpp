@@ -383,6 +383,9 @@ void HeadlessWindows::apply(const ScriptAction& action) {
     case ScriptActionKind::Input:
       answers->inputs.push_back(action.strings[0]);
       return;
+    case ScriptActionKind::Edit:
+      answers->edit_presses++;
+      return;
     case ScriptActionKind::KeyDown:
     case ScriptActionKind::KeyUp:
       apply_key(action);

@@ -206,6 +206,10 @@ bool parse_action(LineParser& p, ScriptAction& action, bool& with_up) {
                     {"no", BoxAnswer::No}};
     if (p.left() == 1) {
       const std::string choice = p.take().text;
+      if (choice == "edit") {
+        action.kind = ScriptActionKind::Edit;
+        return true;
+      }
       for (const auto& a : kAnswers) {
         if (choice == a.word) {
           action.kind = ScriptActionKind::Answer;
@@ -214,7 +218,7 @@ bool parse_action(LineParser& p, ScriptAction& action, bool& with_up) {
         }
       }
     }
-    p.problem = "expected: answer ok|cancel|yes|no";
+    p.problem = "expected: answer ok|cancel|yes|no|edit";
     return false;
   }
   if (word == "input") {
@@ -249,7 +253,8 @@ bool parse_action(LineParser& p, ScriptAction& action, bool& with_up) {
 
 bool windowless(ScriptActionKind kind) {
   return kind == ScriptActionKind::Raise || kind == ScriptActionKind::Quit ||
-         kind == ScriptActionKind::Answer || kind == ScriptActionKind::Input;
+         kind == ScriptActionKind::Answer || kind == ScriptActionKind::Input ||
+         kind == ScriptActionKind::Edit;
 }
 
 }  // namespace

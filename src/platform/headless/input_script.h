@@ -39,6 +39,7 @@ enum class ScriptActionKind : uint8_t {
   Quit,
   Answer,  // a: the BoxAnswer for the next message box
   Input,   // strings[0]: the text entered in the next input dialog
+  Edit,    // the next error dialog's edit button is pressed once more before it closes
 };
 
 struct ScriptAction {
@@ -55,6 +56,7 @@ struct ScriptAction {
 struct ScriptedAnswers {
   std::deque<BoxAnswer> boxes;
   std::deque<std::string> inputs;  // UTF-8, as written
+  int edit_presses = 0;            // for the next error dialog
 };
 
 // Limits that keep a damaged or hostile script from asking for absurd work.
