@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +155,12 @@ class WindowSystem {
   // False with the reason when the desktop cannot shape windows; the window then keeps its shape.
   virtual bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
                          std::string& error) = 0;
+
+  // Lets the player move the window by its picture: `draggable` is asked, with a point of the
+  // picture in picture pixels, whenever the left button goes down in the window; where it says
+  // true the desktop moves the window with the mouse and the click is not reported. An empty
+  // function ends it.
+  virtual void set_drag_test(WindowId window, std::function<bool(int x, int y)> draggable) = 0;
 
   // Appends every event that arrived since the last call. Called once per main-loop pass and by
   // nested dialog loops; never blocks. The key state and cursor position that InputDevice reports

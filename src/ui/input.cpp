@@ -184,9 +184,6 @@ void update_input(Engine& engine) {
   if (engine.platform.clock) {
     update_pause(engine.frame_clock, *engine.platform.clock, ws.records[0].active != 0);
   }
-  // Moving a window by its picture needs a drag the window system starts; until it can, the
-  // request is dropped so it does not linger.
-  ws.drag = WindowDragRequest{};
   run_click_guard(engine);
 }
 

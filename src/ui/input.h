@@ -66,7 +66,7 @@ void update_key(KeyEntry& key, bool down);
 void poll_input(Engine& engine);
 
 // Once per frame tick, before the command passes: mouse and keyboard keys, cursor auto-hide,
-// window activity, the pause while the main window is inactive, window drag, the click guard.
+// window activity, the pause while the main window is inactive, the click guard.
 void update_input(Engine& engine);
 
 // Start-up: the joysticks the system reports, at most 16.

@@ -183,6 +183,34 @@ bool decode_window_index(Engine& engine, int id, int64_t& index) {
   return true;
 }
 
+// Whether the pixel of the named object under picture point (x, y), its ancestors' offsets
+// added, has a colour: there the player moves the window by its picture.
+bool over_drag_picture(Engine& engine, const std::string& path, int x, int y) {
+  Node* node = nullptr;
+  std::string found;
+  if (find_display_node(engine, path, node, found) != 0 || node == nullptr) {
+    return false;
+  }
+  const DisplayObject* o = display_object(node);
+  if (o == nullptr || o->pixels.empty()) {
+    return false;
+  }
+  int64_t left = 0, top = 0;
+  for (const Node* at = node; at != nullptr; at = at->parent) {
+    if (const DisplayObject* d = display_object(at)) {
+      left += d->x;
+      top += d->y;
+    }
+  }
+  const int64_t px = x - left;
+  const int64_t py = y - top;
+  if (px < 0 || py < 0 || px >= o->width || py >= o->height) {
+    return false;
+  }
+  const uint8_t* p = o->pixels.data() + (py * o->width + px) * 4;
+  return (p[0] | p[1] | p[2]) != 0;
+}
+
 }  // namespace
 
 int8_t command_window_set(Engine& engine) {
@@ -225,6 +253,12 @@ int8_t command_window_set(Engine& engine) {
       return -1;
     }
     r.drag_path = text(args, id::drag);
+    if (r.window != platform::kNoWindow) {
+      engine.platform.windows->set_drag_test(
+          r.window, [&engine, path = r.drag_path](int x, int y) {
+            return over_drag_picture(engine, path, x, y);
+          });
+    }
   }
   platform::WindowSystem& windows = *engine.platform.windows;
   if (given(args, id::maximise) && ws.full_screen == 0) {

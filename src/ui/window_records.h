@@ -61,12 +61,6 @@ struct WindowRecord {
 
 inline constexpr size_t kMaxCaptionBytes = 260;
 
-struct WindowDragRequest {
-  int32_t window = 0;  // window index + 1; 0 none
-  int32_t x = 0;       // the click position
-  int32_t y = 0;
-};
-
 // Dropped files: at most this many names of at most this many bytes each.
 inline constexpr size_t kMaxDroppedFiles = 65536;
 inline constexpr size_t kMaxDroppedNameBytes = 260;
@@ -88,7 +82,6 @@ struct WindowState {
   uint8_t mouse_moved = 0;    // 128 after a mouse move
   int32_t wheel = 0;          // signed delta of the last wheel turn, 120 a notch
   int64_t last_key = 0;       // virtual-key code of the last key down
-  WindowDragRequest drag;
   bool menu_bar_shown = false;  // the full-screen menu bar
   // Full screen of the main window.
   uint8_t full_screen = 0;

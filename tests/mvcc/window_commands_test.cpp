@@ -154,6 +154,45 @@ WAIT frames=1000
   shut_down(g.run.engine);
 }
 
+// The player moves the window by the coloured pixels of the named object (inside a moved
+// layer); clicks on black pixels or beside it stay the game's.
+TEST(WindowCommands, TheWindowIsDraggedByThePicturesColouredPixels) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("int clicks\n", R"(GRAPHIC_SET path="ui/", width=200, height=200, x=10, y=20, order=1, visible=1
+GRAPHIC_SET path="ui/handle", file="", width=40, height=30, x=5, y=5, order=1, visible=1
+GRAPHIC_EFFECT path="ui/handle", fill=1, value=0x00FF00, x0=0, y0=0, x1=19, y1=29
+WINDOW_SET window=0, drag="ui/handle"
+*count
+if mouse_click != 0 {
+  clicks += 1
+  mouse_click = 0
+}
+WAIT frames=1
+goto count
+)"))) << g.messages();
+  ASSERT_TRUE(g.start_up_engine()) << g.run.engine.errors.message;
+  HeadlessWindows& windows = headless(g);
+  frames(g, 2);
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  // The handle's green half covers picture x 15..34, y 25..54; its right half is black.
+  std::vector<platform::ScriptAction> clicks;
+  std::string error;
+  ASSERT_TRUE(platform::parse_input_script(
+      "at 0 activate\n"
+      "at 1 mouse 16 26\nat 2 button down left\nat 3 button up left\n"       // green: a drag
+      "at 5 mouse 34 54\nat 6 button down left\nat 7 button up left\n"       // its last pixel
+      "at 9 mouse 40 30\nat 10 button down left\nat 11 button up left\n"     // black: a click
+      "at 13 mouse 100 150\nat 14 button down left\nat 15 button up left\n",  // beside it
+      "test", clicks, error))
+      << error;
+  windows.set_script(clicks);
+  frames(g, 20);
+  const platform::HeadlessWindow* w = windows.window(g.run.engine.ui->windows.records[0].window);
+  EXPECT_EQ(w->drags, 2);
+  EXPECT_EQ(g.integer("clicks"), 2);
+  shut_down(g.run.engine);
+}
+
 TEST(FullScreen, TheModeOfTheDesktopsRatioThatHoldsThePicture) {
   const platform::DesktopInfo desktop{1280, 1024, 32, 60};
   const std::vector<DisplayMode> modes{{1280, 1024, 32, 60}, {1024, 768, 32, 60},

@@ -335,6 +335,12 @@ void HeadlessWindows::apply_key(const ScriptAction& action) {
   queued_.push_back(std::move(e));
 }
 
+void HeadlessWindows::set_drag_test(WindowId window, std::function<bool(int x, int y)> draggable) {
+  if (HeadlessWindow* w = find(window)) {
+    w->draggable = std::move(draggable);
+  }
+}
+
 void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w) {
   Event e;
   e.window = w.id;
@@ -350,6 +356,12 @@ void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w)
       break;
     case ScriptActionKind::ButtonDown:
     case ScriptActionKind::ButtonUp:
+      if (action.kind == ScriptActionKind::ButtonDown && action.a == kVkLeftButton && w.shown &&
+          inside(w, e.x, e.y) && w.draggable && w.draggable(e.x, e.y)) {
+        w.drags++;  // the desktop moves the window; the window never hears of the click
+        activate(w.id);
+        return;
+      }
       input.keys[action.a] = action.kind == ScriptActionKind::ButtonDown ? 0x80 : 0;
       e.type = action.kind == ScriptActionKind::ButtonDown ? EventType::MouseButtonDown
                                                            : EventType::MouseButtonUp;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct HeadlessWindow {
   int windowed_x = 0;            // where full screen found the window
   int windowed_y = 0;
   std::vector<ShapeRect> shape;  // empty: unshaped
+  std::function<bool(int, int)> draggable;  // the picture it may be moved by; empty: none
+  int drags = 0;  // left clicks the desktop took to move the window
   int raised = 0;  // bring_to_front calls
   // The last frame presented, tightly packed (width * 4 bytes a row); all black after blank().
   std::vector<uint8_t> frame;
@@ -78,6 +81,7 @@ class HeadlessWindows final : public WindowSystem {
   void set_scale_mode(ScaleMode mode) override { scale_mode = mode; }
   bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
                  std::string& error) override;
+  void set_drag_test(WindowId window, std::function<bool(int x, int y)> draggable) override;
   void poll_events(std::vector<Event>& events) override;
 
   // Replaces the script; actions of frames already past are delivered at the next poll.

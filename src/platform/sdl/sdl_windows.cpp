@@ -472,6 +472,7 @@ bool SdlWindows::make_shaped(Window& w, std::string& error) {
   w.renderer = nullptr;
   SDL_DestroyWindow(w.window);
   w.window = shaped;
+  install_hit_test(w);
   w.shaped = true;
   w.has_frame = false;
   w.texture_width = 0;
@@ -503,6 +504,32 @@ bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
     upload(w, w.kept_view);
   }
   return true;
+}
+
+// Asked by SDL, on the thread that polls events, when the mouse moves or a button goes down in
+// the window; a left button down where it answers "draggable" starts the desktop's move.
+SDL_HitTestResult SdlWindows::hit_test(SDL_Window*, const SDL_Point* point, void* data) {
+  const Window& w = *static_cast<const Window*>(data);
+  if (!w.draggable) {
+    return SDL_HITTEST_NORMAL;
+  }
+  int x = 0, y = 0;
+  window_to_picture(w.owner->placement_of(w), point->x, point->y, x, y);
+  return w.draggable(x, y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+void SdlWindows::install_hit_test(Window& w) {
+  w.owner = this;
+  SDL_SetWindowHitTest(w.window, w.draggable ? hit_test : nullptr, &w);
+}
+
+void SdlWindows::set_drag_test(WindowId window, std::function<bool(int x, int y)> draggable) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    return;
+  }
+  w->draggable = std::move(draggable);
+  install_hit_test(*w);
 }
 
 bool SdlWindows::set_shape(WindowId window, const std::vector<ShapeRect>& rects,

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ class SdlWindows final : public WindowSystem {
   void set_scale_mode(ScaleMode mode) override { scale_mode_ = mode; }
   bool set_shape(WindowId window, const std::vector<ShapeRect>& rects,
                  std::string& error) override;
+  void set_drag_test(WindowId window, std::function<bool(int x, int y)> draggable) override;
   void poll_events(std::vector<Event>& events) override;
 
   // Draws the window's last frame again, without showing it, and reads the drawable back as
@@ -85,6 +87,8 @@ class SdlWindows final : public WindowSystem {
     bool shaped = false;
     std::vector<uint8_t> kept;
     FrameView kept_view;
+    std::function<bool(int, int)> draggable;  // empty: the window is not moved by its picture
+    const SdlWindows* owner = nullptr;        // for the hit test, which SDL calls with the window
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -98,6 +102,8 @@ class SdlWindows final : public WindowSystem {
   void draw(Window& w);
   bool make_shaped(Window& w, std::string& error);
   bool attach_surface_renderer(Window& w, std::string& error);
+  static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* data);
+  void install_hit_test(Window& w);
   bool upload(Window& w, const FrameView& frame);
   void show_drawn(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
