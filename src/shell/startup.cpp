@@ -172,6 +172,11 @@ bool configuration_script(Engine& engine, const StartOptions&) {
 bool screen_size(Engine& engine, const StartOptions&) {
   ScriptConfig& config = engine.script->config;
   const platform::DesktopInfo& desktop = engine.shell->desktop;
+  if (engine.paths.screen_saver_mode && desktop.width > 0 && desktop.height > 0) {
+    // A screen saver covers the whole desktop, whatever size the game was made for.
+    config.screen_width = desktop.width;
+    config.screen_height = desktop.height;
+  }
   if (config.screen_width == 0 && config.screen_height == 0) {
     config.screen_width = desktop.width > 0 ? desktop.width : 640;
     config.screen_height = desktop.height > 0 ? desktop.height : 480;

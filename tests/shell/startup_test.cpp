@@ -14,6 +14,7 @@
 #include "shell/frame_tick.h"
 #include "shell/run.h"
 #include "support/game_harness.h"
+#include "script/script_state.h"
 #include "shell/shell_state.h"
 
 namespace mv {
@@ -74,6 +75,21 @@ TEST(Startup, StepsRunInOrderAndTheGameRuns) {
   EXPECT_TRUE(t.engine.flags.halted);
   EXPECT_NE(presented_frame(t.engine, 0).pixels, nullptr);
   shut_down(t.engine);
+}
+
+TEST(Startup, AScreenSaverTakesTheDesktopsSize) {
+  for (const bool screen_saver : {false, true}) {
+    test::TestEngine t;
+    test::write_game(t, counting_game());  // configured for 640 x 480
+    t.engine.paths.screen_saver_mode = screen_saver;
+    ASSERT_TRUE(start_up(t.engine, {})) << t.engine.errors.message;
+    const platform::DesktopInfo& desktop = t.engine.shell->desktop;
+    ASSERT_GT(desktop.width, 640);
+    EXPECT_EQ(t.engine.script->config.screen_width, screen_saver ? desktop.width : 640);
+    EXPECT_EQ(t.engine.script->config.screen_height, screen_saver ? desktop.height : 480);
+    EXPECT_EQ(t.engine.shell->fits_desktop, screen_saver);
+    shut_down(t.engine);
+  }
 }
 
 TEST(Startup, AFailingStepStopsTheSequence) {
