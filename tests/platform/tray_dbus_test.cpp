@@ -1,5 +1,5 @@
 // The status-notifier tray on a private session bus of its own: absent without a watcher; with
-// a stand-in watcher it registers, serves its icon and tip as the specification's types, turns
+// a stand-in watcher it registers, serves its icon and tip in the protocol's types, turns
 // ContextMenu into a click and leaves the bus when removed.
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
