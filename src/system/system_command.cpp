@@ -27,6 +27,7 @@
 #include "system/shortcuts.h"
 #include "system/system_commands.h"
 #include "system/system_state.h"
+#include "ui/text_box.h"
 #include "ui/ui_state.h"
 #include "ui/window_records.h"
 
@@ -344,11 +345,21 @@ int run_function(const Call& c, int64_t function) {
       platform::utf8_to_sjis(chosen, sjis);
       return c.store(sjis);
     }
+    case 10102:
+      open_text_box(engine, static_cast<int32_t>(c.number(id::n1)), static_cast<int32_t>(c.number(id::n2)),
+                    static_cast<int32_t>(c.number(id::n3)), static_cast<int32_t>(c.number(id::n4)),
+                    c.text(id::s1));
+      return 0;
+    case 10103: close_text_box(engine); return 0;
+    case 10104: set_text_box_text(engine, c.text(id::s1)); return 0;
+    case 10105: return c.store(std::string_view(engine.ui->text_box.text));
+    case 20005: focus_text_box(engine, true); return 0;
+    case 20006: focus_text_box(engine, false); return 0;
     case 20011: engine.system->engine_flag = true; return 0;
     case 20012: engine.system->engine_flag = false; return 0;
     case 20021: return c.store(engine.settings->system_flag);
     case 30001: return circles(c);
-    default: return 0;  // 45 and the text input box (10102 to 10105, 20005, 20006) are not here yet
+    default: return 0;
   }
 }
 

@@ -188,6 +188,45 @@ void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool unde
   }
 }
 
+constexpr int32_t kBoxBack = 0xFFFFFF;
+constexpr int32_t kBoxBorder = 0x7A7A7A;
+constexpr int32_t kBoxFocusBorder = 0x0078D7;
+constexpr int32_t kBoxPadding = 3;
+
+// The text box on its own picture (so that its text is cut at its edges), then copied over the
+// frame at its place.
+void draw_text_box(Engine& engine, const TextBox& box, DisplayObject& frame) {
+  if (box.width <= 0 || box.height <= 0) {
+    return;
+  }
+  DisplayObject& own = engine.ui->menus.box_picture;
+  own.width = box.width;
+  own.height = box.height;
+  own.pixels.assign(static_cast<size_t>(box.width) * 4 * static_cast<size_t>(box.height), 0);
+  Canvas c{engine, own};
+  c.fill({0, 0, box.width, box.height}, kBoxBack);
+  c.frame({0, 0, box.width, box.height}, box.focused ? kBoxFocusBorder : kBoxBorder);
+  // Scrolled so that the caret stays inside.
+  const int32_t room = std::max(1, box.width - 2 * kBoxPadding);
+  const int32_t caret_x = measure_text(&engine, std::string_view(box.text).substr(0, box.caret));
+  const int32_t scroll = std::max(0, caret_x - room + 1);
+  const int32_t text_y = std::max(0, (box.height - kMenuFontSize) / 2);
+  c.text(box.text, kBoxPadding - scroll, text_y, kText, -1);
+  if (box.focused) {
+    c.fill({kBoxPadding + caret_x - scroll, text_y, 1, kMenuFontSize}, kText);
+  }
+  const int32_t x0 = std::max(0, box.x);
+  const int32_t x1 = std::min(frame.width, box.x + box.width);
+  for (int32_t y = std::max(0, box.y); y < std::min(frame.height, box.y + box.height) && x0 < x1;
+       y++) {
+    std::memcpy(frame.pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
+                                       static_cast<size_t>(x0)) * 4,
+                own.pixels.data() + (static_cast<size_t>(y - box.y) * static_cast<size_t>(box.width) +
+                                     static_cast<size_t>(x0 - box.x)) * 4,
+                static_cast<size_t>(x1 - x0) * 4);
+  }
+}
+
 }  // namespace
 
 TextMeasure menu_text_measure(Engine& engine) { return {&engine, measure_text}; }
@@ -197,7 +236,9 @@ platform::FrameView frame_with_menus(Engine& engine, int window,
   MenuState& m = engine.ui->menus;
   const bool bar = menu_bar_drawn(engine, window);
   const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window;
-  if ((!bar && !panels) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
+  const TextBox& box = engine.ui->text_box;
+  const bool text_box = box.open && window == 0;
+  if ((!bar && !panels && !text_box) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
     return frame;
   }
   DisplayObject& picture = m.overlay;
@@ -208,6 +249,9 @@ platform::FrameView frame_with_menus(Engine& engine, int window,
   for (int32_t y = 0; y < frame.height; y++) {
     std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y),
                 frame.pixels + static_cast<size_t>(frame.stride) * static_cast<size_t>(y), row);
+  }
+  if (text_box) {
+    draw_text_box(engine, box, picture);  // under the menus, which open over it
   }
   Canvas c{engine, picture};
   if (bar) {

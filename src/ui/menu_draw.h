@@ -1,5 +1,5 @@
-// Drawing the menus over a window's frame: the bar (in the window, or the full-screen strip) and
-// every open panel, in a light desktop theme, text through the font layer. The only place that
+// Drawing the engine's own controls over a window's frame: the menu bar (in the window, or the
+// full-screen strip), every open menu panel and the text box, in a light desktop theme, text through the font layer. The only place that
 // knows colours and glyphs; everything it draws stands where menu_layout put it.
 #pragma once
 
@@ -15,8 +15,8 @@ struct Engine;
 // Widths of menu text in the menu font; without fonts a fixed half-width cell per byte.
 TextMeasure menu_text_measure(Engine& engine);
 
-// The frame with the menus of window `window` drawn over it, or the frame itself when that
-// window shows no menu. The view stays valid until the next call.
+// The frame with the menus and the text box of window `window` drawn over it, or the frame
+// itself when that window shows neither. The view stays valid until the next call.
 platform::FrameView frame_with_menus(Engine& engine, int window, const platform::FrameView& frame);
 
 }  // namespace mv

@@ -39,10 +39,12 @@ struct MenuState {
   MenuSession session;
   MenuRequest request;
   MenuBarWindow bar_strip;
-  bool redraw = false;  // the menus changed: the window's last frame is shown again with them
+  // The menus or the text box changed: the window's last frame is shown again with them.
+  bool redraw = false;
   int32_t face = -1;    // the font the menus are drawn with; chosen at first use
   TrayState tray;
   DisplayObject overlay;  // the frame with the menus drawn over it
+  DisplayObject box_picture;  // the text box, drawn before it is copied over the frame
 };
 
 }  // namespace mv

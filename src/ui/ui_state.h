@@ -3,6 +3,7 @@
 
 #include "ui/input.h"
 #include "ui/menu_state.h"
+#include "ui/text_box.h"
 #include "ui/watch_list.h"
 #include "ui/window_records.h"
 
@@ -13,6 +14,7 @@ struct UiState {
   InputState input;
   WatchList watches;
   MenuState menus;
+  TextBox text_box;
 };
 
 }  // namespace mv

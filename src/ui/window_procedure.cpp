@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "ui/cursor.h"
 #include "ui/menu_attach.h"
+#include "ui/text_box.h"
 #include "ui/full_screen.h"
 #include "ui/ui_state.h"
 #include "script/script_state.h"
@@ -168,7 +169,7 @@ void handle_window_event(Engine& engine, const Event& e) {
   if (r == nullptr || !engine.platform.windows) {
     return;
   }
-  if (route_menu_event(engine, *r, e)) {
+  if (route_menu_event(engine, *r, e) || route_text_box_event(engine, *r, e)) {
     return;
   }
   switch (e.type) {

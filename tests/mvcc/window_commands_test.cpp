@@ -193,6 +193,59 @@ goto count
   shut_down(g.run.engine);
 }
 
+// SYSTEM's text input box over the main window: typed text and editing keys reach it while it
+// has the focus, the script reads and sets its text, and it is drawn over the frame until closed.
+TEST(TextBox, TypedTextAndKeysReachItWhileItHasTheFocus) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("text typed, after_set, unfocused\nint last\n",
+                             R"(SYSTEM function=10102, n1=20, n2=30, n3=200, n4=24, s1="ab"
+SYSTEM function=20005
+WAIT frames=10
+SYSTEM function=10105, result=typed
+SYSTEM function=10104, s1="set"
+SYSTEM function=10105, result=after_set
+SYSTEM function=20006
+WAIT frames=10
+SYSTEM function=10105, result=unfocused
+last = last_key
+SYSTEM function=10103
+WAIT frames=1000
+)"))) << g.messages();
+  ASSERT_TRUE(g.start_up_engine()) << g.run.engine.errors.message;
+  HeadlessWindows& windows = headless(g);
+  std::vector<platform::ScriptAction> typing;
+  std::string error;
+  ASSERT_TRUE(platform::parse_input_script("at 0 activate\n"
+                                           "at 2 text \"cかな\"\n"  // cかな
+                                           "at 3 key press VK_BACK\n"
+                                           "at 5 key press VK_LEFT\n"
+                                           "at 7 text \"X\"\n"
+                                           "at 14 text \"zz\"\n"        // no focus: the game's
+                                           "at 15 key press VK_RIGHT\n",
+                                           "test", typing, error))
+      << error;
+  windows.set_script(typing);
+  frames(g, 3);
+  const platform::HeadlessWindow* w = windows.window(g.run.engine.ui->windows.records[0].window);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = w->frame.data() + (static_cast<size_t>(y) * static_cast<size_t>(w->frame_width) +
+                                          static_cast<size_t>(x)) * 4;
+    return p[2] << 16 | p[1] << 8 | p[0];
+  };
+  EXPECT_EQ(pixel(20, 30), 0x0078D7);  // the focused box's border
+  EXPECT_EQ(pixel(210, 50), 0xFFFFFF);  // its inside, right of the text
+  EXPECT_EQ(pixel(10, 10), 0x000000);   // the game's picture around it
+  frames(g, 30);
+  ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+  EXPECT_EQ(g.text("typed"), "abcX\x82\xA9");  // abcXか
+  EXPECT_EQ(g.text("after_set"), "set");
+  EXPECT_EQ(g.text("unfocused"), "set");
+  EXPECT_EQ(g.integer("last"), 39);  // without the focus, keys are the game's again
+  EXPECT_FALSE(g.run.engine.ui->text_box.open);
+  EXPECT_EQ(pixel(210, 50), 0x000000);  // closed: the picture shows again
+  shut_down(g.run.engine);
+}
+
 TEST(FullScreen, TheModeOfTheDesktopsRatioThatHoldsThePicture) {
   const platform::DesktopInfo desktop{1280, 1024, 32, 60};
   const std::vector<DisplayMode> modes{{1280, 1024, 32, 60}, {1024, 768, 32, 60},
