@@ -117,7 +117,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // Single runs, or only their medians when the repetitions are reported as aggregates.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
       const double us = run.GetAdjustedRealTime() *
                         (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0) /
                         (run.time_unit == benchmark::kNanosecond ? 1000.0 : 1.0);
