@@ -20,6 +20,22 @@ std::string_view sjis_prefix(std::string_view text, size_t limit) {
   return text.substr(0, end);
 }
 
+size_t sjis_character_count(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += sjis_char_size(text, i)) {
+    count++;
+  }
+  return count;
+}
+
+size_t sjis_previous_char(std::string_view text, size_t at) {
+  size_t before = 0;
+  for (size_t i = 0; i < at; i += sjis_char_size(text, i)) {
+    before = i;
+  }
+  return before;
+}
+
 void sjis_lower_ascii(char* text, size_t size) {
   for (size_t i = 0; i < size;) {
     if (sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < size) {

@@ -33,6 +33,11 @@ inline size_t sjis_char_size(std::string_view text, size_t i) {
 // character.
 std::string_view sjis_prefix(std::string_view text, size_t limit);
 
+// Characters in a text; a double-byte character counts once.
+size_t sjis_character_count(std::string_view text);
+// The byte offset of the character before offset `at` (0 for 0).
+size_t sjis_previous_char(std::string_view text, size_t at);
+
 // Lower-cases ASCII letters only, in place, leaving both bytes of double-byte characters alone.
 void sjis_lower_ascii(std::string& text);
 void sjis_lower_ascii(char* text, size_t size);

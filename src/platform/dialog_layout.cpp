@@ -26,23 +26,6 @@ bool all_ascii(std::string_view a, std::string_view b) {
   return ascii(a) && ascii(b);
 }
 
-size_t char_count(std::string_view sjis) {
-  size_t n = 0;
-  for (size_t i = 0; i < sjis.size(); i += sjis_char_size(sjis, i)) {
-    n++;
-  }
-  return n;
-}
-
-// The byte offset of the character before `at`.
-size_t previous_char(std::string_view sjis, size_t at) {
-  size_t last = 0;
-  for (size_t i = 0; i < at; i += sjis_char_size(sjis, i)) {
-    last = i;
-  }
-  return last;
-}
-
 int line_height(int font_height) { return font_height + font_height / 4; }
 
 std::string without_accelerator(std::string_view label) {
@@ -94,7 +77,7 @@ void scroll_by(const DialogLayout& layout, DialogState& state, int lines) {
 void insert_char(const DialogSpec& spec, DialogState& state, std::string_view ch) {
   if (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F) return;
   if (state.text.size() + ch.size() > kEditBytes) return;
-  if (spec.max_length > 0 && char_count(state.text) >= static_cast<size_t>(spec.max_length)) return;
+  if (spec.max_length > 0 && sjis_character_count(state.text) >= static_cast<size_t>(spec.max_length)) return;
   state.text.insert(state.caret, ch);
   state.caret += ch.size();
 }
@@ -344,7 +327,7 @@ void dialog_key(const DialogSpec& spec, const DialogLayout& layout, DialogState&
   }
   switch (key) {
     case DialogKey::Left:
-      state.caret = previous_char(state.text, state.caret);
+      state.caret = sjis_previous_char(state.text, state.caret);
       break;
     case DialogKey::Right:
       if (state.caret < state.text.size()) state.caret += sjis_char_size(state.text, state.caret);
@@ -357,7 +340,7 @@ void dialog_key(const DialogSpec& spec, const DialogLayout& layout, DialogState&
       break;
     case DialogKey::Backspace:
       if (state.caret > 0) {
-        const size_t from = previous_char(state.text, state.caret);
+        const size_t from = sjis_previous_char(state.text, state.caret);
         state.text.erase(from, state.caret - from);
         state.caret = from;
       }

@@ -97,14 +97,6 @@ std::string map_ascii_letters(std::string_view text, Map map) {
 
 }  // namespace
 
-size_t sjis_character_count(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); i += sjis_char_size(text, i)) {
-    count++;
-  }
-  return count;
-}
-
 size_t sjis_character_offset(std::string_view text, size_t index) {
   size_t i = 0;
   for (size_t c = 0; c < index && i < text.size(); c++) {

@@ -9,8 +9,6 @@
 
 namespace mv {
 
-// Characters in a text; a double-byte character counts once.
-size_t sjis_character_count(std::string_view text);
 // Byte offset of character `index` (the text's size for index == count).
 size_t sjis_character_offset(std::string_view text, size_t index);
 

@@ -18,19 +18,6 @@ constexpr uint8_t kLeft = 37;
 constexpr uint8_t kRight = 39;
 constexpr uint8_t kDelete = 46;
 
-// The offset of the character before `at` (0 stays 0).
-size_t previous_char(std::string_view s, size_t at) {
-  size_t before = 0;
-  for (size_t i = 0; i < at;) {
-    before = i;
-    i += sjis_char_size(s, i);
-  }
-  return before;
-}
-
-// Whole characters of `s` that fit in `room` bytes.
-std::string_view whole_chars(std::string_view s, size_t room) { return sjis_prefix(s, room); }
-
 void changed(Engine& engine) { engine.ui->menus.redraw = true; }
 
 }  // namespace
@@ -43,7 +30,7 @@ void open_text_box(Engine& engine, int32_t x, int32_t y, int32_t width, int32_t 
   box.y = y;
   box.width = std::max(0, width);
   box.height = std::max(0, height);
-  box.text = std::string(whole_chars(text, kTextBoxMaxBytes));
+  box.text = std::string(sjis_prefix(text, kTextBoxMaxBytes));
   box.caret = box.text.size();
   changed(engine);
 }
@@ -55,7 +42,7 @@ void close_text_box(Engine& engine) {
 
 void set_text_box_text(Engine& engine, std::string_view text) {
   TextBox& box = engine.ui->text_box;
-  box.text = std::string(whole_chars(text, kTextBoxMaxBytes));
+  box.text = std::string(sjis_prefix(text, kTextBoxMaxBytes));
   box.caret = box.text.size();
   changed(engine);
 }
@@ -70,7 +57,7 @@ void text_box_key(TextBox& box, uint8_t key) {
   switch (key) {
     case kBack:
       if (box.caret > 0) {
-        const size_t from = previous_char(box.text, box.caret);
+        const size_t from = sjis_previous_char(box.text, box.caret);
         box.text.erase(from, box.caret - from);
         box.caret = from;
       }
@@ -80,7 +67,7 @@ void text_box_key(TextBox& box, uint8_t key) {
         box.text.erase(box.caret, sjis_char_size(box.text, box.caret));
       }
       break;
-    case kLeft: box.caret = previous_char(box.text, box.caret); break;
+    case kLeft: box.caret = sjis_previous_char(box.text, box.caret); break;
     case kRight:
       if (box.caret < box.text.size()) box.caret += sjis_char_size(box.text, box.caret);
       break;
@@ -91,7 +78,7 @@ void text_box_key(TextBox& box, uint8_t key) {
 }
 
 void text_box_insert(TextBox& box, std::string_view sjis) {
-  const std::string_view typed = whole_chars(sjis, kTextBoxMaxBytes - box.text.size());
+  const std::string_view typed = sjis_prefix(sjis, kTextBoxMaxBytes - box.text.size());
   box.text.insert(box.caret, typed);
   box.caret += typed.size();
 }

@@ -76,5 +76,17 @@ TEST(Sjis, PrefixNeverEndsInsideACharacter) {
   }
 }
 
+// "a表b" (表 has a trail byte that looks like '\\'), and a lone lead byte at the end.
+TEST(Sjis, CountingAndSteppingBackTakeWholeCharacters) {
+  const std::string_view text("a\x95\x5C" "b\x82", 5);
+  EXPECT_EQ(sjis_character_count(text), 4u);
+  const struct {
+    size_t at, before;
+  } cases[] = {{0, 0}, {1, 0}, {3, 1}, {4, 3}, {5, 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(sjis_previous_char(text, c.at), c.before) << c.at;
+  }
+}
+
 }  // namespace
 }  // namespace mv
