@@ -80,22 +80,24 @@ void BM_ReadEntryTables(benchmark::State& state) {
   }
 }
 
-// The second reference: getting fresh memory the size of the finished index (hashes, entries,
-// names) from the system and touching it once. Where faulting pages in is dear (virtual
+// The second reference: getting fresh memory the size of the finished index (hashes, name
+// positions, chains) from the system and touching it once. Where faulting pages in is dear (virtual
 // machines), this floor, not the reading, bounds the build.
 void BM_TouchIndexMemory(benchmark::State& state) {
   mv::test::TestEngine& t = game();
   *t.engine.files = {};
   mv::build_pack_index(t.engine);
-  const size_t hashes = t.engine.files->index.hashes.size();
-  const size_t names = t.engine.files->index.names.size();
+  const mv::PackIndex& built = t.engine.files->index;
   for (auto _ : state) {
     mv::PackIndex index;
-    index.hashes.resize(hashes);
-    index.entries.resize(hashes);
-    index.names.resize(names);
-    benchmark::DoNotOptimize(index.names.data());
-    benchmark::DoNotOptimize(index.entries.data());
+    index.hashes.resize(built.hashes.size());
+    index.positions.resize(built.positions.size());
+    index.chain.resize(built.chain.size());
+    index.buckets.resize(built.buckets.size());
+    benchmark::DoNotOptimize(index.hashes.data());
+    benchmark::DoNotOptimize(index.positions.data());
+    benchmark::DoNotOptimize(index.chain.data());
+    benchmark::DoNotOptimize(index.buckets.data());
   }
 }
 

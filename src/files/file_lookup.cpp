@@ -2,9 +2,12 @@
 
 #include <system_error>
 
+#include "common/checksum.h"
 #include "common/sjis.h"
 #include "files/file_types.h"
 #include "files/native_path.h"
+#include "files/pack_file.h"
+#include "files/pack_format.h"
 #include "files/pack_index.h"
 #include "core/engine.h"
 #include "files/files_state.h"
@@ -54,19 +57,29 @@ int find_loose_file(const Engine& engine, FileRecord& record, std::string_view n
 }
 
 int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name) {
-  const PackIndex& index = engine.files->index;
-  int32_t i = find_in_pack_index(index, name);
-  if (i < 0) {
-    return 0;
+  const FilesState& files = *engine.files;
+  const std::vector<uint32_t> candidates = pack_index_candidates(files.index, crc32(name));
+  std::string entry_name;
+  uint8_t type = 0;
+  for (uint32_t entry : candidates) {
+    const int32_t pack = pack_of_entry(files.index, entry);
+    const PackSlot& slot = files.packs[static_cast<size_t>(pack)];
+    const uint32_t position = files.index.positions[entry];
+    // A pack that cannot be read now holds nothing this lookup can use.
+    FilePtr f = open_for_reading(slot.native);
+    if (!f || !read_entry_name(f.get(), slot.base_offset + position, entry_name, type) ||
+        !sjis_equal_ignore_case(entry_name, name)) {
+      continue;
+    }
+    record.source = kSourcePack;
+    record.entry = static_cast<int32_t>(entry);
+    record.pack = pack;
+    record.type = type;
+    // The compression byte follows the length byte, the name and the type byte.
+    record.entry_position = static_cast<int32_t>(position + 1 + entry_name.size() + 1);
+    return kSourcePack;
   }
-  const PackIndexEntry& e = index.entries[static_cast<size_t>(i)];
-  record.source = kSourcePack;
-  record.entry = i;
-  record.pack = e.pack;
-  record.type = e.type;
-  // The compression byte follows the length byte, the name and the type byte.
-  record.entry_position = static_cast<int32_t>(e.name_position + 1 + e.name_size + 1);
-  return kSourcePack;
+  return 0;
 }
 
 }  // namespace mv

@@ -18,7 +18,8 @@ int find_compiler_item(const Engine& engine, FileRecord& record, std::string_vie
 // A regular file below the data folder; with `set_type`, type from the name's extension.
 int find_loose_file(const Engine& engine, FileRecord& record, std::string_view name, bool set_type);
 
-// The pack index (no file is touched); sets entry, pack, type and the entry position.
+// The pack index: a miss touches no file, an entry with the name's hash has its name read from
+// its pack. Sets entry, pack, type and the entry position.
 int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name);
 
 // Loads a record whose source is a pack entry: read, inflate, verify and repair.

@@ -30,19 +30,22 @@ struct OpenPack {
   uint64_t pack_size = 0;  // from the base offset to the end of the file
 };
 
-// One entry of the pack index; the arrays are sorted by hash, then registration order.
-struct PackIndexEntry {
-  int32_t pack = 0;
-  uint32_t name_position = 0;  // of the name-length byte, from the pack start
-  uint32_t name_offset = 0;    // of the plain name in PackIndex::names
-  uint8_t name_size = 0;
-  uint8_t type = 0;
-};
+inline constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
 
+// The pack index: for every entry of every registered pack, in registration order, its name hash
+// and where its name lies. The names stay in the packs and are read on a hash match, so the index
+// is a few bytes an entry, built in one pass: at start-up every fresh page is dear.
 struct PackIndex {
-  std::vector<uint32_t> hashes;         // ascending; a hidden entry holds 0 or 1
-  std::vector<PackIndexEntry> entries;  // parallel to hashes
-  std::string names;                    // every entry's plain name, back to back
+  std::vector<uint32_t> hashes;       // a hidden entry holds 0 or 1
+  std::vector<uint32_t> positions;    // of the name-length byte, from the pack start
+  std::vector<uint32_t> pack_starts;  // the number of each pack's first entry
+  // The entries chained by the top bits of their hash: each bucket names its last entry, each
+  // entry the one before it in its bucket (kNoEntry ends a chain). Hidden entries are in no
+  // bucket but in `hidden`.
+  std::vector<uint32_t> buckets;
+  std::vector<uint32_t> chain;
+  int bucket_shift = 32;
+  std::vector<uint32_t> hidden;
   bool duplicate_hashes = false;
 };
 

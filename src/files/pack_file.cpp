@@ -1,6 +1,6 @@
 #include "files/pack_file.h"
 
-#include <limits>
+#include "platform/file_read.h"
 
 namespace mv {
 
@@ -16,30 +16,25 @@ bool read_exact(std::FILE* f, void* out, size_t size) {
   return size == 0 || std::fread(out, 1, size, f) == size;
 }
 
-bool read_at(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& out) {
-  if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max()) ||
-      std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) {
+bool read_up_to(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& out) {
+  out.resize(size);
+  const int64_t got = platform::read_file_at(f, offset, out.data(), size);
+  if (got < 0) {
+    out.clear();
     return false;
   }
-  out.resize(size);
-  return read_exact(f, out.data(), size);
+  out.resize(static_cast<size_t>(got));
+  return true;
 }
 
-int64_t seek_to_end(std::FILE* f) {
-  if (std::fseek(f, 0, SEEK_END) != 0) {
-    return -1;
-  }
-  return std::ftell(f);
+bool read_at(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& out) {
+  return read_up_to(f, offset, size, out) && out.size() == size;
 }
 
-int64_t file_length(std::FILE* f) {
-  long here = std::ftell(f);
-  if (here < 0) {
-    return -1;
-  }
-  int64_t end = seek_to_end(f);
-  std::fseek(f, here, SEEK_SET);
-  return end;
+bool read_at(std::FILE* f, uint64_t offset, size_t size, uint8_t* out) {
+  return platform::read_file_at(f, offset, out, size) == static_cast<int64_t>(size);
 }
+
+int64_t file_length(std::FILE* f) { return platform::open_file_size(f); }
 
 }  // namespace mv

@@ -1,7 +1,9 @@
 #include "files/pack_format.h"
 
 #include <cstring>
+#include <vector>
 
+#include "files/pack_file.h"
 #include "files/pack_keys.h"
 
 namespace mv {
@@ -40,6 +42,21 @@ bool read_pack_entry(ByteReader& table, uint32_t table_start, std::string& scrat
   }
   decode_pack_name(stored, scratch);
   entry.name = scratch;
+  return true;
+}
+
+bool read_entry_name(std::FILE* f, uint64_t offset, std::string& name, uint8_t& type) {
+  // The length byte, the longest name and the type byte in one read; the file may end sooner.
+  std::vector<uint8_t> bytes;
+  if (!read_up_to(f, offset, 1 + kMaxNameBytes + 1, bytes) || bytes.empty()) {
+    return false;
+  }
+  const uint8_t size = decode_name_length(bytes[0]);
+  if (bytes.size() < size_t{size} + 2) {
+    return false;
+  }
+  decode_pack_name({bytes.data() + 1, size}, name);
+  type = bytes[size_t{size} + 1];
   return true;
 }
 

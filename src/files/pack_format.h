@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -83,6 +84,10 @@ inline bool entry_data_in_pack(const PackEntryFields& fields, uint64_t pack_size
 const char* check_pack_table_bounds(const PackHeader& header, uint64_t pack_size);
 
 void decode_pack_name(std::span<const uint8_t> stored, std::string& plain);
+
+// Reads the plain name and the type byte of the entry whose name-length byte lies at `offset` of
+// `f`. False when the file ends first.
+bool read_entry_name(std::FILE* f, uint64_t offset, std::string& name, uint8_t& type);
 // Writes stored.size() bytes; inline, as the index build runs it for every entry.
 inline void decode_pack_name(std::span<const uint8_t> stored, char* plain) {
   // ~(b ^ K) is b ^ ~K: one XOR a byte, done eight bytes at a time (the bytes may not be aligned,

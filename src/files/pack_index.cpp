@@ -1,10 +1,8 @@
 #include "files/pack_index.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 
-#include "common/checksum.h"
 #include "common/sjis.h"
 
 namespace mv {
@@ -27,214 +25,169 @@ struct NameKeyHash {
 
 uint32_t hidden_hash(uint32_t hash) { return hash == 0 ? 1 : 0; }
 
-// Only entries that can ever meet another take part: those sharing their hash with another entry,
-// and those whose hash is 0 or 1, which hidden entries take on. Every other entry's hash is
-// unique and stays so, so the walk would compare it with nothing.
-std::vector<uint32_t> entries_that_can_meet(const PackIndex& index,
-                                            const std::vector<uint32_t>& order) {
-  const std::vector<uint32_t>& hashes = index.hashes;
-  const size_t n = hashes.size();
-  std::vector<uint32_t> meet;
-  for (size_t i = 0; i < n;) {
-    size_t run = i + 1;
-    while (run < n && hashes[order[run]] == hashes[order[i]]) {
-      run++;
+// Chains every entry not in `hidden` (ascending) into its bucket again, in registration order.
+void relink(PackIndex& index) {
+  std::fill(index.buckets.begin(), index.buckets.end(), kNoEntry);
+  size_t next_hidden = 0;
+  for (uint32_t entry = 0; entry < index.hashes.size(); entry++) {
+    if (next_hidden < index.hidden.size() && index.hidden[next_hidden] == entry) {
+      index.chain[entry] = kNoEntry;
+      next_hidden++;
+      continue;
     }
-    if (run - i > 1 || hashes[order[i]] <= 1) {
-      meet.insert(meet.end(), order.begin() + static_cast<ptrdiff_t>(i),
-                  order.begin() + static_cast<ptrdiff_t>(run));
-    }
-    i = run;
+    uint32_t& head = index.buckets[pack_bucket(index, index.hashes[entry])];
+    index.chain[entry] = head;
+    head = entry;
   }
-  std::sort(meet.begin(), meet.end());  // registration order
-  return meet;
+}
+
+// The smallest power of two, 2^bits, of at least n / 8 and 16: four to eight keys a slot.
+int slot_bits(size_t n) {
+  int bits = 4;
+  while (bits < 31 && (size_t{8} << bits) < n) {
+    bits++;
+  }
+  return bits;
 }
 
 }  // namespace
 
-namespace {
+void start_linking(PackIndex& index, PackLinking& linking, size_t entry_total) {
+  // A few entries a bucket: the buckets stay small enough for the cache while the index is
+  // linked, and a lookup's walk along a chain costs nothing beside the read of a name.
+  const int bits = slot_bits(entry_total);
+  index.bucket_shift = 32 - bits;
+  index.buckets.assign(size_t{1} << bits, kNoEntry);
+  linking.filter_shift = 32 - bits;
+  linking.filter.assign(size_t{1} << bits, 0);
+  linking.maybe.clear();
+}
 
-// Sorts `keys` (hash << 32 | entry number) in place: a counting pass on the 8 hash bits below
-// `shift` into `spare`, then each run of equal digits by insertion (a run is a handful of keys
-// for spread hashes, so no comparison sort over the whole bucket is needed).
-void sort_bucket(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare, int shift) {
-  if (keys.size() < 2) {
-    return;
-  }
-  std::array<uint32_t, 257> start{};
-  for (uint64_t k : keys) {
-    start[((k >> 32 >> shift) & 0xFF) + 1]++;
-  }
-  for (size_t d = 1; d < start.size(); d++) {
-    start[d] += start[d - 1];
-  }
-  spare.resize(keys.size());
-  for (uint64_t k : keys) {
-    spare[start[(k >> 32 >> shift) & 0xFF]++] = k;
-  }
-  size_t first = 0;
-  for (size_t d = 0; d < 256; d++) {
-    const size_t last = start[d];
-    if (last - first > 16) {
-      std::sort(spare.begin() + static_cast<ptrdiff_t>(first),
-                spare.begin() + static_cast<ptrdiff_t>(last));
-    } else {
-      for (size_t i = first + 1; i < last; i++) {
-        const uint64_t v = spare[i];
-        size_t j = i;
-        for (; j > first && v < spare[j - 1]; j--) {
-          spare[j] = spare[j - 1];
-        }
-        spare[j] = v;
+std::vector<uint32_t> meeting_entries(const PackIndex& index, const PackLinking& linking) {
+  // Each entry the filter let through goes in with the last earlier one of its hash, which went
+  // in before with the ones before it, so every entry of a shared hash is found.
+  std::vector<uint32_t> meeting;
+  for (uint32_t entry : linking.maybe) {
+    const uint32_t hash = index.hashes[entry];
+    bool meets = hash <= 1;
+    for (uint32_t k = index.chain[entry]; k != kNoEntry; k = index.chain[k]) {
+      if (index.hashes[k] == hash) {
+        meeting.push_back(k);
+        meets = true;
+        break;
       }
     }
-    first = last;
-  }
-  keys.swap(spare);
-}
-
-}  // namespace
-
-std::vector<uint32_t> order_by_hash(const std::vector<uint32_t>& hashes) {
-  // Name hashes are CRC-32s, spread evenly. One pass on the top 8 bits puts the entry numbers into
-  // 256 buckets (few enough that their write positions stay in cache); each bucket is then sorted
-  // on (hash, entry number) in a small local copy, so ties keep registration order.
-  const size_t n = hashes.size();
-  std::array<uint32_t, 257> start{};
-  for (uint32_t h : hashes) {
-    start[(h >> 24) + 1]++;
-  }
-  for (size_t b = 1; b < start.size(); b++) {
-    start[b] += start[b - 1];
-  }
-  // Filling moves each bucket's start to the next bucket's: start[b] ends as bucket b's end.
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; i++) {
-    order[start[hashes[i] >> 24]++] = static_cast<uint32_t>(i);
-  }
-  std::vector<uint64_t> keys;
-  std::vector<uint64_t> spare;
-  size_t first = 0;
-  for (size_t b = 0; b < 256; b++) {
-    const size_t last = start[b];
-    keys.clear();
-    for (size_t k = first; k < last; k++) {
-      keys.push_back((uint64_t{hashes[order[k]]} << 32) | order[k]);
+    if (meets) {
+      meeting.push_back(entry);
     }
-    sort_bucket(keys, spare, 16);
-    for (size_t k = first; k < last; k++) {
-      order[k] = static_cast<uint32_t>(keys[k - first]);
-    }
-    first = last;
   }
-  return order;
+  std::sort(meeting.begin(), meeting.end());
+  meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());
+  return meeting;
 }
 
 int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs,
-                               const std::vector<uint32_t>& order) {
-  const std::vector<uint32_t> meet = entries_that_can_meet(index, order);
-  if (meet.empty()) {
-    return -1;
-  }
-  // Lowered copies of the few names that take part, back to back in `meet` order.
+                               const std::vector<uint32_t>& meeting,
+                               const std::vector<std::string>& names) {
+  // Lowered copies of the names, back to back in `meeting` order.
   std::string lowered;
-  for (uint32_t i : meet) {
-    const size_t at = lowered.size();
-    lowered += pack_entry_name(index, i);
-    sjis_lower_ascii(lowered.data() + at, lowered.size() - at);
+  for (const std::string& name : names) {
+    lowered += name;
   }
-  size_t lowered_at = 0;
+  sjis_lower_ascii(lowered.data(), lowered.size());
 
-  std::unordered_map<NameKey, std::vector<uint32_t>, NameKeyHash> same_name;
+  // The entries of one name and one current hash. Live ones still have the hash they were read
+  // with; hidden ones have the group's. Hiding a group changes one hash, and merging it with the
+  // group it meets moves the smaller list, so a damaged pack repeating one name cannot make this
+  // quadratic.
+  struct Group {
+    uint32_t hash = 0;
+    std::vector<uint32_t> live;
+    std::vector<uint32_t> hidden;
+  };
+  std::vector<Group> groups;
+  std::unordered_map<NameKey, uint32_t, NameKeyHash> group_of;
   std::unordered_map<uint32_t, uint32_t> hash_count;  // entries per current hash
-  for (uint32_t j : meet) {
+  size_t lowered_at = 0;
+  for (size_t m = 0; m < meeting.size(); m++) {
+    const uint32_t j = meeting[m];
     const uint32_t hash = index.hashes[j];
-    const std::string_view name =
-        std::string_view(lowered).substr(lowered_at, index.entries[j].name_size);
-    lowered_at += name.size();
-    auto count = hash_count.find(hash);
-    if (count != hash_count.end() && count->second > 0) {
+    const size_t size = names[m].size();
+    const std::string_view name = std::string_view(lowered).substr(lowered_at, size);
+    lowered_at += size;
+    if (hash_count[hash] > 0) {
       index.duplicate_hashes = true;
     }
-    auto earlier = same_name.find(NameKey{hash, name});
-    if (earlier != same_name.end() && !earlier->second.empty()) {
-      if (!packs[static_cast<size_t>(index.entries[j].pack)].update) {
+    if (auto same = group_of.find(NameKey{hash, name}); same != group_of.end()) {
+      if (!packs[static_cast<size_t>(pack_of_entry(index, j))].update) {
         return static_cast<int64_t>(j);
       }
-      std::vector<uint32_t> hidden = std::move(earlier->second);
-      earlier->second.clear();
-      const uint32_t new_hash = hidden_hash(hash);
-      for (uint32_t k : hidden) {
-        index.hashes[k] = new_hash;
+      const uint32_t g = same->second;
+      group_of.erase(same);
+      Group& hiding = groups[g];
+      hiding.hidden.insert(hiding.hidden.end(), hiding.live.begin(), hiding.live.end());
+      hiding.live.clear();
+      hiding.hash = hidden_hash(hash);
+      hash_count[hash] -= static_cast<uint32_t>(hiding.hidden.size());
+      hash_count[hiding.hash] += static_cast<uint32_t>(hiding.hidden.size());
+      auto [met, fresh] = group_of.try_emplace(NameKey{hiding.hash, name}, g);
+      if (!fresh) {
+        std::vector<uint32_t>& into = groups[met->second].hidden;
+        if (into.size() < hiding.hidden.size()) {
+          into.swap(hiding.hidden);
+        }
+        into.insert(into.end(), hiding.hidden.begin(), hiding.hidden.end());
+        hiding.hidden.clear();
       }
-      hash_count[hash] -= static_cast<uint32_t>(hidden.size());
-      hash_count[new_hash] += static_cast<uint32_t>(hidden.size());
-      std::vector<uint32_t>& target = same_name[NameKey{new_hash, name}];
-      target.insert(target.end(), hidden.begin(), hidden.end());
     }
-    same_name[NameKey{hash, name}].push_back(j);
+    auto [own, fresh] =
+        group_of.try_emplace(NameKey{hash, name}, static_cast<uint32_t>(groups.size()));
+    if (fresh) {
+      groups.push_back({hash, {}, {}});
+    }
+    groups[own->second].live.push_back(j);
     hash_count[hash]++;
   }
+  std::vector<uint32_t> hidden;
+  for (const Group& group : groups) {
+    for (uint32_t k : group.hidden) {
+      index.hashes[k] = group.hash;
+      hidden.push_back(k);
+    }
+  }
+  if (!hidden.empty()) {
+    std::sort(hidden.begin(), hidden.end());
+    index.hidden = std::move(hidden);
+    relink(index);  // one pass, where unlinking one by one could walk long chains each time
+  }
   return -1;
 }
 
-void sort_pack_index(PackIndex& index, std::vector<uint32_t> order) {
-  const size_t n = index.hashes.size();
-  std::vector<uint32_t>& hashes = index.hashes;
-  std::vector<PackIndexEntry>& entries = index.entries;
-  // Hidden entries took the hashes 0 and 1 after `order` was taken; they come first, in
-  // registration order, as ties do. Every other hash stays where `order` put it: those move to the
-  // back of `order`, keeping their order, and the front is filled in registration order.
-  size_t back = n;
-  for (size_t k = n; k-- > 0;) {
-    if (hashes[order[k]] > 1) {
-      order[--back] = order[k];
+std::vector<uint32_t> pack_index_candidates(const PackIndex& index, uint32_t hash) {
+  std::vector<uint32_t> found;
+  if (index.buckets.empty()) {
+    return found;
+  }
+  for (uint32_t k = index.buckets[pack_bucket(index, hash)]; k != kNoEntry; k = index.chain[k]) {
+    if (index.hashes[k] == hash) {
+      found.push_back(k);
     }
   }
-  size_t front = 0;
-  for (uint32_t low : {0u, 1u}) {
-    for (size_t i = 0; i < n; i++) {
-      if (hashes[i] == low) {
-        order[front++] = static_cast<uint32_t>(i);
+  std::reverse(found.begin(), found.end());  // chains run from the last entry back
+  if (hash <= 1 && !index.hidden.empty()) {
+    for (uint32_t k : index.hidden) {
+      if (index.hashes[k] == hash) {
+        found.push_back(k);
       }
     }
+    std::sort(found.begin(), found.end());
   }
-  // Moved in place along the permutation's cycles, with no second copy of the arrays: at start-up
-  // every fresh page is a fault, dearer than the cache misses of the walk. A position already
-  // filled is marked in `order`.
-  constexpr uint32_t kDone = 0x80000000u;
-  for (size_t i = 0; i < n; i++) {
-    if (order[i] & kDone) {
-      continue;
-    }
-    const uint32_t hash = hashes[i];
-    const PackIndexEntry entry = entries[i];
-    size_t to = i;
-    for (;;) {
-      const size_t from = order[to];
-      order[to] |= kDone;
-      if (from == i) {
-        hashes[to] = hash;
-        entries[to] = entry;
-        break;
-      }
-      hashes[to] = hashes[from];
-      entries[to] = entries[from];
-      to = from;
-    }
-  }
+  return found;
 }
 
-int32_t find_in_pack_index(const PackIndex& index, std::string_view name) {
-  const uint32_t hash = crc32(name);
-  auto first = std::lower_bound(index.hashes.begin(), index.hashes.end(), hash);
-  for (auto it = first; it != index.hashes.end() && *it == hash; ++it) {
-    size_t i = static_cast<size_t>(it - index.hashes.begin());
-    if (sjis_equal_ignore_case(pack_entry_name(index, i), name)) {
-      return static_cast<int32_t>(i);
-    }
-  }
-  return -1;
+int32_t pack_of_entry(const PackIndex& index, uint32_t entry) {
+  auto after = std::upper_bound(index.pack_starts.begin(), index.pack_starts.end(), entry);
+  return static_cast<int32_t>(after - index.pack_starts.begin()) - 1;
 }
 
 }  // namespace mv

@@ -1,5 +1,5 @@
-// The pack index: every entry of every registered pack, merged once at start-up into arrays
-// sorted by name hash. Update packs (update1.mpf to update9.mpf) hide same-named entries of packs
+// The pack index: every entry of every registered pack, merged once at start-up and chained by
+// name hash. Update packs (update1.mpf to update9.mpf) hide same-named entries of packs
 // registered before them; the same name twice anywhere else stops the start.
 #pragma once
 
@@ -29,26 +29,60 @@ int scan_pack_folders(Engine& engine);
 int register_pack(Engine& engine, const std::string& path, const std::filesystem::path& native,
                   uint64_t base_offset, bool update);
 
-// Entry numbers ordered by hash, equal hashes in registration order.
-std::vector<uint32_t> order_by_hash(const std::vector<uint32_t>& hashes);
+// Linking entries into the index as they are read. Equal hashes are rare, and walking a chain to
+// find them costs a cache miss a step: a filter that stays in the cache (two bits a hash, in one
+// 64-bit word) clears nearly every entry, and only the few it lets through are checked, at the
+// end.
+struct PackLinking {
+  std::vector<uint64_t> filter;
+  int filter_shift = 32;
+  std::vector<uint32_t> maybe;  // entries that may share their hash with an earlier one
+};
+
+// Makes the buckets and the filter for `entry_total` entries.
+void start_linking(PackIndex& index, PackLinking& linking, size_t entry_total);
+
+// The CRC-32s of real names are spread already; the multiplication spreads the hashes of damaged
+// tables too, which may run in steps. Buckets and the filter take its top bits.
+inline uint32_t spread_hash(uint32_t hash) { return hash * 0x9E3779B1u; }
+
+inline uint32_t pack_bucket(const PackIndex& index, uint32_t hash) {
+  return spread_hash(hash) >> index.bucket_shift;
+}
+
+// Appends an entry to the index and chains it into its bucket.
+inline void add_pack_entry(PackIndex& index, PackLinking& linking, uint32_t hash,
+                           uint32_t position) {
+  const uint32_t entry = static_cast<uint32_t>(index.hashes.size());
+  uint64_t& word = linking.filter[spread_hash(hash) >> linking.filter_shift];
+  const uint64_t bits = (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
+  if ((word & bits) == bits || hash <= 1) {
+    linking.maybe.push_back(entry);
+  }
+  word |= bits;
+  uint32_t& head = index.buckets[pack_bucket(index, hash)];
+  index.chain.push_back(head);
+  head = entry;
+  index.hashes.push_back(hash);
+  index.positions.push_back(position);
+}
+
+// The entries that may be the same file as another: those sharing their hash with another, and
+// those with a hash of 0 or 1, which hidden entries take on. Ascending.
+std::vector<uint32_t> meeting_entries(const PackIndex& index, const PackLinking& linking);
 
 // Hides the entries replaced by update packs (their hash becomes 0, or 1 when it was 0) and finds
-// a name that repeats outside them. `index` holds the entries in registration order, `order` is
-// order_by_hash of its hashes. Returns the number of the repeating entry, or -1 when there is none.
+// a name that repeats outside them, as if each entry were compared with every earlier one in
+// registration order. `meeting` is meeting_entries, `names` those entries' plain names in the
+// same order. Returns the number of the repeating entry, or -1 when there is none.
 int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs,
-                               const std::vector<uint32_t>& order);
+                               const std::vector<uint32_t>& meeting,
+                               const std::vector<std::string>& names);
 
-// Orders the entries by hash, ties in registration order. `order` is the one given to
-// resolve_repeated_names, taken before it hid entries; it is used up as scratch.
-void sort_pack_index(PackIndex& index, std::vector<uint32_t> order);
+// The entries a lookup of `hash` compares names with, in the order it does (registration order).
+std::vector<uint32_t> pack_index_candidates(const PackIndex& index, uint32_t hash);
 
-// The position of the first entry whose hash is the CRC-32 of `name` and whose name equals it
-// ignoring case, or -1. Touches no file.
-int32_t find_in_pack_index(const PackIndex& index, std::string_view name);
-
-inline std::string_view pack_entry_name(const PackIndex& index, size_t i) {
-  const PackIndexEntry& e = index.entries[i];
-  return std::string_view(index.names).substr(e.name_offset, e.name_size);
-}
+// The pack an entry belongs to.
+int32_t pack_of_entry(const PackIndex& index, uint32_t entry);
 
 }  // namespace mv

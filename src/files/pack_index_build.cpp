@@ -1,17 +1,18 @@
 // Reading the registered packs' entry tables into the index.
+#include <algorithm>
 #include <new>
-#include <utility>
 
 #include "common/byte_reader.h"
-#include "files/pack_keys.h"
 #include "common/sjis.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "files/files_state.h"
 #include "files/pack_errors.h"
 #include "files/pack_file.h"
 #include "files/pack_format.h"
 #include "files/pack_index.h"
-#include "core/errors.h"
-#include "core/engine.h"
-#include "files/files_state.h"
+#include "files/pack_keys.h"
+#include "platform/fresh_memory.h"
 
 namespace mv {
 
@@ -20,11 +21,25 @@ namespace {
 constexpr std::string_view kSettingsScriptName = "mvbin\\mvcfg.mbn";
 constexpr char kAppendedArchivePath[] = "\x01";
 
+bool is_settings_script(const uint8_t* stored, uint8_t size) {
+  if (size != kSettingsScriptName.size()) {
+    return false;
+  }
+  char plain[kSettingsScriptName.size()];
+  decode_pack_name({stored, size}, plain);
+  return sjis_equal_ignore_case({plain, size}, kSettingsScriptName);
+}
+
+// Room for `n` entries, mapped at once.
+void make_room(std::vector<uint32_t>& array, size_t n) {
+  array.reserve(n);
+  platform::prefault(array.data(), n * sizeof(uint32_t));
+}
+
 // Reads one pack's table from the file held open since registration and appends its entries to
-// the index in table order. The names go from `name_end` on, in room made for every pack's names
-// already. `table` is scratch, kept between packs.
+// the index in table order. `table` is scratch, kept between packs.
 int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& table,
-                     size_t& name_end) {
+                     PackLinking& linking) {
   FilesState& files = *engine.files;
   const PackSlot& pack = files.packs[static_cast<size_t>(pack_number)];
   OpenPack& open = files.open_packs[static_cast<size_t>(pack_number)];
@@ -32,11 +47,9 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
     report_damaged_pack(engine, pack.path, "the entry table cannot be read");
     return -1;
   }
-  open.file.reset();
-
-  // Each entry's bounds are checked once; the fields are then read in place. The arrays hold
-  // room for every pack's entries already, so nothing below allocates.
   PackIndex& index = files.index;
+  index.pack_starts.push_back(static_cast<uint32_t>(index.hashes.size()));
+  // Each entry's bounds are checked once; the fields are then read in place.
   const uint8_t* p = table.data();
   const uint8_t* const end = p + table.size();
   for (uint32_t i = 0; i < open.entry_count; i++) {
@@ -46,15 +59,6 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
       report_damaged_pack(engine, pack.path, "an entry runs past the entry table");
       return -1;
     }
-    const size_t name_offset = name_end;
-    if (name_end + name_size > index.names.size()) {
-      // Only where this name takes the room of later entries, which will not fit: the table is
-      // refused when the walk gets there, after the faults of the entries before it.
-      index.names.resize(name_end + name_size);
-    }
-    decode_pack_name({p + 5, name_size}, index.names.data() + name_offset);
-    const std::string_view name(index.names.data() + name_offset, name_size);
-    name_end += name_size;
     const uint8_t* after_name = p + 5 + name_size;
     PackEntryFields fields;
     fields.compression = after_name[1];
@@ -62,42 +66,58 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
     fields.stored_size = load_le32(after_name + 6);
     fields.data_offset = load_le32(after_name + 10);
     if (!entry_data_in_pack(fields, open.pack_size)) {
+      std::string name;
+      decode_pack_name({p + 5, name_size}, name);
       report_damaged_entry(engine, pack.path, name, "its data lies beyond the end of the pack");
       return -1;
     }
-    if (name_size == kSettingsScriptName.size() &&
-        sjis_equal_ignore_case(name, kSettingsScriptName)) {
+    if (is_settings_script(p + 5, name_size)) {
       files.packed_settings = true;
     }
     const size_t name_position = kPackHeaderSize + static_cast<size_t>(p - table.data()) + 4;
-    index.hashes.push_back(load_le32(p));
-    index.entries.push_back({pack_number, static_cast<uint32_t>(name_position),
-                             static_cast<uint32_t>(name_offset), name_size, after_name[0]});
+    add_pack_entry(index, linking, load_le32(p), static_cast<uint32_t>(name_position));
     p += kEntryFixedSize + name_size;
   }
   return 0;
 }
 
-int add_all_entries(Engine& engine) {
+// The names of the entries that may repeat, read again from their packs, still open.
+int read_meeting_names(Engine& engine, const std::vector<uint32_t>& meeting,
+                       std::vector<std::string>& names) {
   FilesState& files = *engine.files;
-  // Every table's size less its entries' fixed parts bounds its names where all its entries fit:
-  // one allocation for all.
-  size_t name_bound = 0;
-  for (const OpenPack& open : files.open_packs) {
-    name_bound += open.table_size - size_t{open.entry_count} * kEntryFixedSize;
-  }
-  files.index = {};
-  files.index.hashes.reserve(files.entry_total);
-  files.index.entries.reserve(files.entry_total);
-  files.index.names.resize(name_bound);
-  std::vector<uint8_t> table;
-  size_t name_end = 0;
-  for (size_t p = 0; p < files.packs.size(); p++) {
-    if (add_pack_entries(engine, static_cast<int32_t>(p), table, name_end) != 0) {
+  names.resize(meeting.size());
+  uint8_t type = 0;
+  for (size_t m = 0; m < meeting.size(); m++) {
+    const size_t pack = static_cast<size_t>(pack_of_entry(files.index, meeting[m]));
+    const PackSlot& slot = files.packs[pack];
+    if (!read_entry_name(files.open_packs[pack].file.get(), slot.base_offset + files.index.positions[meeting[m]], names[m],
+                         type)) {
+      report_damaged_pack(engine, slot.path, "the entry table cannot be read");
       return -1;
     }
   }
-  files.index.names.resize(name_end);
+  return 0;
+}
+
+// Settles the names found more than once.
+int settle_repeated_names(Engine& engine, const PackLinking& linking) {
+  FilesState& files = *engine.files;
+  const std::vector<uint32_t> meeting = meeting_entries(files.index, linking);
+  if (meeting.empty()) {
+    return 0;
+  }
+  std::vector<std::string> names;
+  if (read_meeting_names(engine, meeting, names) != 0) {
+    return -1;
+  }
+  int64_t repeated = resolve_repeated_names(files.index, files.packs, meeting, names);
+  if (repeated >= 0) {
+    const size_t m = static_cast<size_t>(
+        std::lower_bound(meeting.begin(), meeting.end(), static_cast<uint32_t>(repeated)) -
+        meeting.begin());
+    report(engine, 104150, 0, {names[m]});
+    return -1;
+  }
   return 0;
 }
 
@@ -112,17 +132,20 @@ int build_index(Engine& engine) {
     return -1;
   }
 
-  if (add_all_entries(engine) != 0) {
-    return -1;
+  PackIndex& index = files.index;
+  index = {};
+  make_room(index.hashes, files.entry_total);
+  make_room(index.positions, files.entry_total);
+  make_room(index.chain, files.entry_total);
+  PackLinking linking;
+  start_linking(index, linking, files.entry_total);
+  std::vector<uint8_t> table;
+  for (size_t p = 0; p < files.packs.size(); p++) {
+    if (add_pack_entries(engine, static_cast<int32_t>(p), table, linking) != 0) {
+      return -1;
+    }
   }
-  std::vector<uint32_t> order = order_by_hash(files.index.hashes);
-  int64_t repeated = resolve_repeated_names(files.index, files.packs, order);
-  if (repeated >= 0) {
-    report(engine, 104150, 0, {pack_entry_name(files.index, static_cast<size_t>(repeated))});
-    return -1;
-  }
-  sort_pack_index(files.index, std::move(order));
-  return 0;
+  return settle_repeated_names(engine, linking);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ int register_pack(Engine& engine, const std::string& path, const std::filesystem
     report(engine, 901040, 1, {path});
     return -2;
   }
-  int64_t length = seek_to_end(f.get());  // every read below seeks
+  int64_t length = file_length(f.get());
   uint64_t pack_size = length > 0 && static_cast<uint64_t>(length) > base_offset
                            ? static_cast<uint64_t>(length) - base_offset
                            : 0;

@@ -1,5 +1,5 @@
-// The index merge against a plain model of the walk it replaces: every entry compared with every
-// earlier one, hidden by update packs in place, then sorted.
+// The index against a plain model of the walk it replaces: every entry compared with every
+// earlier one, hidden by update packs in place, and lookups walking every entry in order.
 #include "files/pack_index.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,7 @@ struct ModelEntry {
 struct ModelResult {
   int64_t repeated = -1;
   bool duplicate_hashes = false;
-  std::vector<uint32_t> hashes;  // sorted
-  std::vector<uint32_t> order;   // registration numbers in sorted order
+  std::vector<uint32_t> hashes;  // in registration order, after hiding
 };
 
 ModelResult model_walk(std::vector<ModelEntry> entries, const std::vector<PackSlot>& packs) {
@@ -44,27 +43,40 @@ ModelResult model_walk(std::vector<ModelEntry> entries, const std::vector<PackSl
       entries[k].hash = entries[k].hash == 0 ? 1 : 0;
     }
   }
-  for (uint32_t i = 0; i < entries.size(); i++) {
-    r.order.push_back(i);
-  }
-  std::stable_sort(r.order.begin(), r.order.end(),
-                   [&](uint32_t a, uint32_t b) { return entries[a].hash < entries[b].hash; });
-  for (uint32_t i : r.order) {
-    r.hashes.push_back(entries[i].hash);
+  for (const ModelEntry& e : entries) {
+    r.hashes.push_back(e.hash);
   }
   return r;
 }
 
-PackIndex make_index(const std::vector<ModelEntry>& entries) {
+// The index of the entries as the build makes it: linked pack by pack (the position stands for
+// the registration number), the repeated names settled with the names the build would read.
+struct BuiltIndex {
   PackIndex index;
+  std::vector<uint32_t> meeting;
+  int64_t repeated = -1;
+};
+
+BuiltIndex build(const std::vector<ModelEntry>& entries, const std::vector<PackSlot>& packs) {
+  BuiltIndex b;
+  PackLinking linking;
+  start_linking(b.index, linking, entries.size());
   for (uint32_t i = 0; i < entries.size(); i++) {
-    index.hashes.push_back(entries[i].hash);
-    // The name position carries the registration number, so the order can be checked.
-    index.entries.push_back({entries[i].pack, i, static_cast<uint32_t>(index.names.size()),
-                             static_cast<uint8_t>(entries[i].name.size()), 0});
-    index.names += entries[i].name;
+    while (b.index.pack_starts.size() <= static_cast<size_t>(entries[i].pack)) {
+      b.index.pack_starts.push_back(i);
+    }
+    add_pack_entry(b.index, linking, entries[i].hash, i);
   }
-  return index;
+  while (b.index.pack_starts.size() < packs.size()) {
+    b.index.pack_starts.push_back(static_cast<uint32_t>(entries.size()));
+  }
+  b.meeting = meeting_entries(b.index, linking);
+  std::vector<std::string> names;
+  for (uint32_t m : b.meeting) {
+    names.push_back(entries[m].name);
+  }
+  b.repeated = resolve_repeated_names(b.index, packs, b.meeting, names);
+  return b;
 }
 
 // Random packs over a small pool of names in mixed case, with hashes that are mostly right but
@@ -114,33 +126,51 @@ TEST(PackIndex, MergeMatchesThePlainWalk) {
   for (int round = 0; round < 20000; round++) {
     RandomCase c = random_case(rng);
     ModelResult want = model_walk(c.entries, c.packs);
-    PackIndex index = make_index(c.entries);
-    const std::vector<uint32_t> order = order_by_hash(index.hashes);
-    int64_t got = resolve_repeated_names(index, c.packs, order);
-    ASSERT_EQ(got, want.repeated) << "round " << round;
-    if (got >= 0) {
-      repeated++;
-      continue;  // the build stops: the arrays are not used
+    BuiltIndex got = build(c.entries, c.packs);
+    ASSERT_EQ(got.repeated, want.repeated) << "round " << round;
+    // Every entry sharing its hash with another, and every hash of 0 or 1, is settled by name.
+    std::vector<uint32_t> meeting;
+    for (uint32_t j = 0; j < c.entries.size(); j++) {
+      bool shared = c.entries[j].hash <= 1;
+      for (uint32_t k = 0; k < c.entries.size(); k++) {
+        shared = shared || (k != j && c.entries[k].hash == c.entries[j].hash);
+      }
+      if (shared) {
+        meeting.push_back(j);
+      }
     }
+    ASSERT_EQ(got.meeting, meeting) << "round " << round;
+    if (got.repeated >= 0) {
+      repeated++;
+      continue;  // the build stops: the index is not used
+    }
+    const PackIndex& index = got.index;
     ASSERT_EQ(index.duplicate_hashes, want.duplicate_hashes) << "round " << round;
-    sort_pack_index(index, order);
     ASSERT_EQ(index.hashes, want.hashes) << "round " << round;
-    for (size_t i = 0; i < index.entries.size(); i++) {
-      ASSERT_EQ(index.entries[i].name_position, want.order[i]) << "round " << round;
-      hidden += index.hashes[i] <= 1;
+    for (uint32_t h : index.hashes) {
+      hidden += h <= 1;
     }
 
-    // Lookups: the binary search finds what a walk over the sorted index finds.
+    // A lookup compares names with exactly the entries of its hash, in registration order, so it
+    // finds what a walk over every entry finds.
     for (const std::string& query : c.pool) {
-      int32_t walk = -1;
-      for (size_t i = 0; i < index.hashes.size(); i++) {
-        if (index.hashes[i] == crc32(query) &&
-            sjis_equal_ignore_case(pack_entry_name(index, i), query)) {
-          walk = static_cast<int32_t>(i);
-          break;
+      const uint32_t hash = crc32(query);
+      std::vector<uint32_t> with_hash;
+      for (uint32_t i = 0; i < want.hashes.size(); i++) {
+        if (want.hashes[i] == hash) {
+          with_hash.push_back(i);
         }
       }
-      ASSERT_EQ(find_in_pack_index(index, query), walk) << "round " << round << " " << query;
+      ASSERT_EQ(pack_index_candidates(index, hash), with_hash) << "round " << round << " " << query;
+    }
+    for (uint32_t low : {0u, 1u}) {
+      std::vector<uint32_t> with_hash;
+      for (uint32_t i = 0; i < want.hashes.size(); i++) {
+        if (want.hashes[i] == low) {
+          with_hash.push_back(i);
+        }
+      }
+      ASSERT_EQ(pack_index_candidates(index, low), with_hash) << "round " << round;
     }
   }
   // The random cases reach both outcomes often.
@@ -153,18 +183,34 @@ TEST(PackIndex, UpdatePacksHideInRegistrationOrder) {
   const uint32_t h = crc32("mvbin\\mvs.mbn");
   std::vector<ModelEntry> entries = {
       {h, 0, "mvbin\\mvs.mbn"}, {h, 1, "MVBIN\\mvs.mbn"}, {h, 2, "mvbin\\mvs.mbn"}};
-  PackIndex index = make_index(entries);
-  const std::vector<uint32_t> order = order_by_hash(index.hashes);
-  ASSERT_EQ(resolve_repeated_names(index, packs, order), -1);
-  sort_pack_index(index, order);
-  ASSERT_EQ(index.hashes.size(), 3u);
-  EXPECT_EQ(index.hashes[0], 0u);
-  EXPECT_EQ(index.hashes[1], 0u);
-  EXPECT_EQ(index.hashes[2], h);
-  int32_t found = find_in_pack_index(index, "mvbin\\mvs.mbn");
-  ASSERT_GE(found, 0);
-  EXPECT_EQ(index.entries[static_cast<size_t>(found)].pack, 2);
-  EXPECT_EQ(find_in_pack_index(index, "MVBIN\\MVS.MBN"), -1);  // its CRC-32 is another
+  BuiltIndex got = build(entries, packs);
+  ASSERT_EQ(got.repeated, -1);
+  EXPECT_EQ(got.index.hashes, (std::vector<uint32_t>{0, 0, h}));
+  EXPECT_EQ(pack_index_candidates(got.index, h), std::vector<uint32_t>{2});
+  EXPECT_EQ(pack_of_entry(got.index, 2), 2);
+  EXPECT_EQ(pack_index_candidates(got.index, 0), (std::vector<uint32_t>{0, 1}));
+}
+
+// Many entries in one bucket, or of one name, still link and settle: the buckets spread hashes
+// that run in steps, and hiding moves groups, not entries one by one.
+TEST(PackIndex, DamagedTablesOfOneHashOrOneName) {
+  std::vector<PackSlot> packs = {{"u1", {}, 0, true}};
+  std::vector<ModelEntry> entries;
+  for (uint32_t i = 0; i < 20000; i++) {
+    entries.push_back({i % 2, 0, "a"});  // hashes 0 and 1 in turn, one name
+  }
+  BuiltIndex got = build(entries, packs);
+  ASSERT_EQ(got.repeated, -1);
+  // The last two live on; every other entry is hidden.
+  EXPECT_EQ(got.index.hidden.size(), entries.size() - 2);
+  std::vector<ModelEntry> steps;
+  for (uint32_t i = 0; i < 20000; i++) {
+    steps.push_back({i + 2, 0, "s" + std::to_string(i)});
+  }
+  BuiltIndex spread = build(steps, {{"p", {}, 0, false}});
+  EXPECT_EQ(spread.repeated, -1);
+  EXPECT_TRUE(spread.meeting.empty());
+  EXPECT_EQ(pack_index_candidates(spread.index, 7), std::vector<uint32_t>{5});
 }
 
 }  // namespace

@@ -124,11 +124,11 @@ TEST(PackScan, UpdatePackReplacesAnOrdinaryEntry) {
   EXPECT_EQ(files.packs.back().path, ".\\update2.mpf");  // update packs last
   EXPECT_EQ(load(t, "mvbin\\mvs.mbn"), "new");
   EXPECT_EQ(load(t, "keep.txt"), "kept");
-  // The replaced entry stays, with hash 0.
+  // The replaced entry stays, with hash 0: the third, after aaa.mpf's and data.mpf's first.
   ASSERT_EQ(files.index.hashes.size(), 4u);
-  EXPECT_EQ(files.index.hashes[0], 0u);
-  EXPECT_EQ(pack_entry_name(files.index, 0), "mvbin\\mvs.mbn");
-  EXPECT_EQ(files.packs[static_cast<size_t>(files.index.entries[0].pack)].path, ".\\data.mpf");
+  EXPECT_EQ(files.index.hidden, std::vector<uint32_t>{2});
+  EXPECT_EQ(files.index.hashes[2], 0u);
+  EXPECT_EQ(files.packs[static_cast<size_t>(pack_of_entry(files.index, 2))].path, ".\\data.mpf");
   EXPECT_TRUE(files.index.duplicate_hashes);
 }
 
