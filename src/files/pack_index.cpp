@@ -52,26 +52,42 @@ int slot_bits(size_t n) {
 
 }  // namespace
 
-void start_linking(PackIndex& index, PackLinking& linking, size_t entry_total) {
-  // A few entries a bucket: the buckets stay small enough for the cache while the index is
-  // linked, and a lookup's walk along a chain costs nothing beside the read of a name.
-  const int bits = slot_bits(entry_total);
+std::vector<uint32_t> link_pack_index(PackIndex& index) {
+  const size_t n = index.hashes.size();
+  const uint32_t* hashes = index.hashes.data();
+  // A few entries a bucket: the buckets stay small enough for the cache while they are filled,
+  // and a lookup's walk along a chain costs nothing beside the read of a name.
+  const int bits = slot_bits(n);
   index.bucket_shift = 32 - bits;
   index.buckets.assign(size_t{1} << bits, kNoEntry);
-  linking.filter_shift = 32 - bits;
-  linking.filter.assign(size_t{1} << bits, 0);
-  linking.maybe.clear();
-}
-
-std::vector<uint32_t> meeting_entries(const PackIndex& index, const PackLinking& linking) {
-  // Each entry the filter let through goes in with the last earlier one of its hash, which went
-  // in before with the ones before it, so every entry of a shared hash is found.
+  index.chain.resize(n);
+  uint32_t* buckets = index.buckets.data();
+  uint32_t* chain = index.chain.data();
+  // Equal hashes are rare, and walking a chain to find them costs a cache miss a step. A filter
+  // that stays in the cache (two bits a hash, in one 64-bit word) clears nearly every entry; the
+  // chains are walked only for the few it lets through.
+  std::vector<uint64_t> filter(size_t{1} << bits);
+  std::vector<uint32_t> maybe;
+  for (uint32_t entry = 0; entry < n; entry++) {
+    const uint32_t hash = hashes[entry];
+    uint64_t& word = filter[(hash * 0x9E3779B1u) >> (32 - bits)];
+    const uint64_t mask = (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
+    if ((word & mask) == mask || hash <= 1) {
+      maybe.push_back(entry);
+    }
+    word |= mask;
+    uint32_t& head = buckets[pack_bucket(index, hash)];
+    chain[entry] = head;
+    head = entry;
+  }
+  // Each entry let through goes in with the last earlier one of its hash, which went in before
+  // with the ones before it, so every entry of a shared hash is found.
   std::vector<uint32_t> meeting;
-  for (uint32_t entry : linking.maybe) {
-    const uint32_t hash = index.hashes[entry];
+  for (uint32_t entry : maybe) {
+    const uint32_t hash = hashes[entry];
     bool meets = hash <= 1;
-    for (uint32_t k = index.chain[entry]; k != kNoEntry; k = index.chain[k]) {
-      if (index.hashes[k] == hash) {
+    for (uint32_t k = chain[entry]; k != kNoEntry; k = chain[k]) {
+      if (hashes[k] == hash) {
         meeting.push_back(k);
         meets = true;
         break;

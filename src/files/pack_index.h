@@ -29,51 +29,20 @@ int scan_pack_folders(Engine& engine);
 int register_pack(Engine& engine, const std::string& path, const std::filesystem::path& native,
                   uint64_t base_offset, bool update);
 
-// Linking entries into the index as they are read. Equal hashes are rare, and walking a chain to
-// find them costs a cache miss a step: a filter that stays in the cache (two bits a hash, in one
-// 64-bit word) clears nearly every entry, and only the few it lets through are checked, at the
-// end.
-struct PackLinking {
-  std::vector<uint64_t> filter;
-  int filter_shift = 32;
-  std::vector<uint32_t> maybe;  // entries that may share their hash with an earlier one
-};
-
-// Makes the buckets and the filter for `entry_total` entries.
-void start_linking(PackIndex& index, PackLinking& linking, size_t entry_total);
-
 // The CRC-32s of real names are spread already; the multiplication spreads the hashes of damaged
-// tables too, which may run in steps. Buckets and the filter take its top bits.
-inline uint32_t spread_hash(uint32_t hash) { return hash * 0x9E3779B1u; }
-
+// tables too, which may run in steps. Buckets take its top bits.
 inline uint32_t pack_bucket(const PackIndex& index, uint32_t hash) {
-  return spread_hash(hash) >> index.bucket_shift;
+  return (hash * 0x9E3779B1u) >> index.bucket_shift;
 }
 
-// Appends an entry to the index and chains it into its bucket.
-inline void add_pack_entry(PackIndex& index, PackLinking& linking, uint32_t hash,
-                           uint32_t position) {
-  const uint32_t entry = static_cast<uint32_t>(index.hashes.size());
-  uint64_t& word = linking.filter[spread_hash(hash) >> linking.filter_shift];
-  const uint64_t bits = (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
-  if ((word & bits) == bits || hash <= 1) {
-    linking.maybe.push_back(entry);
-  }
-  word |= bits;
-  uint32_t& head = index.buckets[pack_bucket(index, hash)];
-  index.chain.push_back(head);
-  head = entry;
-  index.hashes.push_back(hash);
-  index.positions.push_back(position);
-}
-
-// The entries that may be the same file as another: those sharing their hash with another, and
-// those with a hash of 0 or 1, which hidden entries take on. Ascending.
-std::vector<uint32_t> meeting_entries(const PackIndex& index, const PackLinking& linking);
+// Chains every entry (its hash in `index.hashes`) into its bucket, in registration order, and
+// returns the entries that may be the same file as another: those sharing their hash with
+// another, and those with a hash of 0 or 1, which hidden entries take on. Ascending.
+std::vector<uint32_t> link_pack_index(PackIndex& index);
 
 // Hides the entries replaced by update packs (their hash becomes 0, or 1 when it was 0) and finds
 // a name that repeats outside them, as if each entry were compared with every earlier one in
-// registration order. `meeting` is meeting_entries, `names` those entries' plain names in the
+// registration order. `meeting` is what link_pack_index returned, `names` those entries' plain names in the
 // same order. Returns the number of the repeating entry, or -1 when there is none.
 int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs,
                                const std::vector<uint32_t>& meeting,

@@ -1,6 +1,9 @@
 // Reading the registered packs' entry tables into the index.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
+#include <thread>
 
 #include "common/byte_reader.h"
 #include "common/sjis.h"
@@ -13,6 +16,7 @@
 #include "files/pack_index.h"
 #include "files/pack_keys.h"
 #include "platform/fresh_memory.h"
+#include "platform/processors.h"
 
 namespace mv {
 
@@ -36,19 +40,27 @@ void make_room(std::vector<uint32_t>& array, size_t n) {
   platform::prefault(array.data(), n * sizeof(uint32_t));
 }
 
-// Reads one pack's table from the file held open since registration and appends its entries to
-// the index in table order. `table` is scratch, kept between packs.
-int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& table,
-                     PackLinking& linking) {
-  FilesState& files = *engine.files;
-  const PackSlot& pack = files.packs[static_cast<size_t>(pack_number)];
-  OpenPack& open = files.open_packs[static_cast<size_t>(pack_number)];
+// The first damaged table of a run of packs.
+struct TableFault {
+  size_t pack = SIZE_MAX;  // none
+  std::string entry;       // empty for a fault of the table itself
+  const char* why = "";
+};
+
+// Reads one pack's table from the file held open since registration and writes its entries'
+// hashes and name positions to their places in the index. `table` is scratch.
+bool read_pack_table(FilesState& files, size_t pack_number, std::vector<uint8_t>& table,
+                     TableFault& fault, bool& settings_found) {
+  const PackSlot& pack = files.packs[pack_number];
+  const OpenPack& open = files.open_packs[pack_number];
+  fault.pack = pack_number;
   if (!read_at(open.file.get(), pack.base_offset + kPackHeaderSize, open.table_size, table)) {
-    report_damaged_pack(engine, pack.path, "the entry table cannot be read");
-    return -1;
+    fault.why = "the entry table cannot be read";
+    return false;
   }
   PackIndex& index = files.index;
-  index.pack_starts.push_back(static_cast<uint32_t>(index.hashes.size()));
+  uint32_t* hashes = index.hashes.data() + index.pack_starts[pack_number];
+  uint32_t* positions = index.positions.data() + index.pack_starts[pack_number];
   // Each entry's bounds are checked once; the fields are then read in place.
   const uint8_t* p = table.data();
   const uint8_t* const end = p + table.size();
@@ -56,8 +68,8 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
     const size_t left = static_cast<size_t>(end - p);
     const uint8_t name_size = left >= kEntryFixedSize ? decode_name_length(p[4]) : 0;
     if (left < kEntryFixedSize + size_t{name_size}) {
-      report_damaged_pack(engine, pack.path, "an entry runs past the entry table");
-      return -1;
+      fault.why = "an entry runs past the entry table";
+      return false;
     }
     const uint8_t* after_name = p + 5 + name_size;
     PackEntryFields fields;
@@ -66,17 +78,87 @@ int add_pack_entries(Engine& engine, int32_t pack_number, std::vector<uint8_t>& 
     fields.stored_size = load_le32(after_name + 6);
     fields.data_offset = load_le32(after_name + 10);
     if (!entry_data_in_pack(fields, open.pack_size)) {
-      std::string name;
-      decode_pack_name({p + 5, name_size}, name);
-      report_damaged_entry(engine, pack.path, name, "its data lies beyond the end of the pack");
+      decode_pack_name({p + 5, name_size}, fault.entry);
+      fault.why = "its data lies beyond the end of the pack";
+      return false;
+    }
+    settings_found = settings_found || is_settings_script(p + 5, name_size);
+    hashes[i] = load_le32(p);
+    positions[i] = static_cast<uint32_t>(kPackHeaderSize + static_cast<size_t>(p - table.data()) + 4);
+    p += kEntryFixedSize + name_size;
+  }
+  fault.pack = SIZE_MAX;
+  return true;
+}
+
+// A run of packs read in order on one thread, stopping at the first damaged table.
+struct TableRun {
+  size_t first = 0;
+  size_t last = 0;
+  TableFault fault;
+  bool settings_found = false;
+};
+
+void read_pack_tables(FilesState& files, TableRun& run) {
+  std::vector<uint8_t> table;
+  for (size_t p = run.first; p < run.last; p++) {
+    if (!read_pack_table(files, p, table, run.fault, run.settings_found)) {
+      return;
+    }
+  }
+}
+
+// The packs cut into runs of about equal table bytes, one a thread. Each run fills its own part of
+// the index, so the index does not depend on the number of threads, and the fault reported is the
+// first damaged pack's, as when reading in order.
+std::vector<TableRun> plan_runs(const FilesState& files) {
+  constexpr size_t kMaxThreads = 4;
+  constexpr uint64_t kBytesPerThread = 1 << 20;  // below this a thread costs more than it saves
+  uint64_t total = 0;
+  for (const OpenPack& open : files.open_packs) {
+    total += open.table_size;
+  }
+  const size_t threads = std::min<size_t>(
+      {kMaxThreads, static_cast<size_t>(platform::available_processors()),
+       static_cast<size_t>(total / kBytesPerThread) + 1, std::max<size_t>(1, files.packs.size())});
+  std::vector<TableRun> runs(threads);
+  uint64_t done = 0;
+  size_t p = 0;
+  for (size_t r = 0; r < threads; r++) {
+    runs[r].first = p;
+    const uint64_t goal = total * (r + 1) / threads;
+    while (p < files.packs.size() && (r + 1 == threads || done < goal)) {
+      done += files.open_packs[p].table_size;
+      p++;
+    }
+    runs[r].last = p;
+  }
+  return runs;
+}
+
+// Fills every entry's hash and name position, reading the tables on up to four threads.
+int read_all_tables(Engine& engine) {
+  FilesState& files = *engine.files;
+  std::vector<TableRun> runs = plan_runs(files);
+  std::vector<std::thread> threads;
+  for (size_t r = 1; r < runs.size(); r++) {
+    threads.emplace_back(read_pack_tables, std::ref(files), std::ref(runs[r]));
+  }
+  read_pack_tables(files, runs[0]);
+  for (std::thread& t : threads) {
+    t.join();
+  }
+  for (const TableRun& run : runs) {
+    files.packed_settings = files.packed_settings || run.settings_found;
+    if (run.fault.pack != SIZE_MAX) {
+      const std::string& path = files.packs[run.fault.pack].path;
+      if (run.fault.entry.empty()) {
+        report_damaged_pack(engine, path, run.fault.why);
+      } else {
+        report_damaged_entry(engine, path, run.fault.entry, run.fault.why);
+      }
       return -1;
     }
-    if (is_settings_script(p + 5, name_size)) {
-      files.packed_settings = true;
-    }
-    const size_t name_position = kPackHeaderSize + static_cast<size_t>(p - table.data()) + 4;
-    add_pack_entry(index, linking, load_le32(p), static_cast<uint32_t>(name_position));
-    p += kEntryFixedSize + name_size;
   }
   return 0;
 }
@@ -99,10 +181,10 @@ int read_meeting_names(Engine& engine, const std::vector<uint32_t>& meeting,
   return 0;
 }
 
-// Settles the names found more than once.
-int settle_repeated_names(Engine& engine, const PackLinking& linking) {
+// Chains the entries and settles the names found more than once.
+int settle_repeated_names(Engine& engine) {
   FilesState& files = *engine.files;
-  const std::vector<uint32_t> meeting = meeting_entries(files.index, linking);
+  const std::vector<uint32_t> meeting = link_pack_index(files.index);
   if (meeting.empty()) {
     return 0;
   }
@@ -134,18 +216,21 @@ int build_index(Engine& engine) {
 
   PackIndex& index = files.index;
   index = {};
-  make_room(index.hashes, files.entry_total);
-  make_room(index.positions, files.entry_total);
-  make_room(index.chain, files.entry_total);
-  PackLinking linking;
-  start_linking(index, linking, files.entry_total);
-  std::vector<uint8_t> table;
-  for (size_t p = 0; p < files.packs.size(); p++) {
-    if (add_pack_entries(engine, static_cast<int32_t>(p), table, linking) != 0) {
-      return -1;
-    }
+  const size_t total = files.entry_total;
+  make_room(index.hashes, total);
+  make_room(index.positions, total);
+  make_room(index.chain, total);
+  index.hashes.resize(total);
+  index.positions.resize(total);
+  uint32_t start = 0;
+  for (const OpenPack& open : files.open_packs) {
+    index.pack_starts.push_back(start);
+    start += open.entry_count;
   }
-  return settle_repeated_names(engine, linking);
+  if (read_all_tables(engine) != 0) {
+    return -1;
+  }
+  return settle_repeated_names(engine);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ ModelResult model_walk(std::vector<ModelEntry> entries, const std::vector<PackSl
   return r;
 }
 
-// The index of the entries as the build makes it: linked pack by pack (the position stands for
-// the registration number), the repeated names settled with the names the build would read.
+// The index of the entries as the build makes it (the position stands for the registration
+// number), the repeated names settled with the names the build would read.
 struct BuiltIndex {
   PackIndex index;
   std::vector<uint32_t> meeting;
@@ -59,18 +59,17 @@ struct BuiltIndex {
 
 BuiltIndex build(const std::vector<ModelEntry>& entries, const std::vector<PackSlot>& packs) {
   BuiltIndex b;
-  PackLinking linking;
-  start_linking(b.index, linking, entries.size());
   for (uint32_t i = 0; i < entries.size(); i++) {
     while (b.index.pack_starts.size() <= static_cast<size_t>(entries[i].pack)) {
       b.index.pack_starts.push_back(i);
     }
-    add_pack_entry(b.index, linking, entries[i].hash, i);
+    b.index.hashes.push_back(entries[i].hash);
+    b.index.positions.push_back(i);
   }
   while (b.index.pack_starts.size() < packs.size()) {
     b.index.pack_starts.push_back(static_cast<uint32_t>(entries.size()));
   }
-  b.meeting = meeting_entries(b.index, linking);
+  b.meeting = link_pack_index(b.index);
   std::vector<std::string> names;
   for (uint32_t m : b.meeting) {
     names.push_back(entries[m].name);

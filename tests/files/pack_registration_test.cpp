@@ -243,6 +243,51 @@ TEST(PackScan, RegistrationFaultsComeBeforeEntryFaults) {
   }
 }
 
+// More than a megabyte of tables is read on several threads where there are processors for them;
+// what is found is the same: every pack's entries answer, and of two damaged packs the first one's
+// entry is reported.
+TEST(PackScan, LargeTablesReadOnSeveralThreads) {
+  constexpr int kPacks = 40;
+  const auto name_of = [](int pack, int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "cg\\p%02d\\a_picture_with_a_long_name_%04d.png", pack, i);
+    return std::string(name);
+  };
+  const auto pack_of = [&](int pack, bool damaged) {
+    test::FileList files;
+    for (int i = 0; i < 800; i++) {
+      files.push_back({name_of(pack, i), std::to_string(pack * 1000 + i)});
+    }
+    std::vector<uint8_t> bytes = make_pack(files, {.store = true});
+    if (damaged) {
+      const std::string name = name_of(pack, 400);
+      const PackEntryInfo e = test::find_entry(bytes, name);
+      store_le32(&bytes[e.name_position + 1 + name.size() + 1 + 1 + 8], 0xFFFFFF00);
+    }
+    return bytes;
+  };
+  for (bool damaged : {false, true}) {
+    TestEngine t;
+    for (int p = 0; p < kPacks; p++) {
+      char file[16];
+      std::snprintf(file, sizeof file, "d%02d.mpf", p);
+      put_pack(t, file, pack_of(p, damaged && (p == 10 || p == 30)));
+    }
+    if (damaged) {
+      EXPECT_EQ(build_pack_index(t.engine), -1);
+      EXPECT_EQ(t.engine.errors.message, report_text(t, 104100, {".\\d10.mpf", name_of(10, 400)}));
+      continue;
+    }
+    ASSERT_EQ(build_pack_index(t.engine), 0) << t.engine.errors.message;
+    ASSERT_EQ(t.engine.files->index.hashes.size(), size_t{kPacks} * 800);
+    for (int p : {0, 13, 26, kPacks - 1}) {
+      for (int i : {0, 399, 799}) {
+        EXPECT_EQ(load(t, name_of(p, i)), std::to_string(p * 1000 + i));
+      }
+    }
+  }
+}
+
 // A first name long enough to take the room of the entries after it still lies inside the table;
 // the table is refused at the next entry, and nothing is written past the names.
 TEST(PackScan, NameTakingTheRoomOfLaterEntries) {
