@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "common/byte_reader.h"
@@ -45,6 +46,7 @@ struct TableFault {
   size_t pack = SIZE_MAX;  // none
   std::string entry;       // empty for a fault of the table itself
   const char* why = "";
+  bool no_memory = false;  // the table did not fit in memory
 };
 
 // Reads one pack's table from the file held open since registration and writes its entries'
@@ -100,11 +102,15 @@ struct TableRun {
 };
 
 void read_pack_tables(FilesState& files, TableRun& run) {
-  std::vector<uint8_t> table;
-  for (size_t p = run.first; p < run.last; p++) {
-    if (!read_pack_table(files, p, table, run.fault, run.settings_found)) {
-      return;
+  try {
+    std::vector<uint8_t> table;
+    for (size_t p = run.first; p < run.last; p++) {
+      if (!read_pack_table(files, p, table, run.fault, run.settings_found)) {
+        return;
+      }
     }
+  } catch (const std::bad_alloc&) {
+    run.fault.no_memory = true;  // on a thread of its own, nothing may be thrown out of here
   }
 }
 
@@ -141,15 +147,27 @@ int read_all_tables(Engine& engine) {
   FilesState& files = *engine.files;
   std::vector<TableRun> runs = plan_runs(files);
   std::vector<std::thread> threads;
-  for (size_t r = 1; r < runs.size(); r++) {
-    threads.emplace_back(read_pack_tables, std::ref(files), std::ref(runs[r]));
+  size_t here = 0;  // the runs read on this thread: the first, and any no thread could take
+  for (size_t r = runs.size(); r-- > 1;) {
+    try {
+      threads.emplace_back(read_pack_tables, std::ref(files), std::ref(runs[r]));
+    } catch (const std::system_error&) {
+      here = r;
+      break;
+    }
   }
-  read_pack_tables(files, runs[0]);
+  for (size_t r = 0; r <= here; r++) {
+    read_pack_tables(files, runs[r]);
+  }
   for (std::thread& t : threads) {
     t.join();
   }
   for (const TableRun& run : runs) {
     files.packed_settings = files.packed_settings || run.settings_found;
+    if (run.fault.no_memory) {
+      report(engine, 100010, 1);
+      return -1;
+    }
     if (run.fault.pack != SIZE_MAX) {
       const std::string& path = files.packs[run.fault.pack].path;
       if (run.fault.entry.empty()) {
