@@ -34,7 +34,7 @@ inline constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
 
 // The pack index: for every entry of every registered pack, in registration order, its name hash
 // and where its name lies. The names stay in the packs and are read on a hash match, so the index
-// is a few bytes an entry, built in one pass: at start-up every fresh page is dear.
+// is twelve bytes an entry and needs no sort: at start-up every fresh page is dear.
 struct PackIndex {
   std::vector<uint32_t> hashes;       // a hidden entry holds 0 or 1
   std::vector<uint32_t> positions;    // of the name-length byte, from the pack start
