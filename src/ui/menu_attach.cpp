@@ -4,7 +4,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "graphics/display_object.h"
 #include "graphics/graphics_state.h"
 #include "graphics/present.h"
 #include "script/arguments.h"
@@ -148,13 +147,7 @@ void update_menu_bar_strip(Engine& engine) {
   }
   m.bar_strip.shown = wanted;
   ws.menu_bar_shown = wanted;
-  m.redraw = true;
-  if (!wanted) {
-    if (DisplayObject* root = display_object(ws.records[0].root_layer)) {
-      invalidate_all(*root);
-      engine.graphics->scene_changed = true;
-    }
-  }
+  m.redraw = true;  // the strip is drawn over the presented frame, so presenting it again hides it
 }
 
 bool route_menu_event(Engine& engine, const WindowRecord& record, const platform::Event& e) {

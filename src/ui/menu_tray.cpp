@@ -117,10 +117,6 @@ void serve_tray_clicks(Engine& engine) {
     if (click != platform::TrayClick::Context) {
       continue;
     }
-    if (DisplayObject* root = display_object(main.root_layer)) {
-      invalidate_all(*root);
-      engine.graphics->scene_changed = true;
-    }
     platform::CursorPoint at{main.mouse_x, main.mouse_y};
     if (engine.platform.input) {
       at = engine.platform.input->cursor_position(main.window);

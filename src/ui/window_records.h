@@ -14,7 +14,6 @@
 namespace mv {
 
 struct Engine;
-struct Node;
 
 inline constexpr int kWindowRecordCount = 4;  // 0 the main window, 1 to 3 sub-windows
 
@@ -36,7 +35,6 @@ struct WindowRecord {
   uint8_t drawable = 0;
   uint8_t close_reason = kCloseRaisesRequest;
   uint8_t minimise_allowed = 0;
-  Node* root_layer = nullptr;  // the display node whose picture this window shows
   std::string menu_name;       // empty for none
   uint8_t active = 0;
   int32_t mouse_x = 0;  // client pixels of the picture, may lie outside it
