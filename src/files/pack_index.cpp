@@ -64,21 +64,20 @@ std::vector<uint32_t> link_pack_index(PackIndex& index) {
   uint32_t* buckets = index.buckets.data();
   uint32_t* chain = index.chain.data();
   // Equal hashes are rare, and walking a chain to find them costs a cache miss a step. A filter
-  // that stays in the cache (two bits a hash, in one 64-bit word) clears nearly every entry; the
-  // chains are walked only for the few it lets through.
-  std::vector<uint64_t> filter(size_t{1} << bits);
+  // that stays in the cache (two bits of each hash in its bucket's 64-bit word) clears nearly
+  // every entry; the chains are walked only for the few it lets through.
+  std::vector<uint64_t> filter(index.buckets.size());
   std::vector<uint32_t> maybe;
   for (uint32_t entry = 0; entry < n; entry++) {
     const uint32_t hash = hashes[entry];
-    uint64_t& word = filter[(hash * 0x9E3779B1u) >> (32 - bits)];
+    const uint32_t bucket = pack_bucket(index, hash);
     const uint64_t mask = (uint64_t{1} << (hash & 63)) | (uint64_t{1} << ((hash >> 6) & 63));
-    if ((word & mask) == mask || hash <= 1) {
+    if ((filter[bucket] & mask) == mask || hash <= 1) {
       maybe.push_back(entry);
     }
-    word |= mask;
-    uint32_t& head = buckets[pack_bucket(index, hash)];
-    chain[entry] = head;
-    head = entry;
+    filter[bucket] |= mask;
+    chain[entry] = buckets[bucket];
+    buckets[bucket] = entry;
   }
   // Each entry let through goes in with the last earlier one of its hash, which went in before
   // with the ones before it, so every entry of a shared hash is found.
