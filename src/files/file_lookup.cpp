@@ -1,6 +1,7 @@
 #include "files/file_lookup.h"
 
 #include <system_error>
+#include <utility>
 
 #include "common/checksum.h"
 #include "common/sjis.h"
@@ -56,7 +57,8 @@ int find_loose_file(const Engine& engine, FileRecord& record, std::string_view n
   return kSourceLoose;
 }
 
-int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name) {
+int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name,
+                    FilePtr* opened) {
   const FilesState& files = *engine.files;
   const std::vector<uint32_t> candidates = pack_index_candidates(files.index, crc32(name));
   std::string entry_name;
@@ -77,6 +79,9 @@ int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view n
     record.type = type;
     // The compression byte follows the length byte, the name and the type byte.
     record.entry_position = static_cast<int32_t>(position + 1 + entry_name.size() + 1);
+    if (opened != nullptr) {
+      *opened = std::move(f);
+    }
     return kSourcePack;
   }
   return 0;

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "files/pack_file.h"
+
 #include "files/load_file.h"
 
 namespace mv {
@@ -19,10 +21,14 @@ int find_compiler_item(const Engine& engine, FileRecord& record, std::string_vie
 int find_loose_file(const Engine& engine, FileRecord& record, std::string_view name, bool set_type);
 
 // The pack index: a miss touches no file, an entry with the name's hash has its name read from
-// its pack. Sets entry, pack, type and the entry position.
-int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name);
+// its pack. Sets entry, pack, type and the entry position. With `opened`, the pack of the entry
+// found is handed there, open, for the load that follows at once.
+int find_pack_entry(const Engine& engine, FileRecord& record, std::string_view name,
+                    FilePtr* opened = nullptr);
 
-// Loads a record whose source is a pack entry: read, inflate, verify and repair.
-int load_pack_entry(Engine& engine, FileRecord& record, std::string_view name);
+// Loads a record whose source is a pack entry: read, inflate, verify and repair. `opened` is the
+// record's pack as find_pack_entry left it, or null to open it here.
+int load_pack_entry(Engine& engine, FileRecord& record, std::string_view name,
+                    FilePtr opened = nullptr);
 
 }  // namespace mv

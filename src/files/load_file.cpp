@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "files/file_lookup.h"
 #include "files/native_path.h"
@@ -14,7 +15,8 @@ namespace mv {
 
 namespace {
 
-int lookup(const Engine& engine, FileRecord& record, std::string_view name) {
+// A pack entry found leaves its pack open in `opened` for the load.
+int lookup(const Engine& engine, FileRecord& record, std::string_view name, FilePtr& opened) {
   if (int hit = find_cached_file(engine, record, name)) {
     return hit;
   }
@@ -26,7 +28,7 @@ int lookup(const Engine& engine, FileRecord& record, std::string_view name) {
       return hit;
     }
   }
-  return find_pack_entry(engine, record, name);
+  return find_pack_entry(engine, record, name, &opened);
 }
 
 // The cache and the item list keep their own bytes: the caller gets a copy.
@@ -72,13 +74,13 @@ int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
   return 0;
 }
 
-int load_source(Engine& engine, FileRecord& record, std::string_view name) {
+int load_source(Engine& engine, FileRecord& record, std::string_view name, FilePtr opened) {
   const FilesState& files = *engine.files;
   switch (record.source) {
     case kSourceLoose:
       return load_loose_file(engine, record, name);
     case kSourcePack:
-      return load_pack_entry(engine, record, name);
+      return load_pack_entry(engine, record, name, std::move(opened));
     case kSourceCompiler:
       if (record.item >= 0 && static_cast<size_t>(record.item) < files.compiler_items.size()) {
         return load_copy(engine, record, name, files.compiler_items[static_cast<size_t>(record.item)].data);
@@ -103,17 +105,18 @@ int load_file(Engine& engine, FileRecord& record, std::string_view name, bool re
               bool resolve) {
   record.data.clear();
   record.size = 0;
+  FilePtr opened;
   if (resolve) {
     record.source = kSourceNone;
     record.type = 0;
-    if (lookup(engine, record, name) <= 0) {
+    if (lookup(engine, record, name, opened) <= 0) {
       if (report_missing) {
         report(engine, 104060, 1, {name});
       }
       return -1;
     }
   }
-  int result = load_source(engine, record, name);
+  int result = load_source(engine, record, name, std::move(opened));
   if (result != 0) {
     record.data.clear();
     record.data.shrink_to_fit();

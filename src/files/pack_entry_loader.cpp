@@ -1,6 +1,7 @@
 // Loading one pack entry: its stored bytes, inflated when compressed, checked against the entry's
 // Adler-32 and, when damaged, repaired in memory from the recovery record behind them.
 #include <string>
+#include <utility>
 
 #include "common/byte_reader.h"
 #include "core/logs.h"
@@ -28,7 +29,8 @@ constexpr char kRepairSucceeded[] =
 
 }  // namespace
 
-int load_pack_entry(Engine& engine, FileRecord& record, std::string_view requested) {
+int load_pack_entry(Engine& engine, FileRecord& record, std::string_view requested,
+                    FilePtr opened) {
   const std::vector<PackSlot>& packs = engine.files->packs;
   if (record.pack < 0 || static_cast<size_t>(record.pack) >= packs.size() ||
       record.entry_position < 0) {
@@ -36,7 +38,7 @@ int load_pack_entry(Engine& engine, FileRecord& record, std::string_view request
   }
   const PackSlot& pack = packs[static_cast<size_t>(record.pack)];
   const std::string name(requested);
-  FilePtr f = open_for_reading(pack.native);
+  FilePtr f = opened ? std::move(opened) : open_for_reading(pack.native);
   if (!f) {
     report(engine, 901040, 1, {pack.path});
     return -3;
