@@ -1,6 +1,7 @@
 #include "files/pack_index.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/sjis.h"

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "files/files_state.h"
@@ -42,8 +41,8 @@ std::vector<uint32_t> link_pack_index(PackIndex& index);
 
 // Hides the entries replaced by update packs (their hash becomes 0, or 1 when it was 0) and finds
 // a name that repeats outside them, as if each entry were compared with every earlier one in
-// registration order. `meeting` is what link_pack_index returned, `names` those entries' plain names in the
-// same order. Returns the number of the repeating entry, or -1 when there is none.
+// registration order. `meeting` is what link_pack_index returned, `names` those entries' plain
+// names in the same order. Returns the number of the repeating entry, or -1 when there is none.
 int64_t resolve_repeated_names(PackIndex& index, const std::vector<PackSlot>& packs,
                                const std::vector<uint32_t>& meeting,
                                const std::vector<std::string>& names);

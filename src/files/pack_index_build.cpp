@@ -50,15 +50,14 @@ struct TableFault {
 };
 
 // Reads one pack's table from the file held open since registration and writes its entries'
-// hashes and name positions to their places in the index. `table` is scratch.
-bool read_pack_table(FilesState& files, size_t pack_number, std::vector<uint8_t>& table,
-                     TableFault& fault, bool& settings_found) {
+// hashes and name positions to their places in the index. `table` is scratch. Why the table is
+// damaged (with the entry's name in `entry` where one is to blame), or null.
+const char* read_pack_table(FilesState& files, size_t pack_number, std::vector<uint8_t>& table,
+                            std::string& entry, bool& settings_found) {
   const PackSlot& pack = files.packs[pack_number];
   const OpenPack& open = files.open_packs[pack_number];
-  fault.pack = pack_number;
   if (!read_at(open.file.get(), pack.base_offset + kPackHeaderSize, open.table_size, table)) {
-    fault.why = "the entry table cannot be read";
-    return false;
+    return "the entry table cannot be read";
   }
   PackIndex& index = files.index;
   uint32_t* hashes = index.hashes.data() + index.pack_starts[pack_number];
@@ -70,8 +69,7 @@ bool read_pack_table(FilesState& files, size_t pack_number, std::vector<uint8_t>
     const size_t left = static_cast<size_t>(end - p);
     const uint8_t name_size = left >= kEntryFixedSize ? decode_name_length(p[4]) : 0;
     if (left < kEntryFixedSize + size_t{name_size}) {
-      fault.why = "an entry runs past the entry table";
-      return false;
+      return "an entry runs past the entry table";
     }
     const uint8_t* after_name = p + 5 + name_size;
     PackEntryFields fields;
@@ -80,17 +78,16 @@ bool read_pack_table(FilesState& files, size_t pack_number, std::vector<uint8_t>
     fields.stored_size = load_le32(after_name + 6);
     fields.data_offset = load_le32(after_name + 10);
     if (!entry_data_in_pack(fields, open.pack_size)) {
-      decode_pack_name({p + 5, name_size}, fault.entry);
-      fault.why = "its data lies beyond the end of the pack";
-      return false;
+      decode_pack_name({p + 5, name_size}, entry);
+      return "its data lies beyond the end of the pack";
     }
     settings_found = settings_found || is_settings_script(p + 5, name_size);
+    const size_t at = static_cast<size_t>(p - table.data());
     hashes[i] = load_le32(p);
-    positions[i] = static_cast<uint32_t>(kPackHeaderSize + static_cast<size_t>(p - table.data()) + 4);
+    positions[i] = static_cast<uint32_t>(kPackHeaderSize + at + 4);  // the name-length byte
     p += kEntryFixedSize + name_size;
   }
-  fault.pack = SIZE_MAX;
-  return true;
+  return nullptr;
 }
 
 // A run of packs read in order on one thread, stopping at the first damaged table.
@@ -105,7 +102,9 @@ void read_pack_tables(FilesState& files, TableRun& run) {
   try {
     std::vector<uint8_t> table;
     for (size_t p = run.first; p < run.last; p++) {
-      if (!read_pack_table(files, p, table, run.fault, run.settings_found)) {
+      if (const char* why = read_pack_table(files, p, table, run.fault.entry, run.settings_found)) {
+        run.fault.pack = p;
+        run.fault.why = why;
         return;
       }
     }
@@ -190,8 +189,8 @@ int read_meeting_names(Engine& engine, const std::vector<uint32_t>& meeting,
   for (size_t m = 0; m < meeting.size(); m++) {
     const size_t pack = static_cast<size_t>(pack_of_entry(files.index, meeting[m]));
     const PackSlot& slot = files.packs[pack];
-    if (!read_entry_name(files.open_packs[pack].file.get(), slot.base_offset + files.index.positions[meeting[m]], names[m],
-                         type)) {
+    const uint64_t position = slot.base_offset + files.index.positions[meeting[m]];
+    if (!read_entry_name(files.open_packs[pack].file.get(), position, names[m], type)) {
       report_damaged_pack(engine, slot.path, "the entry table cannot be read");
       return -1;
     }
