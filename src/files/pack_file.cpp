@@ -31,10 +31,6 @@ bool read_at(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& o
   return read_up_to(f, offset, size, out) && out.size() == size;
 }
 
-bool read_at(std::FILE* f, uint64_t offset, size_t size, uint8_t* out) {
-  return platform::read_file_at(f, offset, out, size) == static_cast<int64_t>(size);
-}
-
 int64_t file_length(std::FILE* f) { return platform::open_file_size(f); }
 
 }  // namespace mv

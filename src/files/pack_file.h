@@ -20,7 +20,6 @@ FilePtr open_for_reading(const std::filesystem::path& path);
 // Reads exactly `size` bytes at `offset` into `out`, leaving the file's position alone; false on
 // an error or a short read.
 bool read_at(std::FILE* f, uint64_t offset, size_t size, std::vector<uint8_t>& out);
-bool read_at(std::FILE* f, uint64_t offset, size_t size, uint8_t* out);
 bool read_exact(std::FILE* f, void* out, size_t size);
 // Reads at most `size` bytes at `offset`; `out` holds what the file had there. False on an
 // error.

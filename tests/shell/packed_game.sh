@@ -76,7 +76,8 @@ cmp -s "$out/updated.png" "$out/loose_updated.png" ||
 cmp -s "$out/packed.png" "$out/updated.png" && fail "the update pack changed nothing"
 
 run twice 1
-grep -qF 'cg\bg.bmp' "$out/twice.err" || fail "twice: the repeated name is not reported: $(cat "$out/twice.err")"
+grep -qF 'cg\bg.bmp' "$out/twice.err" ||
+  fail "twice: the repeated name is not reported: $(cat "$out/twice.err")"
 
 [ $failures -eq 0 ] || exit 1
 echo "ok"
