@@ -57,6 +57,23 @@ iconv -f CP932 -t UTF-8 "$out/dev/info.txt" | grep -q "^error 100240: .*6 行目
 grep -qxF "editor: gedit +6 $out/dev/main.mvs" "$out/dev/info.txt" ||
   fail "dev: the editor was not opened at main.mvs line 6: $(cat "$out/dev/info.txt")"
 
+# A game compiled with mvcc -o: the same bytes wherever its sources lie and however they are
+# named, no path of this machine inside, and the editor jump finds the source from the game
+# folder (the source names are relative to it).
+for place in here there/deeper; do
+  mkdir -p "$out/$place/src"
+  cp "$out/dev/main.mvs" "$out/$place/src/"
+done
+(cd "$out/here" && "$mvcc" -o game src/main.mvs) || fail "here: does not compile"
+"$mvcc" -o "$out/there/deeper/game" "$out/there/deeper/src/main.mvs" || fail "there: does not compile"
+diff -r "$out/here/game/mvbin" "$out/there/deeper/game/mvbin" >/dev/null ||
+  fail "the same sources compiled in two folders differ"
+grep -rlF "$out" "$out/there/deeper/game/mvbin" && fail "a compiled file holds the folder's path"
+PATH="$out/bin:$PATH" MORVEL_EDITOR=gedit run moved 1 --headless --frames 10 --input "$out/edit.txt" \
+  "$out/there/deeper/game"
+grep -qxF "editor: gedit +6 $out/there/deeper/src/main.mvs" "$out/there/deeper/game/info.txt" ||
+  fail "moved: the editor was not opened at src/main.mvs line 6: $(cat "$out/there/deeper/game/info.txt")"
+
 # A source error: mvcc says where on stderr and the engine does not start.
 mkdir -p "$out/bad/system/MVCom"
 printf '*SYSTEM_START\nNO_SUCH_COMMAND\n' >"$out/bad/main.mvs"

@@ -110,6 +110,14 @@ TEST(Errors, MisspelledStatementsAreNotDialogue) {
       {"whiel i < 3 {\n}", "error: unknown word 'whiel' (did you mean 'while'?)"},
       {"got home\n*home", "error: unknown word 'got' (did you mean 'goto'?)"},
       {"i == 3", "main.mvs:3:1: error: a comparison alone does nothing"},
+      // A command spelled right with its arguments written another way: the right form.
+      {"MESSAGE_APPEND \"text\"", "main.mvs:3:1: error: 'MESSAGE_APPEND' takes its arguments as "
+                                  "name=value, separated by commas: write MESSAGE_APPEND text=\"text\""},
+      {"WAIT 30", "write WAIT frames=30 (its arguments: frames, ms)"},
+      {"GRAPHIC_SET \"bg\", 1", "write GRAPHIC_SET path=..., visible=..."},
+      {"MESSAGE_END 1", "error: 'MESSAGE_END' takes no arguments"},
+      {"END of the story", nullptr},
+      {"ああ、GRAPIC_SET のことか", nullptr},
       {"if you go there, tell me.", "error: unexpected character '.'; if this line is dialogue, begin it with '\\'"},
       {"Wait, what is that?", nullptr},
       {"And so it goes.", nullptr},
@@ -127,6 +135,40 @@ TEST(Errors, MisspelledStatementsAreNotDialogue) {
           << c.line << "\n" << r.diagnostics.text();
     }
   }
+}
+
+// Source bytes never reach the terminal as they are: a script's escape sequences and a binary
+// file given as a script show as \x1b-style escapes, with the caret still under the column.
+TEST(Errors, ControlBytesAreShownEscaped) {
+  mvcc::CompileResult r = compile_sources(
+      {{"main.mvs", "*SYSTEM_START\n\x1b[31mred\nx\x07 = \xff\x9b\nEND\n"}});
+  const std::string text = r.diagnostics.text();
+  EXPECT_NE(text.find("main.mvs:2:2: error: unknown message code"), std::string::npos) << text;
+  EXPECT_NE(text.find(" \\x1b[31mred\n     ^\n"), std::string::npos) << text;
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b == '\n' || b == '\t' || (b >= 0x20 && b < 0x7F)) << "raw byte " << int{b} << "\n"
+                                                                  << text;
+  }
+}
+
+// Every fault is counted, the first twenty of each kind are shown in line order (whichever
+// pass found them), and a last line says how many more there are.
+TEST(Errors, AreShownInLineOrderUpToALimit) {
+  std::string body = "goto nowhere\n";  // found after every other fault, when labels are checked
+  for (int i = 0; i < 30; i++) body += "x = " + std::to_string(i) + "\n";
+  mvcc::CompileResult r = compile_sources(game("", body));
+  const std::string text = r.diagnostics.text();
+  EXPECT_EQ(r.diagnostics.error_count(), 31u);
+  const size_t jump = text.find("main.mvs:3:1: error: no label is named 'nowhere'");
+  const size_t first = text.find("main.mvs:4:1: error: unknown variable 'x'");
+  ASSERT_NE(jump, std::string::npos) << text;
+  EXPECT_LT(jump, first) << text;
+  EXPECT_NE(text.find("main.mvs:22:1: error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("main.mvs:23:1: error"), std::string::npos) << text;
+  EXPECT_NE(text.find("mvcc: 11 more error(s) not shown; fix the ones above first\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST(Errors, DeepNestingIsRefused) {

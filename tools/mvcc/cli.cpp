@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "usage: mvcc [-o OUTDIR] [--lang ja|en] [--pack OUT.mpf] [--shaders] [--check GAMEDIR]\n"
     "            FILES...\n"
     "Compiles MORVEL script sources (UTF-8) into OUTDIR/mvbin (default: the current folder).\n"
-    "  -o OUTDIR        folder that receives mvbin/\n"
+    "  -o OUTDIR        folder that receives mvbin/; each script's source name is stored\n"
+    "                   relative to it, where the engine's editor jump looks for it\n"
     "  --lang ja|en     language of the engine's error texts (default ja)\n"
     "  --pack OUT.mpf   also pack the compiled files into a pack archive\n"
     "  --check GAMEDIR  warn about constant picture, sound and movie names that no file of\n"
@@ -121,6 +122,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   int parsed = parse_options(args, o, out, err);
   if (parsed != 0) return parsed == 1 ? 0 : 2;
 
+  o.compile.output_folder = o.out_dir;
   CompileResult result = compile(o.files, read_source_file, o.compile);
   if (result.ok() && !o.check_dir.empty()) {
     std::error_code ec;

@@ -57,6 +57,21 @@ void parse_all(const std::vector<std::string>& paths, const SourceReader& read, 
   }
 }
 
+// The name the engine finds the source by: relative to the game folder (the editor jump looks
+// there), or as given when no relative path leads to it.
+std::string stored_source_name(const std::string& path, const std::string& output_folder) {
+  if (output_folder.empty()) return path;
+  std::error_code source_ec;
+  std::error_code folder_ec;
+  const std::filesystem::path source =
+      std::filesystem::absolute(path, source_ec).lexically_normal();
+  const std::filesystem::path folder =
+      std::filesystem::absolute(output_folder, folder_ec).lexically_normal();
+  if (source_ec || folder_ec) return path;
+  const std::filesystem::path relative = source.lexically_relative(folder);
+  return relative.empty() ? path : relative.generic_string();
+}
+
 }  // namespace
 
 std::optional<std::string> read_source_file(const std::string& path) {
@@ -97,7 +112,8 @@ CompileResult compile(const std::vector<std::string>& paths, const SourceReader&
   for (size_t n = 0; n < units.size(); n++) {
     program.scripts.push_back(compile_statements(units[n], static_cast<int>(n), context));
     std::string name;
-    encoder.encode(units[n].path, {units[n].file, 0, 0}, diagnostics, name);
+    encoder.encode(stored_source_name(units[n].path, options.output_folder),
+                   {units[n].file, 0, 0}, diagnostics, name);
     program.source_names.push_back(std::move(name));
   }
   check_labels(result.labels, diagnostics);

@@ -19,6 +19,10 @@ using SourceReader = std::function<std::optional<std::string>(const std::string&
 
 struct CompileOptions {
   catalog::Language language = catalog::Language::Japanese;
+  // The game folder the files are written for. Each script's source name is stored relative to
+  // it, so a compiled game carries no path of the author's machine and is the same wherever
+  // its sources lie; empty keeps the names as given.
+  std::string output_folder;
 };
 
 struct CompileResult {

@@ -1,8 +1,55 @@
 #include "diagnostics.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
+#include "code_page.h"
+
 namespace mv::mvcc {
+
+namespace {
+
+// The bytes of one character as a terminal should show them: control characters (C0, DEL and
+// C1) and bytes that are no UTF-8 become \xHH escapes; tabs stay when `keep_tab`.
+std::string shown(std::string_view bytes, bool keep_tab) {
+  auto c1 = [&] {
+    return bytes.size() == 2 && static_cast<unsigned char>(bytes[0]) == 0xC2 &&
+           static_cast<unsigned char>(bytes[1]) < 0xA0;
+  };
+  unsigned char first = static_cast<unsigned char>(bytes[0]);
+  bool control = bytes.size() == 1 && (first < 0x20 || first >= 0x7F);
+  if ((control && !(keep_tab && first == '\t')) || c1()) {
+    std::string out;
+    for (char b : bytes) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(b));
+      out += hex;
+    }
+    return out;
+  }
+  return std::string(bytes);
+}
+
+// Calls `each(character bytes)` for every character of `text`; a byte that starts no UTF-8
+// character is one character of its own.
+template <typename Each>
+void for_each_char(std::string_view text, Each each) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8_char_length(text, i);
+    if (n == 0) n = 1;
+    each(text.substr(i, n));
+    i += n;
+  }
+}
+
+std::string printable(std::string_view text) {
+  std::string out;
+  for_each_char(text, [&](std::string_view ch) { out += shown(ch, false); });
+  return out;
+}
+
+}  // namespace
 
 int Diagnostics::add_file(std::string name, std::string source) {
   file_names_.push_back(std::move(name));
@@ -19,24 +66,18 @@ const std::string& Diagnostics::file_name(int file) const {
 
 void Diagnostics::error(SourcePos pos, std::string message) {
   error_count_++;
-  if (error_count_ > kErrorLimit) {
-    return;
-  }
-  if (error_count_ == kErrorLimit) {
-    message += " (too many errors; stopping here)";
-  }
-  entries_.push_back({Severity::Error, pos, std::move(message)});
+  last_kept_ = entries_.size() < kKeptLimit;
+  if (last_kept_) entries_.push_back({Severity::Error, pos, std::move(message)});
 }
 
 void Diagnostics::warning(SourcePos pos, std::string message) {
   warning_count_++;
-  if (warning_count_ <= kErrorLimit) {
-    entries_.push_back({Severity::Warning, pos, std::move(message)});
-  }
+  last_kept_ = entries_.size() < kKeptLimit;
+  if (last_kept_) entries_.push_back({Severity::Warning, pos, std::move(message)});
 }
 
 void Diagnostics::append_to_last(std::string_view text) {
-  if (!entries_.empty()) entries_.back().message += text;
+  if (last_kept_ && !entries_.empty()) entries_.back().message += text;
 }
 
 std::string Diagnostics::format(const Diagnostic& d) const {
@@ -46,7 +87,7 @@ std::string Diagnostics::format(const Diagnostic& d) const {
   }
   out += d.severity == Severity::Error ? ": error: " : ": warning: ";
   out += d.message;
-  return out;
+  return printable(out);
 }
 
 std::string Diagnostics::excerpt(const SourcePos& pos) const {
@@ -68,27 +109,47 @@ std::string Diagnostics::excerpt(const SourcePos& pos) const {
   if (!text.empty() && text.back() == '\r') {
     text.pop_back();
   }
-  // Columns count characters: step over UTF-8 continuation bytes; tabs stay tabs so the caret
-  // lines up however wide the terminal shows them.
+  // Columns count characters; tabs stay tabs so the caret lines up however wide the terminal
+  // shows them, and an escaped byte takes the width of its escape.
+  std::string line;
   std::string caret;
   int column = 1;
-  for (size_t i = 0; i < text.size() && column < pos.column; i++) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80) {
-      continue;
+  for_each_char(text, [&](std::string_view ch) {
+    std::string s = shown(ch, true);
+    line += s;
+    if (column++ < pos.column) {
+      caret += s == "\t" ? std::string("\t") : std::string(s.size() > ch.size() ? s.size() : 1, ' ');
     }
-    caret += c == '\t' ? '\t' : ' ';
-    column++;
-  }
-  return " " + text + "\n " + caret + "^\n";
+  });
+  return " " + line + "\n " + caret + "^\n";
 }
 
 std::string Diagnostics::text() const {
+  std::vector<const Diagnostic*> order;
+  for (const Diagnostic& d : entries_) order.push_back(&d);
+  std::stable_sort(order.begin(), order.end(), [](const Diagnostic* a, const Diagnostic* b) {
+    if (a->pos.file != b->pos.file) return a->pos.file < b->pos.file;
+    return a->pos.line < b->pos.line;
+  });
   std::string out;
-  for (const Diagnostic& d : entries_) {
-    out += format(d);
+  size_t errors = 0;
+  size_t warnings = 0;
+  for (const Diagnostic* d : order) {
+    size_t& shown_count = d->severity == Severity::Error ? errors : warnings;
+    if (shown_count == kShownLimit) continue;
+    shown_count++;
+    out += format(*d);
     out += '\n';
-    out += excerpt(d.pos);
+    out += excerpt(d->pos);
+  }
+  const size_t more_errors = error_count_ - errors;
+  const size_t more_warnings = warning_count_ - warnings;
+  if (more_errors > 0 || more_warnings > 0) {
+    out += "mvcc: ";
+    if (more_errors > 0) out += std::to_string(more_errors) + " more error(s)";
+    if (more_errors > 0 && more_warnings > 0) out += " and ";
+    if (more_warnings > 0) out += std::to_string(more_warnings) + " more warning(s)";
+    out += " not shown; fix the ones above first\n";
   }
   return out;
 }

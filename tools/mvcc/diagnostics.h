@@ -26,8 +26,11 @@ struct Diagnostic {
 
 class Diagnostics {
  public:
-  // Past this many errors the rest are dropped: a broken file would otherwise bury the first one.
-  static constexpr size_t kErrorLimit = 100;
+  // Messages shown of each severity; the rest are counted. A binary file given as a script
+  // would otherwise fill the terminal and bury the first fault.
+  static constexpr size_t kShownLimit = 20;
+  // Messages kept, so that memory stays bounded however broken the input is.
+  static constexpr size_t kKeptLimit = 10000;
 
   // `source` is the file's text, shown under each message about it.
   int add_file(std::string name, std::string source = {});
@@ -44,8 +47,10 @@ class Diagnostics {
 
   // The message's one line: `file:line:col: error: message`.
   std::string format(const Diagnostic& d) const;
-  // Every message, each followed by its source line and a caret under its column when the
-  // source is known.
+  // The messages in file and line order, each followed by its source line and a caret under its
+  // column when the source is known, at most kShownLimit of each severity, then a line that
+  // counts the rest. Control bytes and bytes that are no UTF-8 are shown as \x1b-style escapes,
+  // so a script never reaches the terminal's own controls.
   std::string text() const;
 
  private:
@@ -58,6 +63,7 @@ class Diagnostics {
   std::vector<Diagnostic> entries_;
   size_t error_count_ = 0;
   size_t warning_count_ = 0;
+  bool last_kept_ = false;  // whether the message reported last was kept (append_to_last)
 };
 
 }  // namespace mv::mvcc

@@ -2,11 +2,17 @@
 // of dialogue and never run.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace mv::mvcc {
+
+// For a line of message text (`trimmed`, without its leading blanks) that was surely meant as a
+// statement, the message that says what to write instead: a misspelled command or keyword, a
+// command whose arguments are not written name=value, a comparison standing alone.
+std::optional<std::string> misspelled_statement(std::string_view trimmed);
 
 // Edits (insert, delete or replace one character, swap two neighbours) that turn `a` into `b`.
 size_t edit_distance(std::string_view a, std::string_view b);

@@ -61,21 +61,6 @@ struct Fixup {
   size_t argument;
 };
 
-// The statement that replaces a command written by hand.
-const char* statement_for(uint8_t number) {
-  switch (number) {
-    case kGoto: return "'goto'";
-    case kCall: return "'call'";
-    case kReturn: return "'return'";
-    case kLoopBegin: case kLoopTest: case kLoopExit: case kLoopEnd: return "'if' or 'while'";
-    case kLoopBreak: case kRepeatBreak: return "'break'";
-    case kLoopContinue: case kRepeatContinue: return "'continue'";
-    case kRepeatBegin: case kRepeatEnd: return "'repeat'";
-    case kAssign: return "an assignment such as 'x = 1'";
-    default: return nullptr;
-  }
-}
-
 uint8_t assignment_operator(std::string_view op) {
   static constexpr std::string_view kOps[] = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^="};
   for (uint8_t i = 0; i < 9; i++) {
@@ -583,7 +568,7 @@ class StatementCompiler {
     int number = catalog::find_command(s.name);
     const catalog::CommandSpec& spec = catalog::command_spec(number);
     falls_ = s.name != "END";
-    if (const char* instead = statement_for(static_cast<uint8_t>(number))) {
+    if (const char* instead = statement_for(number)) {
       error(s.pos, s.name + " is written as " + instead);
       return;
     }
@@ -812,6 +797,20 @@ bool is_prefix(const std::vector<int>& prefix, const std::vector<int>& of) {
 }
 
 }  // namespace
+
+const char* statement_for(int number) {
+  switch (number) {
+    case kGoto: return "'goto'";
+    case kCall: return "'call'";
+    case kReturn: return "'return'";
+    case kLoopBegin: case kLoopTest: case kLoopExit: case kLoopEnd: return "'if' or 'while'";
+    case kLoopBreak: case kRepeatBreak: return "'break'";
+    case kLoopContinue: case kRepeatContinue: return "'continue'";
+    case kRepeatBegin: case kRepeatEnd: return "'repeat'";
+    case kAssign: return "an assignment such as 'x = 1'";
+    default: return nullptr;
+  }
+}
 
 void collect_labels(const std::vector<ScriptUnit>& scripts, ProgramLabels& labels,
                     Diagnostics& diagnostics) {

@@ -77,6 +77,10 @@ std::vector<build::CommandRecord> compile_statements(const ScriptUnit& unit, int
 // that nothing reaches.
 void check_labels(ProgramLabels& labels, Diagnostics& diagnostics);
 
+// The statement an author writes for a command that the language writes as a statement
+// ("'goto'"), or nullptr for a command written by its name.
+const char* statement_for(int command_number);
+
 // The engine's stacks hold this many open levels of each kind.
 inline constexpr int kLoopLevelLimit = 15;
 inline constexpr int kParameterLimit = 8;
