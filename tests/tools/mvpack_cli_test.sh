@@ -27,13 +27,31 @@ printf 'picture' >"$tmp/game/CG/Bg01.PNG"
 seq 1 2000 >"$tmp/game/mvbin/mvcfg.mbn"
 head -c 6000 /dev/urandom >"$tmp/game/日本/音.ogg"
 
-# Help on every command, usage errors exit non-zero.
+# Help on every command; a command line it cannot use exits 2, a failure 1.
 "$mvpack" --help | grep -q 'mvpack create' || fail "--help"
 "$mvpack" extract --help | grep -q 'mvpack append' || fail "extract --help"
-must_fail "unknown command" "$mvpack" pack
-must_fail "create needs" "$mvpack" create "$tmp/only.mpf"
-must_fail "--level" "$mvpack" create "$tmp/x.mpf" "$tmp/game" --level 12
-must_fail "not a folder" "$mvpack" create "$tmp/x.mpf" "$tmp/nothing"
+# usage_error MESSAGE COMMAND...: COMMAND must exit 2 with MESSAGE on stderr.
+usage_error() {
+  expected=$1
+  shift
+  status=0
+  "$@" >"$tmp/out.txt" 2>"$tmp/err.txt" || status=$?
+  [ $status = 2 ] || fail "exit status $status, not 2: $*"
+  grep -qF -- "$expected" "$tmp/err.txt" || fail "no '$expected' in: $(cat "$tmp/err.txt")"
+}
+usage_error "usage:" "$mvpack"
+usage_error "unknown command" "$mvpack" pack
+usage_error "create needs" "$mvpack" create "$tmp/only.mpf"
+usage_error "--level: 12 is not a level" "$mvpack" create "$tmp/x.mpf" "$tmp/game" --level 12
+usage_error "--threads needs a number" "$mvpack" create "$tmp/x.mpf" "$tmp/game" --threads
+usage_error "unknown option --fast" "$mvpack" create "$tmp/x.mpf" "$tmp/game" --fast
+usage_error "list needs PACK" "$mvpack" list
+usage_error "extract needs PACK and DIR" "$mvpack" extract "$tmp/x.mpf"
+usage_error "append needs ENGINE" "$mvpack" append "$tmp/x.mpf"
+status=0
+"$mvpack" create "$tmp/x.mpf" "$tmp/nothing" 2>"$tmp/err.txt" || status=$?
+[ $status = 1 ] || fail "a missing folder: exit status $status, not 1"
+grep -qF "nothing: not a folder" "$tmp/err.txt" || fail "missing folder: $(cat "$tmp/err.txt")"
 
 # Round trip: names are canonical (lower case, '\'), contents unchanged, the pack itself skipped.
 "$mvpack" create "$tmp/game/data.mpf" "$tmp/game" --recovery --level 9
@@ -41,6 +59,10 @@ must_fail "not a folder" "$mvpack" create "$tmp/x.mpf" "$tmp/nothing"
 grep -qF 'cg\bg01.png' "$tmp/list.txt" || fail "list: $(cat "$tmp/list.txt")"
 grep -qF '日本\音.ogg' "$tmp/list.txt" || fail "list shows Shift-JIS names as UTF-8"
 grep -qF '3 entries' "$tmp/list.txt" || fail "the pack packed itself"
+grep -qE '^type +compression +plain +stored +offset +name$' "$tmp/list.txt" || fail "list header"
+grep -qE '^png +stored +7 ' "$tmp/list.txt" || fail "list words: $(cat "$tmp/list.txt")"
+grep -qE '^none +zlib +8893 ' "$tmp/list.txt" || fail "list: the text is not compressed"
+grep -qE '^ogg +stored +6000 ' "$tmp/list.txt" || fail "list: the noise is not stored"
 "$mvpack" extract "$tmp/game/data.mpf" "$tmp/out"
 cmp "$tmp/game/CG/Bg01.PNG" "$tmp/out/cg/bg01.png"
 cmp "$tmp/game/mvbin/mvcfg.mbn" "$tmp/out/mvbin/mvcfg.mbn"
@@ -49,7 +71,8 @@ cmp "$tmp/game/日本/音.ogg" "$tmp/out/日本/音.ogg"
 # --store and --version reach the header and the entries.
 "$mvpack" create "$tmp/stored.mpf" "$tmp/game/mvbin" --store --recovery --version 300
 "$mvpack" list "$tmp/stored.mpf" | grep -q 'version 300' || fail "--version"
-"$mvpack" list "$tmp/stored.mpf" | grep -qE '^0 0 ' || fail "--store"
+"$mvpack" list "$tmp/stored.mpf" | grep -qE '^none +stored +[0-9]+ ' || fail "--store"
+"$mvpack" list "$tmp/stored.mpf" | grep -qF 'version 300, 1 entry' || fail "1 entry"
 
 # One damaged byte in a stored entry with a record: extract repairs it.
 offset=$("$mvpack" list "$tmp/stored.mpf" | awk '/mvcfg.mbn/ { print $5 }')
@@ -63,7 +86,19 @@ head -c 40 "$tmp/game/data.mpf" >"$tmp/cut.mpf"
 must_fail "cut.mpf: the entry table runs past the end of the file" "$mvpack" list "$tmp/cut.mpf"
 printf 'not a pack at all' >"$tmp/foreign.mpf"
 must_fail "foreign.mpf: not a pack" "$mvpack" extract "$tmp/foreign.mpf" "$tmp/none"
-must_fail "missing.mpf: cannot open" "$mvpack" list "$tmp/missing.mpf"
+must_fail "missing.mpf: cannot open for reading (No such file or directory)" "$mvpack" list "$tmp/missing.mpf"
+must_fail "missing.mpf: cannot open for reading (No such file or directory)" \
+  "$mvpack" append "$probe" "$tmp/missing.mpf" "$tmp/x.bin"
+
+# An output folder that cannot be written is reported once, not once per entry.
+printf 'a file' >"$tmp/in-the-way"
+must_fail "in-the-way: cannot create the output folder" "$mvpack" extract "$tmp/game/data.mpf" "$tmp/in-the-way"
+[ "$(wc -l <"$tmp/err.txt")" = 1 ] || fail "reported more than once: $(cat "$tmp/err.txt")"
+mkdir -p "$tmp/blocked"
+printf 'a file' >"$tmp/blocked/cg"
+must_fail "blocked/cg: cannot create" "$mvpack" extract "$tmp/game/data.mpf" "$tmp/blocked"
+[ "$(grep -c 'blocked/cg' "$tmp/err.txt")" = 1 ] || fail "blocked: $(cat "$tmp/err.txt")"
+[ -s "$tmp/blocked/mvbin/mvcfg.mbn" ] || fail "blocked: the other entries were not written"
 
 # Appending: the plain engine uses no archive; the built game reads its files from it.
 cp "$probe" "$tmp/engine"

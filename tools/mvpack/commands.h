@@ -16,6 +16,8 @@ int append(const Args& args);
 
 // Prints "mvpack: message" on stderr and returns the failure status, 1.
 int fail(const std::string& message);
+// The same for a command line that cannot be used; returns 2, as mvcc and morvel do.
+int usage_error(const std::string& message);
 void warn(const std::string& message);
 
 // The permissions a new file gets here (0666 less the umask).

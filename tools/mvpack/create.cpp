@@ -80,7 +80,7 @@ int create(const Args& args) {
       options.recovery = true;
     } else if (a == "--level" || a == "--version" || a == "--threads") {
       if (i + 1 >= args.size()) {
-        return fail(std::string(a) + " needs a number");
+        return usage_error(std::string(a) + " needs a number");
       }
       int value = 0;
       const bool level = a == "--level";
@@ -88,20 +88,20 @@ int create(const Args& args) {
       const long lo = level ? 0 : threads ? 1 : INT32_MIN;
       const long hi = level ? 9 : threads ? 256 : INT32_MAX;
       if (!parse_number(args[++i], lo, hi, value)) {
-        return fail(std::string(a) + ": " + std::string(args[i]) +
+        return usage_error(std::string(a) + ": " + std::string(args[i]) +
                     (level     ? " is not a level from 0 to 9"
                      : threads ? " is not a thread count from 1 to 256"
                                : " is not a number"));
       }
       (level ? options.level : threads ? options.threads : options.version) = value;
     } else if (a.starts_with("--")) {
-      return fail("create: unknown option " + std::string(a));
+      return usage_error("create: unknown option " + std::string(a) + " (see mvpack --help)");
     } else {
       positional.push_back(a);
     }
   }
   if (positional.size() != 2) {
-    return fail("create needs OUT.mpf and DIR (see mvpack --help)");
+    return usage_error("create needs OUT.mpf and DIR (see mvpack --help)");
   }
   const fs::path out_path(positional[0]);
   const fs::path dir(positional[1]);

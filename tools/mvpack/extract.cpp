@@ -1,5 +1,6 @@
 // mvpack list and extract: read the table, then (extract) one entry at a time.
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -65,11 +66,41 @@ std::string shown(const std::string& sjis) {
   return text;
 }
 
+bool below_any(const fs::path& target, const std::vector<fs::path>& folders) {
+  for (const fs::path& folder : folders) {
+    const fs::path inside = target.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != "..") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The folder itself or its nearest ancestor that exists: where creating failed.
+fs::path nearest_existing(fs::path folder) {
+  std::error_code ec;
+  while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path()) {
+    folder = folder.parent_path();
+  }
+  return folder;
+}
+
+std::string type_word(uint8_t type) {
+  static const char* const kTypes[] = {"none", "bmp", "png", "jpeg", "gif", "wav", "ogg", "psd"};
+  return type < std::size(kTypes) ? kTypes[type] : "?" + std::to_string(type);
+}
+
+std::string compression_word(uint8_t compression) {
+  return compression == mv::kCompressionStored ? "stored"
+         : compression == mv::kCompressionZlib ? "zlib"
+                                               : "?" + std::to_string(compression);
+}
+
 }  // namespace
 
 int list(const Args& args) {
   if (args.size() != 1) {
-    return fail("list needs PACK (see mvpack --help)");
+    return usage_error("list needs PACK (see mvpack --help)");
   }
   const std::string path(args[0]);
   PackTable table;
@@ -77,18 +108,23 @@ int list(const Args& args) {
   if (!read_pack_table(path, table, error)) {
     return fail(error);
   }
-  std::printf("%s: version %d, %zu entries\n", path.c_str(), table.version, table.entries.size());
+  const size_t count = table.entries.size();
+  std::printf("%s: version %d, %zu %s\n", path.c_str(), table.version, count,
+              count == 1 ? "entry" : "entries");
+  std::printf("%-5s %-11s %10s %10s %10s %s\n", "type", "compression", "plain", "stored", "offset",
+              "name");
   for (const TableEntry& e : table.entries) {
     const mv::PackEntryFields& f = e.info.fields;
-    std::printf("%u %u %10u %10u %10u %s\n", e.info.type, f.compression, f.plain_size,
-                mv::stored_byte_count(f), f.data_offset, shown(e.name).c_str());
+    std::printf("%-5s %-11s %10u %10u %10u %s\n", type_word(e.info.type).c_str(),
+                compression_word(f.compression).c_str(), f.plain_size, mv::stored_byte_count(f),
+                f.data_offset, shown(e.name).c_str());
   }
   return 0;
 }
 
 int extract(const Args& args) {
   if (args.size() != 2) {
-    return fail("extract needs PACK and DIR (see mvpack --help)");
+    return usage_error("extract needs PACK and DIR (see mvpack --help)");
   }
   const std::string path(args[0]);
   const fs::path dir(args[1]);
@@ -101,8 +137,17 @@ int extract(const Args& args) {
     return fail(path + ": format version " + std::to_string(table.version) +
                 " is older than the engine reads (234)");
   }
+  std::error_code made;
+  fs::create_directories(dir, made);
+  if (made || !fs::is_directory(dir, made)) {
+    return fail(dir.string() + ": cannot create the output folder (" +
+                (made ? made.message() : std::string("a file is in the way")) + ")");
+  }
   int result = 0;
   std::set<std::string> seen;  // lowered: the engine compares names ignoring case
+  // Folders that refused a file: said once, and what else would go below them is counted.
+  std::vector<fs::path> refused;
+  size_t not_written = 0;
   for (const TableEntry& e : table.entries) {
     std::string name;
     const char* fault = entry_name_fault(e);
@@ -132,17 +177,29 @@ int extract(const Args& args) {
     if (read.repaired) {
       warn(name + ": repaired");
     }
+    if (below_any(target, refused)) {
+      not_written++;
+      result = 1;
+      continue;
+    }
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec) {
+      refused.push_back(nearest_existing(target.parent_path()));
       result = fail(target.parent_path().string() + ": cannot create (" + ec.message() + ")");
       continue;
     }
     OutputFile out;
-    if (!out.open(target, error) || !out.append(bytes, error) ||
-        !out.commit(new_file_mode(), error)) {
+    if (!out.open(target, error)) {
+      refused.push_back(target.parent_path());
+      result = fail(error);
+    } else if (!out.append(bytes, error) || !out.commit(new_file_mode(), error)) {
       result = fail(error);
     }
+  }
+  if (not_written > 0) {
+    fail(std::to_string(not_written) + (not_written == 1 ? " more entry" : " more entries") +
+         " not written for the same reason");
   }
   return result;
 }

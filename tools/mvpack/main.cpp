@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +26,11 @@ namespace mvpack {
 int fail(const std::string& message) {
   std::fprintf(stderr, "mvpack: %s\n", message.c_str());
   return 1;
+}
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "mvpack: %s\n", message.c_str());
+  return 2;
 }
 
 void warn(const std::string& message) { std::fprintf(stderr, "mvpack: %s\n", message.c_str()); }
@@ -51,7 +58,9 @@ constexpr char kUsage[] =
     "      A symlinked file is packed under its own name; a link loop is skipped. Name the\n"
     "      pack update1.mpf ... update9.mpf to make an update pack.\n"
     "  mvpack list PACK\n"
-    "      Prints one line per entry: type, compression, plain size, stored size, offset, name.\n"
+    "      Prints the pack's version and entry count, then one line per entry under a header:\n"
+    "      type (none, bmp, png, jpeg, gif, wav, ogg, psd), compression (stored or zlib), plain\n"
+    "      size, stored size, offset and name.\n"
     "  mvpack extract PACK DIR\n"
     "      Writes every entry below DIR, repairing damaged ones where a record allows. Entries\n"
     "      the engine would not serve (a repeated or damaged name, an unknown type) are\n"
@@ -59,13 +68,14 @@ constexpr char kUsage[] =
     "  mvpack append ENGINE PACK OUT\n"
     "      Writes OUT: the engine executable with PACK appended, the only pack it then reads.\n"
     "  mvpack --help\n"
-    "Every output is written whole or not at all: on a failure the old file stays as it was.\n";
+    "Every output is written whole or not at all: on a failure the old file stays as it was.\n"
+    "Exit status: 0 done, 1 failed (the reason is on stderr), 2 a command line it cannot use.\n";
 
 bool read_whole(const fs::path& path, std::vector<uint8_t>& out, std::string& error) {
   mv::FilePtr f = mv::open_for_reading(path);
   const int64_t length = f ? mv::file_length(f.get()) : -1;
   if (length < 0) {
-    error = path.string() + ": cannot open for reading";
+    error = path.string() + ": cannot open for reading (" + std::strerror(errno) + ")";
     return false;
   }
   if (!mv::read_at(f.get(), 0, static_cast<size_t>(length), out)) {
@@ -79,7 +89,7 @@ bool read_whole(const fs::path& path, std::vector<uint8_t>& out, std::string& er
 
 int append(const Args& args) {
   if (args.size() != 3) {
-    return fail("append needs ENGINE, PACK and OUT (see mvpack --help)");
+    return usage_error("append needs ENGINE, PACK and OUT (see mvpack --help)");
   }
   const fs::path engine_path(args[0]);
   const std::string pack_path(args[1]);
@@ -93,7 +103,7 @@ int append(const Args& args) {
   const int64_t pack_size = pack ? mv::file_length(pack.get()) : -1;
   std::vector<uint8_t> piece;
   if (pack_size < 0) {
-    return fail(pack_path + ": cannot open for reading");
+    return fail(pack_path + ": cannot open for reading (" + std::strerror(errno) + ")");
   }
   if (!mv::read_at(pack.get(), 0, std::min<size_t>(4, static_cast<size_t>(pack_size)), piece) ||
       !mv::has_pack_magic(piece)) {
@@ -152,5 +162,5 @@ int main(int argc, char** argv) {
   if (command == "append") {
     return mvpack::append(rest);
   }
-  return mvpack::fail("unknown command " + std::string(command) + " (see mvpack --help)");
+  return mvpack::usage_error("unknown command " + std::string(command) + " (see mvpack --help)");
 }

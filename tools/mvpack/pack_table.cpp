@@ -1,5 +1,8 @@
 #include "pack_table.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/byte_reader.h"
 #include "common/checksum.h"
 #include "common/sjis.h"
@@ -10,7 +13,7 @@ namespace mvpack {
 bool read_pack_table(const std::string& path, PackTable& table, std::string& error) {
   table.file = mv::open_for_reading(path);
   if (!table.file) {
-    error = path + ": cannot open for reading";
+    error = path + ": cannot open for reading (" + std::strerror(errno) + ")";
     return false;
   }
   const int64_t length = mv::file_length(table.file.get());
