@@ -14,6 +14,7 @@ void run_chunk_job(ChunkJob& job) {
   thread_local std::vector<uint8_t> scratch;
   job.ok = deflate_chunk(job.dictionary, job.plain, job.last, job.level, scratch);
   job.compressed.assign(scratch.begin(), scratch.end());
+  job.compressed_adler = zlib_adler32(1, job.compressed);
 }
 
 ChunkPool::ChunkPool(int threads) {

@@ -21,6 +21,7 @@ struct ChunkJob {
   // Out.
   std::vector<uint8_t> compressed;
   uint32_t plain_adler = 1;
+  uint32_t compressed_adler = 1;  // of `compressed`, when the job deflated
   bool ok = false;
   bool done = false;  // guarded by the pool's lock
 };

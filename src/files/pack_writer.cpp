@@ -11,6 +11,7 @@
 #include "common/checksum.h"
 #include "common/sjis.h"
 #include "files/chunk_pool.h"
+#include "files/compressed_formats.h"
 #include "files/file_types.h"
 #include "files/pack_compress.h"
 #include "files/pack_format.h"
@@ -121,8 +122,12 @@ struct PackStream {
   std::deque<Piece> pending;
   ChunkPool pool;
 
-  bool compresses(const PackInput& input) const {
-    return !options.store && options.level > 0 && input.size > 0;
+  // Per entry, decided when its first chunk is read: whether it is deflated at all.
+  std::vector<uint8_t> deflated;
+
+  bool may_compress(const PackInput& input) const {
+    return !options.store && options.level > 0 && input.size > 0 &&
+           !compressed_by_name(input.name);
   }
 
   bool append(std::span<const uint8_t> bytes, std::string& error) {
@@ -135,7 +140,13 @@ struct PackStream {
 
   // The entry's stored bytes, checksummed and fed to its recovery record on the way out.
   bool emit(std::span<const uint8_t> bytes, std::string& error) {
-    stored_adler = zlib_adler32(stored_adler, bytes);
+    return emit_summed(bytes, zlib_adler32(1, bytes), error);
+  }
+
+  // The same with the bytes' Adler-32 known already (a worker summed them).
+  bool emit_summed(std::span<const uint8_t> bytes, uint32_t adler, std::string& error) {
+    stored_adler = static_cast<uint32_t>(
+        adler32_combine(stored_adler, adler, static_cast<z_off_t>(bytes.size())));
     stored_count += bytes.size();
     if (options.recovery) {
       recovery.add(bytes);
@@ -161,7 +172,10 @@ struct PackStream {
     }
     job.dictionary = std::move(tail);
     job.last = next_offset + size == input.size;
-    job.level = compresses(input) ? std::min(options.level, 9) : 0;
+    if (next_offset == 0) {
+      deflated[next_entry] = may_compress(input) && start_shrinks(job.plain);
+    }
+    job.level = deflated[next_entry] ? std::min(options.level, 9) : 0;
     tail.assign(job.plain.end() - static_cast<ptrdiff_t>(std::min(size, kDeflateWindow)),
                 job.plain.end());
     read_ahead += size;
@@ -176,14 +190,15 @@ struct PackStream {
     return true;
   }
 
-  void start_entry(const PackInput& input) {
+  void start_entry(size_t entry) {
+    const PackInput& input = inputs[entry];
     data_offset = position;
     stored_count = 0;
     stored_adler = 1;
     plain_adler = 1;
     compressed_size = 6;  // header and trailer
     recovery = {};
-    mode = !compresses(input)         ? EntryMode::kPlain
+    mode = deflated[entry] == 0       ? EntryMode::kPlain
            : input.size <= kHoldLimit ? EntryMode::kHold
                                       : EntryMode::kStream;
   }
@@ -196,7 +211,7 @@ struct PackStream {
       return false;
     }
     if (piece.offset == 0) {
-      start_entry(input);
+      start_entry(piece.entry);
       if (mode == EntryMode::kStream) {
         if (!emit(zlib_header(job.level), error)) {
           return false;
@@ -214,7 +229,9 @@ struct PackStream {
     if (mode == EntryMode::kHold) {
       held.push_back(std::move(piece));
     } else {
-      if (!emit(mode == EntryMode::kPlain ? job.plain : job.compressed, error)) {
+      const bool plain = mode == EntryMode::kPlain;
+      if (!emit_summed(plain ? job.plain : job.compressed,
+                       plain ? job.plain_adler : job.compressed_adler, error)) {
         return false;
       }
       release(piece);
@@ -227,7 +244,8 @@ struct PackStream {
       return false;
     }
     for (Piece& p : held) {
-      if (!emit(compressed ? p.job->compressed : p.job->plain, error)) {
+      if (!emit_summed(compressed ? p.job->compressed : p.job->plain,
+                       compressed ? p.job->compressed_adler : p.job->plain_adler, error)) {
         return false;
       }
       release(p);
@@ -253,8 +271,10 @@ struct PackStream {
         error = input.name + ": " + error;
         return false;
       }
-      reread_adler = zlib_adler32(reread_adler, chunk);
-      if (!emit(chunk, error)) {
+      const uint32_t chunk_adler = zlib_adler32(1, chunk);
+      reread_adler = static_cast<uint32_t>(
+          adler32_combine(reread_adler, chunk_adler, static_cast<z_off_t>(chunk.size())));
+      if (!emit_summed(chunk, chunk_adler, error)) {
         return false;
       }
     }
@@ -335,6 +355,7 @@ struct PackStream {
   }
 
   bool run(std::string& error) {
+    deflated.assign(inputs.size(), 0);
     size_t table_size = 0;
     for (const PackInput& input : inputs) {
       table_size += kEntryFixedSize + input.name.size();

@@ -46,7 +46,8 @@ struct PackWriteOptions {
 };
 
 // Writes the pack, entries in name order. A file is stored as is when compressing does not make
-// it smaller. False with `error` set when the input cannot be packed (a bad or repeated name, too
+// it smaller; a compressed format (by its name, or when its first block does not shrink) is
+// stored without trying. False with `error` set when the input cannot be packed (a bad or repeated name, too
 // many files, a pack beyond 4 GiB), cannot be read, or the output fails.
 bool write_pack_stream(std::vector<PackInput> inputs, const PackWriteOptions& options,
                        const PackOutput& output, std::string& error);

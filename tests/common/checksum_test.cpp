@@ -51,5 +51,39 @@ TEST(Checksum, AdlerOfLongRunOfFFMatchesZlib) {
   EXPECT_EQ(adler32(1, ff.data(), ff.size()), 0x8E88EF11u);
 }
 
+// Sixteen bytes a step gives the byte-at-a-time sums for every length, start and running value,
+// also where the sums are largest (all 0xFF) and around the 5552-byte modulo blocks.
+TEST(Checksum, AdlerMatchesTheByteAtATimeSums) {
+  auto plain = [](uint32_t adler, const uint8_t* p, size_t n) {
+    uint64_t a = adler & 0xFFFF;
+    uint64_t b = adler >> 16;
+    for (size_t i = 0; i < n; i++) {
+      a = (a + p[i]) % 65521;
+      b = (b + a) % 65521;
+    }
+    return static_cast<uint32_t>((b << 16) | a);
+  };
+  std::vector<uint8_t> noise(20000);
+  uint32_t x = 12345;
+  for (uint8_t& byte : noise) {
+    x = x * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(x >> 24);
+  }
+  const std::vector<uint8_t> ff(20000, 0xFF);
+  const std::vector<uint8_t>* inputs[] = {&noise, &ff};
+  for (const std::vector<uint8_t>* data : inputs) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{100},
+                     size_t{5551}, size_t{5552}, size_t{5553}, size_t{11104}, size_t{19990}}) {
+      for (size_t start : {size_t{0}, size_t{3}}) {
+        for (uint32_t running : {1u, 0xFFF0FFF0u, 0x12345678u}) {
+          EXPECT_EQ(adler32(running, data->data() + start, n),
+                    plain(running, data->data() + start, n))
+              << "length " << n << " from " << start << " after " << running;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mv

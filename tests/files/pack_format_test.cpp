@@ -71,7 +71,8 @@ TEST(PackWriter, LargeEntriesTheSameWhateverTheThreads) {
   const test::FileList files = {
       {"a\\text3.txt", text.substr(0, (size_t{3} << 20) + 77)},  // kept whole, three chunks
       {"b\\text9.txt", text},                                     // written as it comes
-      {"c\\noise9.bin", noise((size_t{9} << 20) + 5)},           // does not shrink: rewritten
+      // Its start shrinks, so it is deflated; the whole does not: rewritten plain.
+      {"c\\noise16.bin", std::string(3072, '\0') + noise((size_t{16} << 20) + 5)},
       {"d\\empty.txt", ""},
       {"e\\small.txt", "small"},
   };
@@ -81,9 +82,49 @@ TEST(PackWriter, LargeEntriesTheSameWhateverTheThreads) {
   EXPECT_TRUE(make_pack(files, options) == alone);
 
   EXPECT_EQ(test::find_entry(alone, "b\\text9.txt").fields.compression, kCompressionZlib);
-  EXPECT_EQ(test::find_entry(alone, "c\\noise9.bin").fields.compression, kCompressionStored);
+  EXPECT_EQ(test::find_entry(alone, "c\\noise16.bin").fields.compression, kCompressionStored);
   test::TestEngine t;
   test::put_pack(t, "data.mpf", alone);
+  ASSERT_EQ(build_pack_index(t.engine), 0);
+  for (const auto& [name, bytes] : files) {
+    FileRecord record;
+    ASSERT_EQ(load_file(t.engine, record, name, true, true), 0) << name;
+    EXPECT_TRUE(test::as_text(record.data) == bytes) << name;
+  }
+}
+
+// Compressed formats are stored without trying, known by their names or by a first block that
+// does not shrink; pictures, sounds and texts that do shrink are still deflated. The engine
+// reads every entry back.
+TEST(PackWriter, StoresCompressedFormatsWithoutTrying) {
+  const std::string text(200000, 'a');
+  const test::FileList files = {
+      {"cg\\bg.png", text},        // would shrink, but a PNG is compressed already
+      {"cg\\ev.jpg", text},
+      {"mov\\op.mpg", text},
+      {"bgm\\theme.ogg", text},
+      {"data\\noise.bin", noise(300000)},  // its first block does not shrink
+      {"cg\\bg.bmp", text},
+      {"se\\click.wav", text},
+      {"scr\\main.txt", text},
+      {"data\\tail.bin", text + noise(300000)},  // its start shrinks
+  };
+  const std::vector<uint8_t> pack = make_pack(files, {.level = 6, .threads = 2});
+  const struct {
+    const char* name;
+    uint8_t compression;
+  } expected[] = {
+      {"cg\\bg.png", kCompressionStored},     {"cg\\ev.jpg", kCompressionStored},
+      {"mov\\op.mpg", kCompressionStored},    {"bgm\\theme.ogg", kCompressionStored},
+      {"data\\noise.bin", kCompressionStored}, {"cg\\bg.bmp", kCompressionZlib},
+      {"se\\click.wav", kCompressionZlib},    {"scr\\main.txt", kCompressionZlib},
+      {"data\\tail.bin", kCompressionZlib},
+  };
+  for (const auto& e : expected) {
+    EXPECT_EQ(test::find_entry(pack, e.name).fields.compression, e.compression) << e.name;
+  }
+  test::TestEngine t;
+  test::put_pack(t, "data.mpf", pack);
   ASSERT_EQ(build_pack_index(t.engine), 0);
   for (const auto& [name, bytes] : files) {
     FileRecord record;

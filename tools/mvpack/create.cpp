@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "commands.h"
 #include "files/pack_writer.h"
 #include "output_file.h"
+#include "platform/processors.h"
 #include "platform/text_encoding.h"
 #include "tree_walk.h"
 
@@ -71,7 +71,7 @@ bool read_part(const fs::path& path, uint64_t size, uint64_t offset, std::span<u
 int create(const Args& args) {
   Args positional;
   mv::PackWriteOptions options;
-  options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.threads = mv::platform::available_processors();
   for (size_t i = 0; i < args.size(); i++) {
     std::string_view a = args[i];
     if (a == "--store") {
