@@ -92,6 +92,14 @@ bool check_inputs(std::vector<PackInput>& inputs, std::string& error) {
   return true;
 }
 
+uint64_t entry_size_bound(const PackInput& input, bool recovery) {
+  const uint64_t record =
+      recovery ? kRecoveryHeaderSize +
+                     recovery_body_size(recovery_block_count(static_cast<size_t>(input.size)))
+               : 4;
+  return kEntryFixedSize + input.name.size() + input.size + record;
+}
+
 struct PackStream {
   PackStream(std::vector<PackInput>& in, const PackWriteOptions& opts, const PackOutput& out)
       : inputs(in), options(opts), output(out), pool(std::max(0, opts.threads)) {}
@@ -404,6 +412,44 @@ bool write_pack_stream(std::vector<PackInput> inputs, const PackWriteOptions& op
   }
   PackStream stream(inputs, options, output);
   return stream.run(error);
+}
+
+uint64_t pack_size_bound(std::span<const PackInput> inputs, const PackWriteOptions& options) {
+  uint64_t total = kPackHeaderSize;
+  for (const PackInput& input : inputs) {
+    total += entry_size_bound(input, options.recovery);
+  }
+  return total;
+}
+
+bool split_pack_inputs(std::vector<PackInput> inputs, uint64_t limit,
+                       const PackWriteOptions& options, std::vector<std::vector<PackInput>>& packs,
+                       std::string& error) {
+  packs.clear();
+  if (!check_inputs(inputs, error)) {
+    return false;
+  }
+  packs.emplace_back();
+  uint64_t size = kPackHeaderSize;
+  for (PackInput& input : inputs) {
+    const uint64_t bound = entry_size_bound(input, options.recovery);
+    if (kPackHeaderSize + bound > limit) {
+      error = input.name + ": " + std::to_string(input.size) + " bytes, more than a pack of " +
+              std::to_string(limit) + " bytes holds";
+      return false;
+    }
+    if (size + bound > limit) {
+      if (packs.size() == kMaxPacks) {
+        error = "more than " + std::to_string(kMaxPacks) + " packs (the engine reads no more)";
+        return false;
+      }
+      packs.emplace_back();
+      size = kPackHeaderSize;
+    }
+    size += bound;
+    packs.back().push_back(std::move(input));
+  }
+  return true;
 }
 
 bool write_pack(std::vector<PackSource> files, const PackWriteOptions& options,

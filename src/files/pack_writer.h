@@ -52,6 +52,20 @@ struct PackWriteOptions {
 bool write_pack_stream(std::vector<PackInput> inputs, const PackWriteOptions& options,
                        const PackOutput& output, std::string& error);
 
+// The largest pack a pack of these entries can be: each entry stored as is (the writer never
+// stores more), with its recovery record when asked.
+uint64_t pack_size_bound(std::span<const PackInput> inputs, const PackWriteOptions& options);
+
+// Checks the inputs as write_pack_stream does (names, repeats, counts) and cuts them, in name
+// order, into as few consecutive groups as keep each group's pack_size_bound within `limit`.
+// False with `error` set when the inputs are refused or one entry alone does not fit.
+bool split_pack_inputs(std::vector<PackInput> inputs, uint64_t limit,
+                       const PackWriteOptions& options, std::vector<std::vector<PackInput>>& packs,
+                       std::string& error);
+
+// The largest pack the format's 32-bit offsets allow.
+inline constexpr uint64_t kMaxPackBytes = UINT32_MAX;
+
 // The same for files already in memory, into `out`.
 bool write_pack(std::vector<PackSource> files, const PackWriteOptions& options,
                 std::vector<uint8_t>& out, std::string& error);

@@ -1,6 +1,6 @@
 #!/bin/sh
-# A released game in packs, as an author makes it: scripts packed by mvcc, pictures by mvpack, and
-# an update pack replacing one picture. Each packed game draws the same frame as the same game
+# A released game in packs, as an author makes it: scripts packed by mvcc, pictures by mvpack (in
+# one pack, or split into several), and an update pack replacing one picture. Each packed game draws the same frame as the same game
 # with its pictures loose; the same picture in two ordinary packs stops the start with a message.
 #   packed_game.sh MORVEL MVCC MVPACK PICTURE_WRITER SCRATCH
 set -u
@@ -65,12 +65,19 @@ cp "$out/update/cg/bg.bmp" "$out/loose_updated/cg/"
 game twice
 pack twice data.mpf "$out/art"
 pack twice more.mpf "$out/update"
+# The art split into packs of at most 232,000 bytes: each picture in a pack of its own.
+game split
+"$mvpack" create "$out/split/data.mpf" "$out/art" --split 232000 >"$out/split.mvpack.txt" 2>&1 ||
+  fail "split: mvpack create --split failed: $(cat "$out/split.mvpack.txt")"
+[ -s "$out/split/data2.mpf" ] && [ ! -e "$out/split/data3.mpf" ] ||
+  fail "split: not two packs: $(ls "$out/split")"
 
-for name in packed updated loose loose_updated; do
+for name in packed updated loose loose_updated split; do
   run $name 0
   [ -s "$out/$name.png" ] || fail "$name: no frame"
 done
 cmp -s "$out/packed.png" "$out/loose.png" || fail "the packed pictures draw another frame"
+cmp -s "$out/split.png" "$out/loose.png" || fail "the pictures of the split packs draw another frame"
 cmp -s "$out/updated.png" "$out/loose_updated.png" ||
   fail "the update pack's picture is not the one drawn"
 cmp -s "$out/packed.png" "$out/updated.png" && fail "the update pack changed nothing"

@@ -204,4 +204,42 @@ cmp "$tmp/t1.mpf" "$tmp/t7.mpf" || fail "the thread count changed the pack"
 for f in text.txt mid.txt noise.bin; do cmp "$tmp/big/$f" "$tmp/big.out/$f"; done
 must_fail "--threads" "$mvpack" create "$tmp/x.mpf" "$tmp/big" --threads 0
 
+# --split: packs of at most SIZE bytes (counting every file as stored, with its record), named
+# data.mpf, data2.mpf, ..., that together hold every file once; a later split into fewer packs
+# removes the packs left over; a file larger than SIZE is refused before anything is written.
+mkdir -p "$tmp/split/in/cg" "$tmp/split/out"
+for i in 1 2 3 4 5 6; do head -c 3000 /dev/urandom >"$tmp/split/in/cg/ev$i.png"; done
+seq 1 1000 >"$tmp/split/in/script.txt"
+"$mvpack" create "$tmp/split/out/data.mpf" "$tmp/split/in" --split 9K --recovery >"$tmp/out.txt"
+grep -qF 'wrote 4 packs of at most 9216 bytes' "$tmp/out.txt" || fail "split: $(cat "$tmp/out.txt")"
+[ "$(ls "$tmp/split/out")" = "$(printf 'data.mpf\ndata2.mpf\ndata3.mpf\ndata4.mpf')" ] ||
+  fail "split names: $(ls "$tmp/split/out")"
+for pack in "$tmp/split/out"/*.mpf; do
+  [ "$(wc -c <"$pack")" -le 9216 ] || fail "split: $pack is larger than 9216 bytes"
+  "$mvpack" extract "$pack" "$tmp/split/back"
+done
+diff -r "$tmp/split/in" "$tmp/split/back" || fail "split: the packs do not hold the tree"
+"$mvpack" create "$tmp/split/out/data.mpf" "$tmp/split/in" --split 20K --recovery >/dev/null 2>"$tmp/err.txt"
+[ "$(ls "$tmp/split/out")" = "$(printf 'data.mpf\ndata2.mpf')" ] || fail "split again: $(ls "$tmp/split/out")"
+grep -qF 'removed' "$tmp/err.txt" || fail "split again: the old packs' removal is not told"
+cp "$tmp/split/out/data.mpf" "$tmp/split/before.mpf"
+must_fail "cg\ev1.png: 3000 bytes, more than a pack of 4096 bytes holds" \
+  "$mvpack" create "$tmp/split/out/data.mpf" "$tmp/split/in" --split 4K --recovery
+cmp "$tmp/split/before.mpf" "$tmp/split/out/data.mpf" || fail "a refused split changed the pack"
+[ "$(ls "$tmp/split/out")" = "$(printf 'data.mpf\ndata2.mpf')" ] || fail "a refused split wrote"
+usage_error "--split: 12 is not a size" "$mvpack" create "$tmp/x.mpf" "$tmp/split/in" --split 12
+# Packing the folder that holds the packs leaves every one of them out.
+"$mvpack" create "$tmp/split/in/data.mpf" "$tmp/split/in" --split 9K >/dev/null
+"$mvpack" create "$tmp/split/in/data.mpf" "$tmp/split/in" --split 9K >/dev/null
+for pack in "$tmp/split/in"/*.mpf; do
+  ! "$mvpack" list "$pack" | grep -qE '\.mpf$' || fail "split: $pack holds a pack"
+done
+# Without --split, files that may pass 4 GiB are refused at once (sparse files: no disk used).
+mkdir -p "$tmp/sparse"
+truncate -s 2500M "$tmp/sparse/a.bin" "$tmp/sparse/b.bin"
+must_fail "more than one pack holds (4 GiB); nothing was written. Use --split" \
+  "$mvpack" create "$tmp/sparse.mpf" "$tmp/sparse"
+[ ! -e "$tmp/sparse.mpf" ] || fail "a refused pack was written"
+rm -rf "$tmp/sparse"
+
 echo "mvpack command line: all passed"

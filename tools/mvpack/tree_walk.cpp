@@ -11,8 +11,8 @@ namespace mvpack {
 namespace {
 
 struct Walk {
-  fs::path output;  // canonical, when it exists
-  fs::path output_as_given;
+  std::vector<fs::path> outputs;  // canonical, those that exist
+  const std::vector<fs::path>& outputs_as_given;
   std::vector<TreeFile>& files;
   const std::function<void(const std::string&)>& warn;
   std::string& error;
@@ -78,12 +78,16 @@ struct Walk {
       warn(name + ": not a regular file; skipped");
       return true;
     }
-    if (is_temporary_for(path, output_as_given)) {
-      warn(name + ": a temporary file of an earlier run; skipped");
-      return true;
+    for (const fs::path& output : outputs_as_given) {
+      if (is_temporary_for(path, output)) {
+        warn(name + ": a temporary file of an earlier run; skipped");
+        return true;
+      }
     }
-    if (!output.empty() && fs::equivalent(path, output, ec)) {
-      return true;  // the pack being written
+    for (const fs::path& output : outputs) {
+      if (fs::equivalent(path, output, ec)) {
+        return true;  // a pack being written
+      }
     }
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) {
@@ -97,15 +101,16 @@ struct Walk {
 
 }  // namespace
 
-bool walk_tree(const fs::path& root, const fs::path& output, std::vector<TreeFile>& files,
-               const std::function<void(const std::string&)>& warn, std::string& error) {
+bool walk_tree(const fs::path& root, const std::vector<fs::path>& outputs,
+               std::vector<TreeFile>& files, const std::function<void(const std::string&)>& warn,
+               std::string& error) {
   std::error_code ec;
-  Walk walk{fs::exists(output, ec) ? fs::canonical(output, ec) : fs::path(),
-            output,
-            files,
-            warn,
-            error,
-            {}};
+  Walk walk{{}, outputs, files, warn, error, {}};
+  for (const fs::path& output : outputs) {
+    if (fs::exists(output, ec)) {
+      walk.outputs.push_back(fs::canonical(output, ec));
+    }
+  }
   fs::path top = fs::canonical(root, ec);
   if (ec) {
     error = root.string() + ": cannot open (" + ec.message() + ")";

@@ -17,10 +17,10 @@ struct TreeFile {
   uint64_t size = 0;
 };
 
-// Lists every regular file below `root` except `output` and temporary files left for it. Skipped
+// Lists every regular file below `root` except the `outputs` and temporary files left for them. Skipped
 // things are told to `warn`. False with `error` set when a folder cannot be listed or a link
 // leads nowhere.
-bool walk_tree(const std::filesystem::path& root, const std::filesystem::path& output,
+bool walk_tree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& outputs,
                std::vector<TreeFile>& files, const std::function<void(const std::string&)>& warn,
                std::string& error);
 
