@@ -17,7 +17,9 @@
 #include "core/logs.h"
 #include "devtools/compiler_link.h"
 #include "devtools/source_watch.h"
+#include "shell/command_line.h"
 #include "shell/frame_tick.h"
+#include "shell/game_folder.h"
 #include "shell/screen_saver_switches.h"
 #include "shell/startup.h"
 #include "ui/menu_draw.h"
@@ -55,6 +57,14 @@ bool set_paths(Engine& engine, const RunOptions& options, std::string& error) {
                                    : std::filesystem::path(options.game_dir);
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::weakly_canonical(game, ec);
+  if (!ec && std::filesystem::exists(absolute, ec) && !std::filesystem::is_directory(absolute, ec)) {
+    error = "'" + game.string() + "' is a file, not a folder; give morvel the folder of the game";
+    if (game.extension() == ".mvs") {
+      error += " (compile the script first: mvcc -o mygame " + game.string() +
+               ", then morvel mygame)";
+    }
+    return false;
+  }
   if (ec || !std::filesystem::is_directory(absolute, ec)) {
     error = "the game folder '" + game.string() + "' does not exist";
     return false;
@@ -229,6 +239,11 @@ int run_once(const RunOptions& options, bool& restart) {
   platform_options.dialogs_to_stderr = true;
   platform_options.start_time = options.start_time;
   std::string error;
+  // A folder that is not there is said before anything about the display.
+  if (!set_paths(engine, options, error)) {
+    std::fprintf(stderr, "morvel: %s\n", error.c_str());
+    return 1;
+  }
   if (!platform::make_platform(platform_options, engine.platform, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());
     return 1;
@@ -242,10 +257,6 @@ int run_once(const RunOptions& options, bool& restart) {
   if (!headless && !options.input_script.empty()) {
     std::fprintf(stderr, "morvel: --input feeds the headless backend only; add --headless\n");
     return 2;
-  }
-  if (!set_paths(engine, options, error)) {
-    std::fprintf(stderr, "morvel: %s\n", error.c_str());
-    return 1;
   }
   if (options.watch && !std::filesystem::is_regular_file(compiler_program(engine))) {
     std::fprintf(stderr,
@@ -261,6 +272,21 @@ int run_once(const RunOptions& options, bool& restart) {
   }
 
   detect_appended_archive(engine);
+  if (!engine.paths.appended_archive_in_use) {
+    const GameFolderLook look = look_at_game_folder(engine.paths.executable_folder);
+    if (!look.compiled && options.game_dir.empty()) {
+      // Started with no game where no game lies (the build tree, say): how to name one.
+      std::string folder = engine.paths.executable_folder;
+      folder.pop_back();  // the '/' every folder path ends with
+      std::fprintf(stderr, "morvel: no game in %s, the executable's folder\n%s", folder.c_str(),
+                   kUsage);
+      return 2;
+    }
+    if (!look.compiled) {
+      std::fprintf(stderr, "morvel: %s\n",
+                   no_compiled_game_hint(options.game_dir, look).c_str());
+    }
+  }
   if (engine.paths.screen_saver_mode) {
     int status = 0;
     if (handle_screen_saver_switches(engine, options.arguments, options.frames, status)) {

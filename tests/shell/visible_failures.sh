@@ -148,6 +148,30 @@ run mvcfg 1 "KONFIGA" --headless "$out/ends" /MVCFG
 run big 1 "start-up stopped at 'screen size'" --headless "$out/big"
 grep -qF "does not fit the desktop of 1920x1080" "$out/big/info.txt" || fail "big: info.txt lacks the sizes"
 run missing_folder 1 "does not exist" --headless "$out/nowhere"
+# A newcomer's first starts. An empty folder, and one with sources only, get besides the game's
+# own box an English line that says how to compile; a file given for the folder is told so; a
+# missing folder is told before anything about the display; the engine started with no game
+# where no game lies shows its usage and writes no info.txt.
+mkdir -p "$out/empty" "$out/sources_only" "$out/bare"
+cp "$out/ends.mvs" "$out/sources_only/main.mvs"
+run empty 1 "morvel: no compiled scripts were found in $out/empty (no mvbin folder, no .mpf pack); compile the game with 'mvcc -o $out/empty $out/empty/main.mvs', or put (or link) mvcc at $out/empty/system/MVCom/MVCom" \
+  --headless "$out/empty"
+grep -qF '[mvbin\mvcfg.mbn]' "$out/empty.err" || fail "empty: the game's own box is missing: $(cat "$out/empty.err")"
+run sources_only 1 "only .mvs sources; compile the game with 'mvcc -o $out/sources_only $out/sources_only/main.mvs'" \
+  --headless "$out/sources_only"
+run file_folder 1 "'$out/ends.mvs' is a file, not a folder; give morvel the folder of the game (compile the script first: mvcc -o mygame" \
+  --headless "$out/ends.mvs"
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:31999 ASAN_OPTIONS=detect_leaks=0 \
+  timeout 20 "$morvel" "$out/nowhere" >"$out/missing_first.out" 2>"$out/missing_first.err"
+[ "$(cat "$out/missing_first.err")" = "morvel: the game folder '$out/nowhere' does not exist" ] ||
+  fail "missing_first: $(cat "$out/missing_first.err")"
+cp "$morvel" "$out/bare/morvel"
+timeout 20 "$out/bare/morvel" --headless >"$out/bare.out" 2>"$out/bare.err"
+got=$?
+[ $got = 2 ] || fail "bare: exit status $got: $(cat "$out/bare.err")"
+grep -qF "morvel: no game in $out/bare, the executable's folder" "$out/bare.err" &&
+  grep -qF "usage: morvel" "$out/bare.err" || fail "bare: $(cat "$out/bare.err")"
+[ -e "$out/bare/info.txt" ] && fail "bare: wrote an info.txt beside the executable"
 if [ "$(id -u)" != 0 ]; then
   mkdir -p "$out/locked" && chmod 000 "$out/locked"
   run locked_folder 1 "cannot be read" --headless "$out/locked"
