@@ -2,10 +2,15 @@
 // pictures), beside a plain pass over the same text that splits it into lines and tokenises
 // every line (the least any compiler must do). Also the time of the typo check alone: every
 // line of dialogue is asked whether it was a misspelled statement. Goal: the compile under 1 s
-// on one core (the compiler uses one), the typo check under 5 % of it.
+// on one core (the compiler uses one; `taskset -c 0 build/gcc/bench/mvcc/mvcc_bench` holds the
+// benchmark to one), the typo check under 5 % of it. The script is written to a temporary file.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +62,21 @@ const std::string& script() {
   return text;
 }
 
+// The script as a file, as an author compiles it; removed at exit.
+const std::string& script_path() {
+  static const struct File {
+    std::string path;
+    File() {
+      path = (std::filesystem::temp_directory_path() /
+              ("mvcc_bench_" + std::to_string(::getpid()) + ".mvs"))
+                 .string();
+      std::ofstream(path, std::ios::binary) << script();
+    }
+    ~File() { std::remove(path.c_str()); }
+  } file;
+  return file.path;
+}
+
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> out;
   for (size_t start = 0; start < text.size();) {
@@ -69,9 +89,9 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }
 
 void BM_ReadAndTokenise(benchmark::State& state) {
-  const std::string& text = script();
+  const std::string& path = script_path();
   for (auto _ : state) {
-    std::string copy = text;  // what reading the file costs at least
+    const std::string copy = mv::mvcc::read_source_file(path).value_or("");
     mv::mvcc::Diagnostics diagnostics;
     mv::mvcc::Cp932Encoder encoder;
     mv::mvcc::LexContext context{diagnostics, encoder};
@@ -89,10 +109,9 @@ void BM_ReadAndTokenise(benchmark::State& state) {
 BENCHMARK(BM_ReadAndTokenise)->Unit(benchmark::kMillisecond);
 
 void BM_Compile(benchmark::State& state) {
-  const std::string& text = script();
+  const std::string& path = script_path();
   for (auto _ : state) {
-    mv::mvcc::CompileResult r = mv::mvcc::compile(
-        {"main.mvs"}, [&](const std::string&) { return std::optional<std::string>(text); });
+    mv::mvcc::CompileResult r = mv::mvcc::compile({path}, mv::mvcc::read_source_file);
     if (!r.ok()) {
       state.SkipWithError(r.diagnostics.text().substr(0, 400).c_str());
       break;
