@@ -272,6 +272,12 @@ int run_once(const RunOptions& options, bool& restart) {
   }
 
   detect_appended_archive(engine);
+  if (engine.paths.screen_saver_mode) {
+    int status = 0;
+    if (handle_screen_saver_switches(engine, options.arguments, options.frames, status)) {
+      return status;
+    }
+  }
   if (!engine.paths.appended_archive_in_use) {
     const GameFolderLook look = look_at_game_folder(engine.paths.executable_folder);
     if (!look.compiled && options.game_dir.empty()) {
@@ -285,12 +291,6 @@ int run_once(const RunOptions& options, bool& restart) {
     if (!look.compiled) {
       std::fprintf(stderr, "morvel: %s\n",
                    no_compiled_game_hint(options.game_dir, look).c_str());
-    }
-  }
-  if (engine.paths.screen_saver_mode) {
-    int status = 0;
-    if (handle_screen_saver_switches(engine, options.arguments, options.frames, status)) {
-      return status;
     }
   }
   engine.paths.allow_outside_files = options.allow_outside_files;
