@@ -91,6 +91,14 @@ void write_text(const fs::path& path, size_t size, Random& random) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// "ev12.png": built by appending, which GCC 12 at -O3 does not mistake for an overlapping copy.
+std::string numbered(const char* stem, int i, const char* extension) {
+  std::string name = stem;
+  name += std::to_string(i);
+  name += extension;
+  return name;
+}
+
 // About 200 MiB: pictures, sounds and movies (not compressible) in art/; scripts, texts, BMP
 // pictures and a WAV sound in text/.
 uint64_t make_tree(const fs::path& root, uint64_t& largest) {
@@ -105,18 +113,18 @@ uint64_t make_tree(const fs::path& root, uint64_t& largest) {
   const fs::path art = root / "art";
   const fs::path text = root / "text";
   for (int i = 0; i < 800; i++) {
-    add(art / "cg" / ("ev" + std::to_string(i) + ".png"), 64000 + random.next() % 128000, true);
+    add(art / "cg" / numbered("ev", i, ".png"), 64000 + random.next() % 128000, true);
   }
   for (int i = 0; i < 300; i++) {
-    add(art / "se" / ("se" + std::to_string(i) + ".ogg"), 20000 + random.next() % 60000, true);
+    add(art / "se" / numbered("se", i, ".ogg"), 20000 + random.next() % 60000, true);
   }
   add(art / "mov" / "op.mpg", 24u << 20, true);
   add(art / "mov" / "ed.mpg", 16u << 20, true);
   for (int i = 0; i < 400; i++) {
-    add(text / "scr" / ("s" + std::to_string(i) + ".txt"), 64000 + random.next() % 192000, false);
+    add(text / "scr" / numbered("s", i, ".txt"), 64000 + random.next() % 192000, false);
   }
   for (int i = 0; i < 40; i++) {
-    add(text / "bmp" / ("b" + std::to_string(i) + ".bmp"), 400000, false);
+    add(text / "bmp" / numbered("b", i, ".bmp"), 400000, false);
   }
   add(text / "bgm" / "theme.wav", 12u << 20, false);
   return total;

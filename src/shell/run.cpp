@@ -58,10 +58,14 @@ bool set_paths(Engine& engine, const RunOptions& options, std::string& error) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::weakly_canonical(game, ec);
   if (!ec && std::filesystem::exists(absolute, ec) && !std::filesystem::is_directory(absolute, ec)) {
-    error = "'" + game.string() + "' is a file, not a folder; give morvel the folder of the game";
+    // Appended piece by piece: GCC 12 at -O3 takes "'" + text for an overlapping copy.
+    error = "'";
+    error += game.string();
+    error += "' is a file, not a folder; give morvel the folder of the game";
     if (game.extension() == ".mvs") {
-      error += " (compile the script first: mvcc -o mygame " + game.string() +
-               ", then morvel mygame)";
+      error += " (compile the script first: mvcc -o mygame ";
+      error += game.string();
+      error += ", then morvel mygame)";
     }
     return false;
   }

@@ -83,7 +83,10 @@ void Diagnostics::append_to_last(std::string_view text) {
 std::string Diagnostics::format(const Diagnostic& d) const {
   std::string out = file_name(d.pos.file);
   if (d.pos.line > 0) {
-    out += ":" + std::to_string(d.pos.line) + ":" + std::to_string(d.pos.column);
+    out += ':';
+    out += std::to_string(d.pos.line);
+    out += ':';
+    out += std::to_string(d.pos.column);
   }
   out += d.severity == Severity::Error ? ": error: " : ": warning: ";
   out += d.message;

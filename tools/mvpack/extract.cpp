@@ -85,15 +85,22 @@ fs::path nearest_existing(fs::path folder) {
   return folder;
 }
 
+// A code no word stands for: "?" and the number.
+std::string unknown_code(uint8_t code) {
+  std::string word = "?";
+  word += std::to_string(code);
+  return word;
+}
+
 std::string type_word(uint8_t type) {
   static const char* const kTypes[] = {"none", "bmp", "png", "jpeg", "gif", "wav", "ogg", "psd"};
-  return type < std::size(kTypes) ? kTypes[type] : "?" + std::to_string(type);
+  return type < std::size(kTypes) ? kTypes[type] : unknown_code(type);
 }
 
 std::string compression_word(uint8_t compression) {
   return compression == mv::kCompressionStored ? "stored"
          : compression == mv::kCompressionZlib ? "zlib"
-                                               : "?" + std::to_string(compression);
+                                               : unknown_code(compression);
 }
 
 }  // namespace
