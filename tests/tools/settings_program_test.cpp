@@ -139,6 +139,7 @@ TEST(SettingsForm, KeysAndButtonsChangeTheWordsTheyShould) {
       {"escape cancels", {K::Right, K::Escape}, 0, true, false, {}},
       {"defaults restore the built-in values", {K::Right, K::Tab, K::Right}, 'd', false, false,
        {{11, 0}, {4, 1}}},
+      {"enter after alt+d is still OK", {K::Right, K::Tab}, 'd', false, false, {}},
       {"back-tab from the first row reaches Defaults", {K::BackTab, K::BackTab, K::Space}, 0,
        true, false, {}},  // Defaults, Cancel: Space on Cancel
       {"alt+c cancels", {K::Right}, 'c', true, false, {}},
@@ -151,6 +152,10 @@ TEST(SettingsForm, KeysAndButtonsChangeTheWordsTheyShould) {
     EXPECT_EQ(f.accepted, c.accepted) << c.name;
     for (auto [word, value] : c.words) {
       EXPECT_EQ(f.file.words[static_cast<size_t>(word)], value) << c.name << ", word " << word;
+    }
+    if (!f.done) {
+      form_key(f, K::Enter);
+      EXPECT_TRUE(f.done && f.accepted) << c.name << ": Enter afterwards";
     }
   }
 }

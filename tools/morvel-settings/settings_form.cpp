@@ -199,7 +199,7 @@ void form_letter(SettingsForm& f, char letter) {
   const char want = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   for (int b = 0; b < kFormButtons; b++) {
     if (letter_of(button_label(f, static_cast<FormButton>(b))) == want) {
-      f.focus = row_count(f) + b;
+      // The focus stays, so Enter after Alt+D still means OK.
       press(f, static_cast<FormButton>(b));
       return;
     }

@@ -15,7 +15,10 @@ namespace mv::settings {
 namespace {
 
 struct SdlSession {
-  SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+  // The window shows a picture and nothing more: the system's own framebuffer, no renderer
+  // (which would load OpenGL and make the window again).
+  SdlSession()
+      : ok(SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") && SDL_Init(SDL_INIT_VIDEO) == 0) {}
   ~SdlSession() { SDL_Quit(); }
   bool ok;
 };
