@@ -23,14 +23,11 @@ std::vector<uint8_t> bytes_from(const std::array<uint32_t, kWordCount>& words) {
   return bytes_of(f);
 }
 
-// Every field the engine takes from the file, in one comparable list.
-std::vector<int> engine_view(const std::vector<uint8_t>& bytes) {
+// What the engine takes from the file.
+EngineSettings engine_view(const std::vector<uint8_t>& bytes) {
   EngineSettings s;
   apply_settings_words(s, bytes);
-  return {s.window_menu_behaviour, s.unused_flag, s.image_processing_mode, s.allocation_mode,
-          s.processor_use, s.display_cooperative, s.input_presentation, s.system_flag,
-          s.environment_report, s.device_creation, s.textures_16bit, s.texture_dither,
-          s.texture_size_limit, s.sampler_a, s.sampler_b, s.texture_creation, s.worker_limit};
+  return s;
 }
 
 TEST(SettingsFile, RewritingAFileNeverChangesWhatTheEngineDoes) {
@@ -45,19 +42,19 @@ TEST(SettingsFile, RewritingAFileNeverChangesWhatTheEngineDoes) {
     const SettingsFile read = words_of(bytes);
     const std::vector<uint8_t> rewritten = bytes_of(mended(read));
     ASSERT_EQ(rewritten.size(), 4 * kWordCount);
-    EXPECT_EQ(engine_view(rewritten), engine_view(bytes)) << "round " << round;
+    EXPECT_TRUE(engine_view(rewritten) == engine_view(bytes)) << "round " << round;
     for (size_t w = 0; w < kWordCount; w++) {
-      const bool a_setting = std::any_of(all_settings().begin(), all_settings().end(),
-                                         [&](const Setting& s) { return s.word == static_cast<int>(w); });
+      const bool a_setting =
+          std::any_of(all_settings().begin(), all_settings().end(),
+                      [&](const Setting& s) { return s.word == static_cast<int>(w); });
       if (!a_setting) {
         EXPECT_EQ(mended(read).words[w], read.words[w]) << "word " << w;
       }
     }
   }
   // No file at all: the engine's built-in behaviour, which a file of zeros is not (word 4).
-  EngineSettings none;
-  EXPECT_EQ(engine_view(bytes_of(built_in_file())),
-            (std::vector<int>{0, 0, 0, 0, none.processor_use, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(engine_view(bytes_of(built_in_file())) == EngineSettings{});
+  EXPECT_FALSE(engine_view(std::vector<uint8_t>(4 * kWordCount, 0)) == EngineSettings{});
 }
 
 struct Folder {
@@ -69,7 +66,8 @@ struct Folder {
   ~Folder() { fs::remove_all(path); }
   void write(const std::vector<uint8_t>& bytes) const {
     std::ofstream(path / "mvcfg.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::array<uint32_t, kWordCount> words() const {
     SettingsFile f;
@@ -84,15 +82,16 @@ struct Folder {
 TEST(SettingsCommandLine, SetChecksEverythingFirstAndKeepsWordsTheEngineDoesNotRead) {
   Folder folder;
   std::array<uint32_t, kWordCount> words{};
-  words[8] = 0xDEADBEEF;   // not read by the engine
-  words[25] = 12345;       // not read either
-  words[15] = 7;           // damaged: the engine reads it as no limit
+  words[8] = 0xDEADBEEF;  // not read by the engine
+  words[25] = 12345;      // not read either
+  words[15] = 7;          // damaged: the engine reads it as no limit
   folder.write(bytes_from(words));
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(run_set(folder.s(), {"renderer=direct3d", "workers=65"}, err), 2);
   EXPECT_EQ(run_set(folder.s(), {"renderer=direct3d", "colour=1"}, err), 2);
   EXPECT_EQ(folder.words(), words) << "a refused --set wrote the file";
-  EXPECT_EQ(run_set(folder.s(), {"renderer=direct3d", "workers=3", "magnify_filter=linear"}, err), 0);
+  EXPECT_EQ(run_set(folder.s(), {"renderer=direct3d", "workers=3", "magnify_filter=linear"}, err),
+            0);
   std::array<uint32_t, kWordCount> want = words;
   want[11] = 1;
   want[19] = 3;
@@ -130,18 +129,39 @@ TEST(SettingsForm, KeysAndButtonsChangeTheWordsTheyShould) {
   };
   using K = FormKey;
   const Case cases[] = {
-      {"renderer on, processors on, OK", {K::Right, K::Tab, K::Right, K::Enter}, 0, true, true,
+      {"renderer on, processors on, OK",
+       {K::Right, K::Tab, K::Right, K::Enter},
+       0,
+       true,
+       true,
        {{11, 1}, {4, 0}}},
-      {"values stop at their ends", {K::Left, K::Right, K::Right, K::Enter}, 0, true, true, {{11, 1}}},
+      {"values stop at their ends",
+       {K::Left, K::Right, K::Right, K::Enter},
+       0,
+       true,
+       true,
+       {{11, 1}}},
       {"space wraps round", {K::Space, K::Space, K::Enter}, 0, true, true, {{11, 0}}},
       {"threads count up and down",
-       {K::Down, K::Down, K::Right, K::Right, K::Right, K::Left, K::Enter}, 0, true, true, {{19, 2}}},
+       {K::Down, K::Down, K::Right, K::Right, K::Right, K::Left, K::Enter},
+       0,
+       true,
+       true,
+       {{19, 2}}},
       {"escape cancels", {K::Right, K::Escape}, 0, true, false, {}},
-      {"defaults restore the built-in values", {K::Right, K::Tab, K::Right}, 'd', false, false,
+      {"defaults restore the built-in values",
+       {K::Right, K::Tab, K::Right},
+       'd',
+       false,
+       false,
        {{11, 0}, {4, 1}}},
       {"enter after alt+d is still OK", {K::Right, K::Tab}, 'd', false, false, {}},
-      {"back-tab from the first row reaches Defaults", {K::BackTab, K::BackTab, K::Space}, 0,
-       true, false, {}},  // Defaults, Cancel: Space on Cancel
+      {"back-tab from the first row reaches Defaults",
+       {K::BackTab, K::BackTab, K::Space},
+       0,
+       true,
+       false,
+       {}},  // Defaults, Cancel: Space on Cancel
       {"alt+c cancels", {K::Right}, 'c', true, false, {}},
   };
   for (const Case& c : cases) {

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return usage_error("name the game folder");
   const std::string folder = args[0];
-  if (folder.size() > 1 && folder[0] == '-') return usage_error(("unknown option " + folder).c_str());
+  if (folder.size() > 1 && folder[0] == '-')
+    return usage_error(("unknown option " + folder).c_str());
   if (args.size() == 1) return mv::settings::run_settings_window(folder, stderr);
   const std::string& action = args[1];
   if (action == "--show" && args.size() == 2) return mv::settings::run_show(folder, stdout, stderr);

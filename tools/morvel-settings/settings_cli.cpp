@@ -58,14 +58,16 @@ int run_show(const std::string& folder, std::FILE* out, std::FILE* err) {
                  values_of(s).c_str());
     std::fprintf(out, "    %.*s\n", static_cast<int>(s.english_help.size()), s.english_help.data());
     if (raw != value) {
-      std::fprintf(out, "    (the file holds %u, which the engine does not accept; it reads as %s)\n",
+      std::fprintf(out,
+                   "    (the file holds %u, which the engine does not accept; it reads as %s)\n",
                    raw, std::string(choice_name(s, value, buffer)).c_str());
     }
   }
   return 0;
 }
 
-int run_set(const std::string& folder, const std::vector<std::string>& assignments, std::FILE* err) {
+int run_set(const std::string& folder, const std::vector<std::string>& assignments,
+            std::FILE* err) {
   SettingsFile file;
   if (!load(folder, file, err)) return 1;
   file = mended(file);

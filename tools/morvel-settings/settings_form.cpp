@@ -129,9 +129,12 @@ std::string row_help(const SettingsForm& f, size_t row) {
 
 std::string button_label(const SettingsForm& f, FormButton b) {
   switch (b) {
-    case FormButton::Ok: return "OK";
-    case FormButton::Cancel: return japanese(f) ? sjis("キャンセル(&C)") : "&Cancel";
-    case FormButton::Defaults: return japanese(f) ? sjis("既定値(&D)") : "&Defaults";
+    case FormButton::Ok:
+      return "OK";
+    case FormButton::Cancel:
+      return japanese(f) ? sjis("キャンセル(&C)") : "&Cancel";
+    case FormButton::Defaults:
+      return japanese(f) ? sjis("既定値(&D)") : "&Defaults";
   }
   return "";
 }
@@ -173,25 +176,37 @@ void form_key(SettingsForm& f, FormKey key) {
   const size_t row = static_cast<size_t>(f.focus);
   switch (key) {
     case FormKey::Tab:
-    case FormKey::Down: f.focus = (f.focus + 1) % n; break;
+    case FormKey::Down:
+      f.focus = (f.focus + 1) % n;
+      break;
     case FormKey::BackTab:
-    case FormKey::Up: f.focus = (f.focus + n - 1) % n; break;
+    case FormKey::Up:
+      f.focus = (f.focus + n - 1) % n;
+      break;
     case FormKey::Left:
-      if (on_row) step_value(f, row, -1, false);
-      else f.focus = std::max(row_count(f), f.focus - 1);
+      if (on_row)
+        step_value(f, row, -1, false);
+      else
+        f.focus = std::max(row_count(f), f.focus - 1);
       break;
     case FormKey::Right:
-      if (on_row) step_value(f, row, 1, false);
-      else f.focus = std::min(n - 1, f.focus + 1);
+      if (on_row)
+        step_value(f, row, 1, false);
+      else
+        f.focus = std::min(n - 1, f.focus + 1);
       break;
     case FormKey::Space:
-      if (on_row) step_value(f, row, 1, true);
-      else press(f, static_cast<FormButton>(f.focus - row_count(f)));
+      if (on_row)
+        step_value(f, row, 1, true);
+      else
+        press(f, static_cast<FormButton>(f.focus - row_count(f)));
       break;
     case FormKey::Enter:
       press(f, on_row ? FormButton::Ok : static_cast<FormButton>(f.focus - row_count(f)));
       break;
-    case FormKey::Escape: press(f, FormButton::Cancel); break;
+    case FormKey::Escape:
+      press(f, FormButton::Cancel);
+      break;
   }
 }
 

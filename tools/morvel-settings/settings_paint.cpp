@@ -26,7 +26,9 @@ struct Painter {
 
   void pixel(int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-    uint8_t* d = &p.bgra[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+    uint8_t* d =
+        &p.bgra[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) *
+                4];
     d[0] = c.b;
     d[1] = c.g;
     d[2] = c.r;
@@ -101,7 +103,8 @@ void paint_form(const SettingsForm& form, const FormLayout& layout, platform::Di
                 platform::DialogPicture& picture) {
   picture.width = layout.width;
   picture.height = layout.height;
-  picture.bgra.assign(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) * 4, 0);
+  picture.bgra.assign(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) * 4,
+                      0);
   Painter paint{picture, glyphs};
   paint.fill({0, 0, layout.width, layout.height}, kFace);
   const int lh = layout.font_height + layout.font_height / 4;
@@ -110,7 +113,8 @@ void paint_form(const SettingsForm& form, const FormLayout& layout, platform::Di
     paint.text(row_label(form, i), r.label.x, r.label.y, kInk);
     paint_value(paint, r.value, row_value(form, i), form.focus == static_cast<int>(i));
     for (size_t k = 0; k < r.help.size(); k++) {
-      paint.text(r.help[k], r.label.x + layout.font_height, r.help_y + static_cast<int>(k) * lh, kHelpInk);
+      paint.text(r.help[k], r.label.x + layout.font_height, r.help_y + static_cast<int>(k) * lh,
+                 kHelpInk);
     }
   }
   const int first_button = static_cast<int>(form.rows.size());

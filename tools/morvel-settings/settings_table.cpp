@@ -49,10 +49,18 @@ constexpr Setting kSettings[] = {
     {"processors", 4, kProcessors, 0, 0, 1, "Processor use", "プロセッサ",
      "Several processors compose each frame faster; one keeps the game on a single thread.",
      "複数のプロセッサで画面を速く合成します。1 つにすると合成は 1 スレッドで行います。"},
-    {"workers", 19, {}, 0, 64, 0, "Compositor threads", "合成スレッド数",
+    {"workers",
+     19,
+     {},
+     0,
+     64,
+     0,
+     "Compositor threads",
+     "合成スレッド数",
      "The most threads that compose a frame (0: the default, 2), never more than the processors.",
      "画面を合成するスレッドの上限です (0 は既定の 2)。プロセッサの数を超えません。"},
-    {"display_mode", 6, kDisplayMode, 0, 0, 0, "Full-screen display mode", "フルスクリーンの画面モード",
+    {"display_mode", 6, kDisplayMode, 0, 0, 0, "Full-screen display mode",
+     "フルスクリーンの画面モード",
      "Full screen switches the display to this mode; without it, the desktop is filled scaled.",
      "フルスクリーンでこの画面モードに切り替えます。モードがなければ拡大して表示します。"},
     {"vertex_processing", 12, kVertex, 0, 0, 0, "Vertex processing", "頂点処理",
@@ -83,8 +91,8 @@ constexpr Setting kSettings[] = {
      "MORVEL では効果がありません。", false},
     {"image_processing", 2, kOffOn, 0, 0, 0, "Image processing mode", "画像処理モード",
      "No effect in MORVEL.", "MORVEL では効果がありません。", false},
-    {"allocation", 3, kOffOn, 0, 0, 0, "Allocation mode", "メモリ確保モード", "No effect in MORVEL.",
-     "MORVEL では効果がありません。", false},
+    {"allocation", 3, kOffOn, 0, 0, 0, "Allocation mode", "メモリ確保モード",
+     "No effect in MORVEL.", "MORVEL では効果がありません。", false},
     {"display_cooperative", 5, kOffOn, 0, 0, 0, "Display cooperative level", "画面の協調レベル",
      "No effect in MORVEL.", "MORVEL では効果がありません。", false},
 };
@@ -114,13 +122,15 @@ std::optional<uint32_t> parse_value(const Setting& setting, std::string_view tex
   if (!setting.choices.empty()) return std::nullopt;
   uint32_t n = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size() || n < setting.low || n > setting.high) {
+  if (ec != std::errc() || end != text.data() + text.size() || n < setting.low ||
+      n > setting.high) {
     return std::nullopt;
   }
   return n;
 }
 
-std::string_view choice_name(const Setting& setting, uint32_t word_value, std::array<char, 16>& buffer) {
+std::string_view choice_name(const Setting& setting, uint32_t word_value,
+                             std::array<char, 16>& buffer) {
   if (const Choice* c = find_choice(setting, word_value)) return c->name;
   const int n = std::snprintf(buffer.data(), buffer.size(), "%u", word_value);
   return std::string_view(buffer.data(), static_cast<size_t>(n));

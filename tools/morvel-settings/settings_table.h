@@ -34,7 +34,8 @@ const Setting* find_setting(std::string_view name);
 // The value `word` takes for the setting, or nothing when the setting has no such value.
 std::optional<uint32_t> parse_value(const Setting& setting, std::string_view text);
 // The name --show prints for a word value the engine reads (a number for number settings).
-std::string_view choice_name(const Setting& setting, uint32_t word_value, std::array<char, 16>& buffer);
+std::string_view choice_name(const Setting& setting, uint32_t word_value,
+                             std::array<char, 16>& buffer);
 const Choice* find_choice(const Setting& setting, uint32_t word_value);
 
 }  // namespace mv::settings

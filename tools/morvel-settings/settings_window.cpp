@@ -43,16 +43,33 @@ void show(SDL_Window* window, const platform::DialogPicture& picture) {
 bool key(SettingsForm& form, const SDL_KeyboardEvent& e) {
   const bool shift = (e.keysym.mod & KMOD_SHIFT) != 0;
   switch (e.keysym.sym) {
-    case SDLK_TAB: form_key(form, shift ? FormKey::BackTab : FormKey::Tab); return true;
-    case SDLK_UP: form_key(form, FormKey::Up); return true;
-    case SDLK_DOWN: form_key(form, FormKey::Down); return true;
-    case SDLK_LEFT: form_key(form, FormKey::Left); return true;
-    case SDLK_RIGHT: form_key(form, FormKey::Right); return true;
-    case SDLK_SPACE: form_key(form, FormKey::Space); return true;
+    case SDLK_TAB:
+      form_key(form, shift ? FormKey::BackTab : FormKey::Tab);
+      return true;
+    case SDLK_UP:
+      form_key(form, FormKey::Up);
+      return true;
+    case SDLK_DOWN:
+      form_key(form, FormKey::Down);
+      return true;
+    case SDLK_LEFT:
+      form_key(form, FormKey::Left);
+      return true;
+    case SDLK_RIGHT:
+      form_key(form, FormKey::Right);
+      return true;
+    case SDLK_SPACE:
+      form_key(form, FormKey::Space);
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: form_key(form, FormKey::Enter); return true;
-    case SDLK_ESCAPE: form_key(form, FormKey::Escape); return true;
-    default: break;
+    case SDLK_KP_ENTER:
+      form_key(form, FormKey::Enter);
+      return true;
+    case SDLK_ESCAPE:
+      form_key(form, FormKey::Escape);
+      return true;
+    default:
+      break;
   }
   if (e.keysym.sym >= SDLK_a && e.keysym.sym <= SDLK_z) {
     form_letter(form, static_cast<char>(e.keysym.sym));
@@ -80,8 +97,9 @@ int run_settings_window(const std::string& folder, std::FILE* err) {
   }
   std::unique_ptr<platform::fonts::FontSystem> fonts = platform::fonts::make_font_system({}, error);
   if (!fonts || fonts->faces().empty()) {
-    std::fprintf(err, "morvel-settings: no font to draw the window with (%s); "
-                      "use --show and --set instead\n",
+    std::fprintf(err,
+                 "morvel-settings: no font to draw the window with (%s); "
+                 "use --show and --set instead\n",
                  fonts ? "none installed" : error.c_str());
     return 1;
   }
@@ -102,8 +120,12 @@ int run_settings_window(const std::string& folder, std::FILE* err) {
   while (!form.done && SDL_WaitEvent(&e)) {
     bool changed = false;
     switch (e.type) {
-      case SDL_QUIT: form_close(form); break;
-      case SDL_KEYDOWN: changed = key(form, e.key); break;
+      case SDL_QUIT:
+        form_close(form);
+        break;
+      case SDL_KEYDOWN:
+        changed = key(form, e.key);
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           form_click(form, layout, e.button.x, e.button.y);
@@ -114,7 +136,8 @@ int run_settings_window(const std::string& folder, std::FILE* err) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) form_close(form);
         changed = e.window.event == SDL_WINDOWEVENT_EXPOSED;
         break;
-      default: break;
+      default:
+        break;
     }
     if (changed && !form.done) {
       paint_form(form, layout, glyphs, picture);
