@@ -46,6 +46,7 @@ void apply_settings_words(EngineSettings& s, std::span<const uint8_t> bytes) {
   take(s.sampler_a, word[16], 2);
   take(s.sampler_b, word[17], 2);
   take(s.texture_creation, word[18], 1);
+  take(s.worker_limit, word[19], 64);
 }
 
 void read_engine_settings(Engine& engine) {

@@ -29,7 +29,10 @@ struct EngineSettings {
   uint8_t sampler_a = 0;              // word 16
   uint8_t sampler_b = 0;              // word 17
   uint8_t texture_creation = 0;       // word 18
+  uint8_t worker_limit = 0;           // word 19, our own: most compositor threads, 0 unset
   bool data_folder_read_only = false;  // set by the write probe
+
+  friend bool operator==(const EngineSettings&, const EngineSettings&) = default;
 };
 
 inline constexpr size_t kSettingsWordCount = 32;

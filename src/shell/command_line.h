@@ -29,7 +29,7 @@ struct RunOptions {
   int64_t watchdog = -1;  // commands without a yield before a task is stopped; -1 default
   int64_t watchdog_ms = -1;  // real-clock time one frame's commands may take; -1 default
   std::optional<platform::WallTime> start_time;  // the virtual clock's calendar start
-  int32_t workers = 2;
+  int32_t workers = 0;  // 0: not given
   // How a picture is scaled into a larger window or full screen.
   platform::ScaleMode scale = platform::ScaleMode::Fit;
   bool allow_outside_files = false;

@@ -94,7 +94,11 @@ bool read_settings(Engine& engine, const StartOptions&) {
 bool probe_system(Engine& engine, const StartOptions& options) {
   ShellState& shell = *engine.shell;
   shell.processor_count = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  shell.worker_count = std::min(std::max(options.worker_setting, 1), shell.processor_count);
+  // The command line's limit, else the player's settings, else two.
+  const int32_t wanted = options.worker_setting > 0        ? options.worker_setting
+                         : engine.settings->worker_limit > 0 ? engine.settings->worker_limit
+                                                             : 2;
+  shell.worker_count = std::min(wanted, shell.processor_count);
   if (engine.platform.windows) {
     shell.desktop = engine.platform.windows->desktop();
     if (shell.desktop.refresh_rate < 60) {
@@ -104,28 +108,45 @@ bool probe_system(Engine& engine, const StartOptions& options) {
   return true;
 }
 
-// The settings program, when the game ships one beside it, gets "/mvcfg"; otherwise the player
-// learns what the switch wanted and where to put the program.
+// The settings program: ours beside the engine (where it is installed), else one the game ships
+// in its folder. Headless runs record the start instead of opening a window.
 void start_settings_program(Engine& engine) {
-  std::error_code ec;
+  struct Candidate {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+  };
+  std::string game = engine.paths.executable_folder;
+  if (game.size() > 1 && game.back() == '/') game.pop_back();
+  const std::filesystem::path engine_folder =
+      std::filesystem::path(engine.paths.executable_path).parent_path();
+  const std::filesystem::path game_folder(engine.paths.executable_folder);
+  std::vector<Candidate> candidates;
+  if (!engine.paths.executable_path.empty()) {
+    candidates.push_back({engine_folder / "morvel-settings", {game}});
+  }
+  candidates.push_back({game_folder / "morvel-settings", {game}});
   for (const char* name : {"KONFIGA", "KONFIGA.exe", "konfiga"}) {
-    std::filesystem::path program = std::filesystem::path(engine.paths.executable_folder) / name;
-    if (std::filesystem::is_regular_file(program, ec)) {
-      std::string error;
-      if (!platform::start_process(program.string(), {"/mvcfg"}, error)) {
-        write_info_line(engine, "", "the settings program %s did not start: %s",
-                        program.string().c_str(), error.c_str());
-        return;
-      }
-      engine.shell->stopped_on_purpose = true;
+    candidates.push_back({game_folder / name, {"/mvcfg"}});
+  }
+  std::error_code ec;
+  for (const Candidate& c : candidates) {
+    if (!std::filesystem::is_regular_file(c.program, ec)) continue;
+    std::string error;
+    if (!engine.platform.shell->run(c.program.string(), c.arguments, false, error)) {
+      write_info_line(engine, "", "the settings program %s did not start: %s",
+                      c.program.string().c_str(), error.c_str());
       return;
     }
+    write_info_line(engine, "", "started the settings program %s for %s",
+                    c.program.string().c_str(), game.c_str());
+    engine.shell->stopped_on_purpose = true;
+    return;
   }
   platform::MessageBoxRequest box;
   box.caption = "MORVEL";
-  box.text = "The settings program KONFIGA is not in the game folder (" +
-             engine.paths.executable_folder +
-             "). Put it there to change the engine settings, or start the game without /mvcfg.";
+  box.text = "The settings program morvel-settings is neither beside the engine (" +
+             engine_folder.string() + ") nor in the game folder (" + game +
+             "). Install it with the engine, or start the game without /mvcfg.";
   engine.platform.dialogs->message_box(box);
 }
 

@@ -11,7 +11,7 @@ struct Engine;
 
 struct StartOptions {
   std::vector<std::string> arguments;  // the script-readable arguments (at most 8 are kept)
-  int32_t worker_setting = 2;          // the most compositor workers to use
+  int32_t worker_setting = 0;          // the most compositor workers to use; 0: not given
   std::string capture_audio;           // headless: the mixed sound is written here as WAV
 };
 

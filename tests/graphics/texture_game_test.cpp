@@ -1,6 +1,6 @@
 // A whole game with a texture object: the script is compiled with mvcc and run by morvel on the
-// headless backend with the Direct3D setting on; the dumped frame shows the picture turned a
-// quarter, tone-shaded, in the capture layer.
+// headless backend with the Direct3D setting that the settings program wrote; the dumped frame
+// shows the picture turned a quarter, tone-shaded, in the capture layer.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -88,11 +88,11 @@ TEST(TextureGame, RotatedToneShadedPictureInTheDumpedFrame) {
   write(dir / "cg" / "pic.png", png_file(64, 32, {255, 0, 0}, {0, 0, 255}));
   write(dir / "cgsys" / "white.png", png_file(1, 1, {255, 255, 255}, {255, 255, 255}));
   write(dir / "cgsys" / "black.png", png_file(1, 1, {0, 0, 0}, {0, 0, 0}));
-  std::string settings(128, '\0');
-  settings[11 * 4] = 1;  // Direct3D renderer on
-  write(dir / "mvcfg.dat", settings);
-
   const std::string d = dir.string();
+  // The player turns the Direct3D renderer on with the settings program.
+  const std::string settings = std::string(SETTINGS_EXE) + " " + d + " --set renderer=direct3d";
+  ASSERT_EQ(std::system(settings.c_str()), 0) << settings;
+
   // The game ships the engine's own shaders, written by the compiler.
   const std::string compile = std::string(MVCC_EXE) + " --shaders -o " + d + " " + d + "/game.mvs";
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;

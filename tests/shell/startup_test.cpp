@@ -127,26 +127,45 @@ TEST(Startup, InfoSwitchShowsTheLicenceNotice) {
 }
 
 TEST(Startup, SettingsSwitchStartsTheSettingsProgramOrSaysWhereItBelongs) {
-  test::TestEngine t;
-  test::write_game(t, counting_game());
   StartOptions options;
   options.arguments = {"/MvCfg"};
-  EXPECT_FALSE(start_up(t.engine, options));  // the game itself does not start
-  ASSERT_EQ(t.dialogs->records.size(), 1u);
-  EXPECT_NE(t.dialogs->records[0].text.find("KONFIGA"), std::string::npos);
-
-  test::TestEngine with_program;
-  test::write_game(with_program, counting_game());
-  std::filesystem::path marker = with_program.dir / "started";
-  std::filesystem::path program =
-      with_program.write_file("KONFIGA", "#!/bin/sh\necho \"$1\" > '" + marker.string() + "'\n");
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  EXPECT_FALSE(start_up(with_program.engine, options));
-  EXPECT_TRUE(with_program.dialogs->records.empty());
-  for (int i = 0; i < 200 && !std::filesystem::exists(marker); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    test::TestEngine t;
+    test::write_game(t, counting_game());
+    EXPECT_FALSE(start_up(t.engine, options));  // the game itself does not start
+    ASSERT_EQ(t.dialogs->records.size(), 1u);
+    EXPECT_NE(t.dialogs->records[0].text.find("morvel-settings"), std::string::npos);
   }
-  EXPECT_EQ(with_program.read_file("started"), "/mvcfg\n");
+  // Ours beside the engine comes first and gets the game folder; a game's own program in its
+  // folder gets the switch. Headless runs only record the start.
+  struct Case {
+    const char* beside_engine;
+    const char* in_game_folder;
+    const char* started;
+    bool gets_switch;
+  };
+  const Case cases[] = {
+      {"morvel-settings", "KONFIGA", "engine/morvel-settings", false},
+      {nullptr, "morvel-settings", "morvel-settings", false},
+      {nullptr, "KONFIGA", "KONFIGA", true},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine t;
+    test::write_game(t, counting_game());
+    t.engine.paths.executable_path = (t.dir / "engine" / "morvel").string();
+    if (c.beside_engine != nullptr) t.write_file(std::string("engine/") + c.beside_engine, "#!/bin/sh\n");
+    t.write_file(c.in_game_folder, "#!/bin/sh\n");
+    EXPECT_FALSE(start_up(t.engine, options));
+    EXPECT_TRUE(t.dialogs->records.empty());
+    auto& shell = static_cast<platform::RecordingShell&>(*t.engine.platform.shell);
+    ASSERT_EQ(shell.requests.size(), 1u) << c.started;
+    EXPECT_EQ(shell.requests[0].program, (t.dir / c.started).string());
+    const std::string game = t.dir.string();
+    EXPECT_EQ(shell.requests[0].arguments,
+              std::vector<std::string>{c.gets_switch ? std::string("/mvcfg") : game});
+    EXPECT_NE(t.read_file("info.txt").find("started the settings program"), std::string::npos);
+    EXPECT_TRUE(t.engine.shell->stopped_on_purpose);
+  }
 }
 
 TEST(RunEngine, HeadlessRunDumpsTheLastFrame) {

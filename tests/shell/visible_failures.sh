@@ -144,7 +144,10 @@ iconv -f CP932 -t UTF-8 "$out/error/info.txt" | grep -q "^error 100240: .*3 è¡Œç
   fail "error: info.txt lacks the report: $(cat "$out/error/info.txt")"
 
 run licence 0 "== License Information ==" --headless "$out/ends" /info
-run mvcfg 1 "KONFIGA" --headless "$out/ends" /MVCFG
+# The settings program beside the engine is started with the game folder (recorded headless).
+run mvcfg 0 "" --headless "$out/ends" /MVCFG
+grep -qF "started the settings program" "$out/ends/info.txt" ||
+  fail "mvcfg: info.txt does not record the settings program's start"
 run big 1 "start-up stopped at 'screen size'" --headless "$out/big"
 grep -qF "does not fit the desktop of 1920x1080" "$out/big/info.txt" || fail "big: info.txt lacks the sizes"
 run missing_folder 1 "does not exist" --headless "$out/nowhere"
