@@ -273,7 +273,8 @@ TEST(ObjectTree, ManySiblingsKeepTheOrderAndFindTheFirstOfEachName) {
   std::mt19937 random(11);
   const char* names[] = {"a", "b", "c", "ab", "ba", "s1", "s2", "s3", "x", "y"};
   auto place = [&](Node* n, int64_t key) {
-    auto at = std::find_if(model.begin(), model.end(), [&](Node* m) { return m->order_key >= key; });
+    auto at = std::find_if(model.begin(), model.end(),
+                           [&](Node* m) { return m->order_key >= key; });
     model.insert(at, n);
   };
   for (int step = 0; step < 4000; step++) {
@@ -308,7 +309,8 @@ TEST(ObjectTree, ManySiblingsKeepTheOrderAndFindTheFirstOfEachName) {
         auto first = std::find_if(model.begin(), model.end(), [&](Node* m) {
           return m->name == name && (kind == 7 || m->kind == kind);
         });
-        ASSERT_EQ(find_named_child(t.engine, root, name, kind), first == model.end() ? nullptr : *first)
+        Node* want = first == model.end() ? nullptr : *first;
+        ASSERT_EQ(find_named_child(t.engine, root, name, kind), want)
             << "step " << step << ", " << name << ", kind " << kind;
       }
     }
