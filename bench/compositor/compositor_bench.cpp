@@ -118,10 +118,6 @@ void bm_row_of(benchmark::State& state, const Blender& b, SourceKind kind, int m
   set_bytes(state, kRowBytes * kRows);
 }
 
-void bm_row(benchmark::State& state, SourceKind kind, int mode, int opacity) {
-  bm_row_of(state, blender(), kind, mode, opacity);
-}
-
 // Every set this processor runs, for mode 0 alpha: the baseline against pixman too.
 struct SetBlender {
   std::string name;
@@ -243,6 +239,10 @@ struct RowCase {
   int opacity;
 };
 
+std::string row_name(const SetBlender& set, const RowCase& c) {
+  return "row/" + set.name + "/" + c.name;
+}
+
 constexpr RowCase kRowCases[] = {
     {"mode 0 plain", SourceKind::plain, 0, 256},
     {"mode 0 alpha, opacity 256", SourceKind::alpha, 0, 256},
@@ -271,20 +271,25 @@ void print_summary(const SummaryReporter& r) {
   const double gib = 1024.0 * 1024.0 * 1024.0;
   const double copy = r.rate("memcpy");
   const double over = r.rate("pixman_over");
-  std::printf("\nfast set: %s; 1280-pixel rows, %d rows per iteration\n", blender().fast.name,
-              kRows);
-  std::printf("%-28s %10s %10s %12s %9s %9s\n", "row routine", "ours GiB/s", "memcpy", "pixman OVER",
-              "/memcpy", "/OVER");
-  for (const RowCase& c : kRowCases) {
-    const double ours = r.rate(std::string("row/") + c.name);
-    std::printf("%-28s %10.2f %10.2f %12.2f %9.2f %9.2f\n", c.name, ours / gib, copy / gib,
-                over / gib, ours / copy, ours / over);
-  }
+  // pixman's OVER runs SSE2 code, so each row is printed in every set this processor has:
+  // the SSE2 figure is the like-for-like one, AVX2 is what the engine picks where it can.
+  std::printf("\nfast set: %s; 1280-pixel rows, %d rows per iteration; memcpy %.2f GiB/s, "
+              "pixman OVER (SSE2) %.2f GiB/s\n",
+              blender().fast.name, kRows, copy / gib, over / gib);
+  std::printf("%-28s", "row routine, GiB/s");
   for (const SetBlender& set : set_blenders()) {
-    const std::string name = "mode 0 alpha 256, " + set.name;
-    const double ours = r.rate("set/" + set.name);
-    std::printf("%-28s %10.2f %10.2f %12.2f %9.2f %9.2f\n", name.c_str(), ours / gib, copy / gib,
-                over / gib, ours / copy, ours / over);
+    std::printf(" %9s %9s", set.name.c_str(), "/OVER");
+  }
+  std::printf(" %9s\n", "/memcpy");
+  for (const RowCase& c : kRowCases) {
+    std::printf("%-28s", c.name);
+    double fastest = 0;
+    for (const SetBlender& set : set_blenders()) {
+      const double ours = r.rate(row_name(set, c));
+      fastest = std::max(fastest, ours);
+      std::printf(" %9.2f %9.2f", ours / gib, ours / over);
+    }
+    std::printf(" %9.2f\n", fastest / copy);
   }
   std::printf("\nplain copy into a 1280 x 720 layer at each pixel offset (GiB/s)\n");
   for (const CopyLayout& l : kCopyPictures) {
@@ -322,13 +327,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("memcpy", bm_memcpy);
   benchmark::RegisterBenchmark("pixman_over", bm_pixman_over);
-  for (const RowCase& c : kRowCases) {
-    benchmark::RegisterBenchmark((std::string("row/") + c.name).c_str(), bm_row, c.kind, c.mode,
-                                 c.opacity);
-  }
   for (const SetBlender& set : set_blenders()) {
-    benchmark::RegisterBenchmark(("set/" + set.name).c_str(), bm_row_of, std::cref(*set.blender),
-                                 SourceKind::alpha, 0, 256);
+    for (const RowCase& c : kRowCases) {
+      benchmark::RegisterBenchmark(row_name(set, c).c_str(), bm_row_of, std::cref(*set.blender),
+                                   c.kind, c.mode, c.opacity);
+    }
   }
   for (int workers : pool_sizes()) {
     benchmark::RegisterBenchmark(pool_name(workers).c_str(), bm_pool, workers)

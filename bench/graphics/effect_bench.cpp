@@ -1,8 +1,9 @@
-// GRAPHIC_EFFECT's heavy filters beside pixman in the same run: a bilinear resize of 1280 x 720 to
-// 1920 x 1080 (pixman: a scaling transform with the bilinear filter) and a 9 x 9 box blur of
-// 1280 x 720 (pixman: a separable 9-tap convolution with equal weights). Ours run on the calling
-// thread alone (1 worker) and on the compositor's worker pool; pixman runs on the calling thread.
-// The summary at the end prints each figure beside pixman's.
+// GRAPHIC_EFFECT's heavy filters beside references in the same run: a bilinear resize of 1280 x 720
+// to 1920 x 1080 beside pixman's scaling transform with the bilinear filter, and a 9 x 9 box blur
+// of 1280 x 720 beside a plain running-sum box blur in C-style loops (the same work: horizontal sums,
+// then vertical ones, each divided by the pixels in the box cut at the edges). pixman's separable
+// convolution is printed too, as a slower second reference. Ours run on the calling thread alone
+// (1 worker) and on the compositor's worker pool; the references run on the calling thread.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -122,6 +123,69 @@ void BM_PixmanConvolution9(benchmark::State& state) {
   state.SetLabel("reference: pixman separable 9-tap convolution");
 }
 
+// A box blur as one would write it in C: running sums across each row into a table, then
+// running sums of the table's rows down the picture, each divided by the pixels in its box.
+void running_sum_blur(const uint8_t* src, uint8_t* dst, size_t w, size_t h, size_t radius,
+                      uint32_t* across, uint32_t* down, uint32_t* cols) {
+  for (size_t y = 0; y < h; y++) {
+    const uint8_t* row = src + y * w * 4;
+    uint32_t* sums = across + y * w * 3;
+    for (size_t c = 0; c < 3; c++) {
+      uint32_t sum = 0;
+      for (size_t x = 0; x <= radius && x < w; x++) sum += row[x * 4 + c];
+      for (size_t x = 0; x < w; x++) {
+        sums[x * 3 + c] = sum;
+        if (x + radius + 1 < w) sum += row[(x + radius + 1) * 4 + c];
+        if (x >= radius) sum -= row[(x - radius) * 4 + c];
+      }
+    }
+  }
+  for (size_t x = 0; x < w; x++) {
+    cols[x] = static_cast<uint32_t>((x + radius < w ? x + radius : w - 1) -
+                                    (x > radius ? x - radius : 0) + 1);
+  }
+  for (size_t i = 0; i < w * 3; i++) down[i] = 0;
+  for (size_t y = 0; y <= radius && y < h; y++) {
+    for (size_t i = 0; i < w * 3; i++) down[i] += across[y * w * 3 + i];
+  }
+  for (size_t y = 0; y < h; y++) {
+    const uint32_t rows = static_cast<uint32_t>((y + radius < h ? y + radius : h - 1) -
+                                                (y > radius ? y - radius : 0) + 1);
+    uint8_t* out = dst + y * w * 4;
+    const uint8_t* in = src + y * w * 4;
+    for (size_t x = 0; x < w; x++) {
+      const uint32_t box = rows * cols[x];
+      for (size_t c = 0; c < 3; c++) out[x * 4 + c] = static_cast<uint8_t>(down[x * 3 + c] / box);
+      out[x * 4 + 3] = in[x * 4 + 3];
+    }
+    if (y + radius + 1 < h) {
+      for (size_t i = 0; i < w * 3; i++) down[i] += across[(y + radius + 1) * w * 3 + i];
+    }
+    if (y >= radius) {
+      for (size_t i = 0; i < w * 3; i++) down[i] -= across[(y - radius) * w * 3 + i];
+    }
+  }
+}
+
+void BM_RunningSumBlur9(benchmark::State& state) {
+  const std::vector<uint8_t> src = noise(kWidth, kHeight);
+  std::vector<uint8_t> dst(src.size());
+  std::vector<uint32_t> across(static_cast<size_t>(kWidth) * kHeight * 3);
+  std::vector<uint32_t> down(static_cast<size_t>(kWidth) * 3), cols(kWidth);
+  for (auto _ : state) {
+    running_sum_blur(src.data(), dst.data(), kWidth, kHeight, 4, across.data(), down.data(),
+                     cols.data());
+    benchmark::DoNotOptimize(dst.data());
+  }
+  // The same work: the same bytes as ours.
+  std::vector<uint8_t> ours(src.size());
+  mv::effect::box_blur(nullptr, {src.data(), kWidth, kHeight, kWidth * 4},
+                       {0, 0, kWidth - 1, kHeight - 1}, 4, {ours.data(), kWidth, kHeight, kWidth * 4});
+  if (ours != dst) state.SkipWithError("the reference's bytes differ from GRAPHIC_EFFECT's");
+  state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
+  state.SetLabel("reference: running-sum box blur in plain C loops");
+}
+
 void pool_args(benchmark::internal::Benchmark* b) {
   b->ArgName("workers");
   for (int w : kPoolSizes) b->Arg(w);
@@ -131,29 +195,33 @@ BENCHMARK(BM_EffectBilinearResize)->Apply(pool_args)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PixmanBilinearResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EffectBoxBlur9)->Apply(pool_args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PixmanConvolution9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningSumBlur9)->Unit(benchmark::kMillisecond);
 
 void summary(const mv::bench::RatioReporter::Times& t) {
   const struct {
     const char* what;
     const char* ours;
-    const char* pixman;
+    const char* reference;
+    const char* reference_name;
   } figures[] = {
-      {"bilinear 1280x720 -> 1920x1080", "BM_EffectBilinearResize", "BM_PixmanBilinearResize"},
-      {"9 x 9 box blur of 1280x720", "BM_EffectBoxBlur9", "BM_PixmanConvolution9"},
+      {"bilinear 1280x720 -> 1920x1080", "BM_EffectBilinearResize", "BM_PixmanBilinearResize",
+       "pixman"},
+      {"9 x 9 box blur of 1280x720", "BM_EffectBoxBlur9", "BM_RunningSumBlur9", "plain C"},
+      {"9 x 9 box blur of 1280x720", "BM_EffectBoxBlur9", "BM_PixmanConvolution9", "pixman"},
   };
   std::printf(
-      "\n%d processors; goal: within 1.5x of pixman on 1 worker, at most pixman's time "
+      "\n%d processors usable; goal: within 1.5x of the reference on 1 worker, at most its time "
       "with the pool\n",
       mv::platform::available_processors());
   for (const auto& f : figures) {
-    const auto reference = t.find(f.pixman);
+    const auto reference = t.find(f.reference);
     if (reference == t.end()) continue;
     for (int w : kPoolSizes) {
       const auto ours =
           t.find(std::string(f.ours) + "/workers:" + std::to_string(w) + "/real_time");
       if (ours == t.end() || reference->second <= 0) continue;
-      std::printf("%-32s %d worker(s) (%d run): %7.2f ms  pixman %7.2f ms  ratio %.2fx\n", f.what,
-                  w, pool_workers(w), ours->second, reference->second,
+      std::printf("%-32s %d worker(s) (%d run): %7.2f ms  %-7s %7.2f ms  ratio %.2fx\n", f.what,
+                  w, pool_workers(w), ours->second, f.reference_name, reference->second,
                   ours->second / reference->second);
     }
   }

@@ -1,18 +1,22 @@
 // A full 640 x 480 page of 400 different double-byte characters at size 24, smooth, blend 1,
-// drawn through draw_text_char with a cold glyph cache (every glyph rendered again) and a warm
-// one. The reference in the same run is FreeType alone rendering the same 400 glyphs at the
-// same 96-pixel height in monochrome; "x_freetype" is the page's time over that reference.
+// drawn through draw_text_char with a cold glyph cache (every glyph rendered again). The
+// reference in the same run is FreeType alone rendering the same 400 glyphs at the same 96-pixel
+// height in monochrome, the least a cold page must do; "x_freetype" and the summary line are the
+// page's time over it. The warm page (every glyph cached) is printed for its own sake: it has no
+// reference doing the same work.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "graphics/display_object.h"
 #include "graphics/text_draw.h"
 #include "platform/text_encoding.h"
+#include "ratio_reporter.h"  // bench/
 
 #ifndef MORVEL_BENCH_FONT
 #define MORVEL_BENCH_FONT ""
@@ -132,10 +136,10 @@ void draw_page(benchmark::State& state, bool cold) {
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(page.pixels.data());
   }
-  if (reference > 0 && state.iterations() > 0) {
+  if (cold && reference > 0 && state.iterations() > 0) {
     state.counters["x_freetype"] = spent / static_cast<double>(state.iterations()) / reference;
   }
-  state.SetLabel(cold ? "page, cold glyph cache" : "page, warm glyph cache");
+  state.SetLabel(cold ? "page, cold glyph cache" : "page, warm glyph cache (no reference)");
 }
 
 void BM_PageColdCache(benchmark::State& state) { draw_page(state, true); }
@@ -145,4 +149,13 @@ BENCHMARK(BM_PageWarmCache)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return mv::bench::run_with_summary(argc, argv, [](const mv::bench::RatioReporter::Times& t) {
+    const auto cold = t.find("BM_PageColdCache");
+    const auto alone = t.find("BM_FreeTypeAlone");
+    if (cold == t.end() || alone == t.end() || alone->second <= 0) return;
+    std::printf("\npage of %d glyphs, cold glyph cache: %.0f us; FreeType rendering them alone: "
+                "%.0f us (%.2fx)\n",
+                kCharacters, cold->second, alone->second, cold->second / alone->second);
+  });
+}

@@ -37,16 +37,68 @@ bool contains_any(std::string_view text, std::string_view set) {
 
 }  // namespace
 
+namespace {
+
+// Sibling order: by key, and among equal keys the one linked last first.
+bool comes_before(const Node& a, const Node& b) {
+  return a.order_key < b.order_key ||
+         (a.order_key == b.order_key && a.link_sequence > b.link_sequence);
+}
+
+bool kind_matches(const Node& node, int kind_filter) {
+  return (kind_filter != 0 && kind_filter != 1) || node.kind == kind_filter;
+}
+
+void remove_name_entry(ChildIndex& index, Node* node) {
+  auto [first, last] = index.by_name.equal_range(node->name);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == node) {
+      index.by_name.erase(it);
+      return;
+    }
+  }
+}
+
+// Makes the tables of a parent that has just passed the threshold. Without memory the parent
+// simply goes on without them.
+void build_child_index(Node* parent) {
+  try {
+    auto index = std::make_unique<ChildIndex>();
+    index->by_name.reserve(static_cast<size_t>(parent->child_count) * 2);
+    for (Node* child = parent->first_child; child != nullptr; child = child->next_sibling) {
+      child->key_entry = index->by_key.emplace_hint(index->by_key.end(), child->order_key, child);
+      index->by_name.emplace(child->name, child);
+    }
+    parent->child_index = std::move(index);
+  } catch (const std::bad_alloc&) {
+    parent->child_index.reset();
+  }
+}
+
+}  // namespace
+
 Node* find_named_child(Engine& engine, const Node* parent, std::string_view name,
                        int kind_filter) {
   ObjectTrees& trees = engine.trees;
+  if (const ChildIndex* index = parent->child_index.get()) {
+    Node* first = nullptr;
+    auto [from, to] = index->by_name.equal_range(name);
+    for (auto it = from; it != to; ++it) {
+      trees.name_compares++;
+      Node* child = it->second;
+      if (kind_matches(*child, kind_filter) && (first == nullptr || comes_before(*child, *first))) {
+        first = child;
+      }
+    }
+    return first;
+  }
   int32_t hash = name_hash(name);
   for (Node* child = parent->first_child; child != nullptr; child = child->next_sibling) {
     if (child->name_hash != hash) {
       continue;
     }
     trees.name_compares++;
-    if ((kind_filter == 0 || kind_filter == 1) && child->kind != kind_filter) {
+    if (!kind_matches(*child, kind_filter)) {
       continue;
     }
     if (child->name == name) {
@@ -114,34 +166,53 @@ void free_node(NodeStore& store, Node* node) {
 void insert_child(Node* parent, Node* node, int64_t key) {
   node->previous_sibling = nullptr;
   node->next_sibling = nullptr;
-  if (parent->first_child == nullptr) {
-    parent->first_child = node;
-    parent->last_child = node;
-  } else {
-    Node* at = parent->first_child;
-    while (at != nullptr && at->order_key < key) {
+  ChildIndex* index = parent->child_index.get();
+  // The first sibling with an equal or greater key, which the node goes in front of; null: the end.
+  Node* at = nullptr;
+  std::multimap<int64_t, Node*>::iterator hint;
+  if (index != nullptr) {
+    hint = index->by_key.lower_bound(key);
+    at = hint == index->by_key.end() ? nullptr : hint->second;
+  } else if (parent->last_child != nullptr && parent->last_child->order_key >= key) {
+    at = parent->first_child;
+    while (at->order_key < key) {
       at = at->next_sibling;
     }
-    if (at != nullptr) {  // in front of the first sibling with an equal or greater key
-      node->next_sibling = at;
-      node->previous_sibling = at->previous_sibling;
-      if (at->previous_sibling != nullptr) {
-        at->previous_sibling->next_sibling = node;
-      } else {
-        parent->first_child = node;
-      }
-      at->previous_sibling = node;
+  }
+  if (at != nullptr) {
+    node->next_sibling = at;
+    node->previous_sibling = at->previous_sibling;
+    if (at->previous_sibling != nullptr) {
+      at->previous_sibling->next_sibling = node;
     } else {
-      node->previous_sibling = parent->last_child;
-      parent->last_child->next_sibling = node;
-      parent->last_child = node;
+      parent->first_child = node;
     }
+    at->previous_sibling = node;
+  } else {
+    node->previous_sibling = parent->last_child;
+    if (parent->last_child != nullptr) {
+      parent->last_child->next_sibling = node;
+    } else {
+      parent->first_child = node;
+    }
+    parent->last_child = node;
   }
   node->order_key = key;
   node->parent = parent;
   node->linked = true;
   parent->child_count++;
   parent->children_version++;
+  node->link_sequence = parent->children_version;
+  if (index != nullptr) {
+    try {
+      node->key_entry = index->by_key.emplace_hint(hint, key, node);
+      index->by_name.emplace(node->name, node);
+    } catch (const std::bad_alloc&) {
+      parent->child_index.reset();  // the list is whole; lookups walk it again
+    }
+  } else if (parent->child_count >= kChildIndexThreshold) {
+    build_child_index(parent);
+  }
 }
 
 Node* nth_child(const Node* parent, int32_t n) {
@@ -188,6 +259,13 @@ void unlink(Node* node) {
   parent->child_count--;
   parent->children_version++;
   node->linked = false;
+  if (ChildIndex* index = parent->child_index.get()) {
+    index->by_key.erase(node->key_entry);
+    remove_name_entry(*index, node);
+    if (parent->child_count == 0) {
+      parent->child_index.reset();
+    }
+  }
 }
 
 int set_order_key(Node* node, int64_t key) {
@@ -201,9 +279,21 @@ int set_order_key(Node* node, int64_t key) {
 }
 
 bool make_name(Node* node, const char* text, size_t length) {
+  // A linked node's name is a key of its parent's index: out before the change, in after it.
+  ChildIndex* index = node->linked && node->parent != nullptr ? node->parent->child_index.get()
+                                                              : nullptr;
+  if (index != nullptr) {
+    remove_name_entry(*index, node);
+  }
   try {
     node->name.assign(text, length);
+    if (index != nullptr) {
+      index->by_name.emplace(node->name, node);
+    }
   } catch (const std::bad_alloc&) {
+    if (index != nullptr) {
+      node->parent->child_index.reset();
+    }
     return false;
   }
   node->name_length = static_cast<int32_t>(length);

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mv {
@@ -19,6 +21,16 @@ enum NodeKind : uint8_t { kNodeObject = 0, kNodeGroup = 1 };
 // What a node carries for the subsystem that owns its tree (task, layer, sound, menu record).
 struct NodeRecord {
   virtual ~NodeRecord() = default;
+};
+
+struct Node;
+
+// Lookup tables over the children of a node that has many, kept by insert_child and unlink, so
+// that finding a child by name and the place of a new key cost the same beside 10 siblings or
+// 10,000. The list stays the order; the tables only find places in it.
+struct ChildIndex {
+  std::unordered_multimap<std::string_view, Node*> by_name;  // views of the children's names
+  std::multimap<int64_t, Node*> by_key;                      // in sibling order
 };
 
 struct Node {
@@ -40,7 +52,14 @@ struct Node {
   std::unique_ptr<NodeRecord> record;
 
   size_t store_index = 0;  // position in NodeStore::nodes
+  // Among siblings of equal key the one linked last comes first; this tells which that is.
+  uint64_t link_sequence = 0;
+  std::unique_ptr<ChildIndex> child_index;             // over this node's children, once many
+  std::multimap<int64_t, Node*>::iterator key_entry;  // this node in its parent's index
 };
+
+// Children a node has before its ChildIndex is made.
+inline constexpr int32_t kChildIndexThreshold = 32;
 
 // Owns every node, linked or not, so none is lost whatever the owning subsystem does with it.
 struct NodeStore {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "support/test_engine.h"
@@ -253,6 +255,67 @@ TEST(ObjectTree, FreedNodesLeaveTheStoreConsistent) {
   EXPECT_EQ(store.nodes.size(), 2u);
   EXPECT_EQ(store.nodes[b->store_index].get(), b);
   EXPECT_EQ(store.nodes[c->store_index].get(), c);
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// Many siblings go through the lookup tables. A model list, kept by the rule itself (a node goes
+// in front of the first sibling whose key is equal or greater), says what the list holds and which
+// node each lookup must find: the first in the list with that name and kind.
+TEST(ObjectTree, ManySiblingsKeepTheOrderAndFindTheFirstOfEachName) {
+  TestEngine t;
+  Node* root = new_node(t.engine.trees.store);
+  std::vector<Node*> model;
+  std::mt19937 random(11);
+  const char* names[] = {"a", "b", "c", "ab", "ba", "s1", "s2", "s3", "x", "y"};
+  auto place = [&](Node* n, int64_t key) {
+    auto at = std::find_if(model.begin(), model.end(),
+                           [&](Node* m) { return m->order_key >= key; });
+    model.insert(at, n);
+  };
+  for (int step = 0; step < 4000; step++) {
+    const int what = static_cast<int>(random() % 10);
+    const int64_t key = static_cast<int64_t>(random() % 7) - 3;
+    if (what < 5 || model.size() < 40) {
+      Node* n = add(t, root, names[random() % std::size(names)], key,
+                    random() % 3 == 0 ? kNodeGroup : kNodeObject);
+      place(n, key);
+    } else if (what < 7) {
+      Node* n = model[random() % model.size()];
+      model.erase(std::find(model.begin(), model.end(), n));
+      unlink(n);
+      free_node(t.engine.trees.store, n);
+    } else if (what < 9) {
+      Node* n = model[random() % model.size()];
+      if (set_order_key(n, key) != 0) {
+        model.erase(std::find(model.begin(), model.end(), n));
+        place(n, key);
+      }
+    } else {
+      Node* n = model[random() % model.size()];
+      ASSERT_TRUE(make_name(n, names[random() % std::size(names)]));
+    }
+    ASSERT_EQ(static_cast<size_t>(root->child_count), model.size());
+    size_t i = 0;
+    for (const Node* c = root->first_child; c != nullptr; c = c->next_sibling, i++) {
+      ASSERT_EQ(c, model[i]) << "step " << step << ", position " << i;
+    }
+    for (const char* name : names) {
+      for (int kind : {0, 1, 7}) {
+        auto first = std::find_if(model.begin(), model.end(), [&](Node* m) {
+          return m->name == name && (kind == 7 || m->kind == kind);
+        });
+        Node* want = first == model.end() ? nullptr : *first;
+        ASSERT_EQ(find_named_child(t.engine, root, name, kind), want)
+            << "step " << step << ", " << name << ", kind " << kind;
+      }
+    }
+  }
+  EXPECT_NE(root->child_index, nullptr);  // the tables were in use
 }
 
 }  // namespace
