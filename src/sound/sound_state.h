@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/object_tree.h"
@@ -70,6 +71,7 @@ struct SoundState {
   int8_t thread_state = sound::kThreadNeverStarted;
   std::thread thread;  // the real sound thread; headless runs its passes on the virtual clock
   bool stepped = false;
+  std::string error_detail;  // what a refused file holds, added to the sound error's report
   platform::MidiPlugin midi;
 };
 

@@ -1,11 +1,13 @@
 #include "sound/sound_thread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/engine.h"
 #include "core/errors.h"
+#include "core/logs.h"
 #include "platform/dialogs.h"
 #include "sound/sound_pass.h"
 #include "sound/sound_playback.h"
@@ -29,6 +31,8 @@ bool ring_waiting(Engine& engine) {
   return engine.sound->read_index != engine.sound->write_index;
 }
 
+// The sound thread's own box, then the same record as any error report: a line in info.txt,
+// and the run ends with status 1.
 void show_sound_error(Engine& engine, int error) {
   char text[1024];
   if (error == -1045) {
@@ -36,10 +40,24 @@ void show_sound_error(Engine& engine, int error) {
   } else {
     std::snprintf(text, sizeof text, kInternalError, -error);
   }
+  std::string message = text;
+  {
+    EngineLockGuard lock(engine.lock);
+    if (!engine.sound->error_detail.empty()) {
+      message += "\n\n" + engine.sound->error_detail;
+    }
+  }
   platform::MessageBoxRequest box;
   box.caption = kErrorCaption;
-  box.text = text;
+  box.text = message;
   engine.platform.dialogs->message_box(box);
+  std::string one_line = message;
+  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+  EngineLockGuard lock(engine.lock);
+  engine.errors.message = message;
+  engine.errors.logged =
+      write_info_line(engine, "ERR", "error %d: %s", -error, one_line.c_str());
+  engine.errors.dialog_shown = true;
   engine.flags.halted = true;
 }
 

@@ -59,8 +59,9 @@ int make_stream_buffers(SoundObject& sound, platform::AudioDevice& device, int f
     return decode_alloc;
   }
   std::memset(sound.decode_buffer.get(), silence_byte(sound.format), decode_bytes);
-  const platform::PcmFormat pcm{sound.format.channels, sound.format.sample_rate,
-                                sound.format.bits_per_sample, sound.format.block_align};
+  const platform::PcmFormat pcm{sound.format.channels,        sound.format.sample_rate,
+                                sound.format.bits_per_sample, sound.format.block_align,
+                                sound.format.floating,        sound.format.channel_mask};
   sound.device_buffer = device.create_buffer(pcm, sound.buffer_size);
   if (!sound.device_buffer) {
     return device_failed;

@@ -7,6 +7,8 @@
 
 #include "sound/sound_fixture.h"
 #include "sound/sound_game.h"
+#include "core/engine.h"
+#include "platform/headless/headless.h"
 
 namespace mv::sound::test {
 namespace {
@@ -92,6 +94,153 @@ TEST(CapturedSound, RefillsNeverTouchWhatIsStillToBeHeard) {
       EXPECT_LE(worst, r.speed > 1 ? 8.0 : 1.0) << "worst at output frame " << worst_at;
     }
   }
+}
+
+// Files written by sox, the way editors write them, played by a compiled game: their own samples
+// (as sox reads them back) mixed down to stereo and, above the output rate, low-passed.
+class CapturedSoxFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_tool("sox")) {
+      GTEST_SKIP() << "sox makes the fixtures (scripts/install-deps installs it)";
+    }
+  }
+
+  // The file sox makes from `effect` ("synth ..." after the layout), and its samples as 32-bit
+  // integers read back by sox, one vector per channel.
+  std::string make(const std::string& layout, const std::string& effect,
+                   std::vector<std::vector<double>>& channels, int count) {
+    const std::string wav = scratch_.path("f.wav");
+    const std::string raw = scratch_.path("f.raw");
+    EXPECT_TRUE(run_tool("sox -n " + layout + " '" + wav + "' " + effect));
+    EXPECT_TRUE(run_tool("sox '" + wav + "' -t raw -e signed -b 32 -L '" + raw + "'"));
+    const std::vector<uint8_t> bytes = read_bytes(raw);
+    channels.assign(static_cast<size_t>(count), {});
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      int32_t v;
+      std::memcpy(&v, bytes.data() + i, 4);
+      channels[(i / 4) % static_cast<size_t>(count)].push_back(v / 65536.0);
+    }
+    return as_text(read_bytes(wav));
+  }
+
+  ScratchFolder scratch_;
+};
+
+TEST_F(CapturedSoxFile, SurroundAndFloatFilesAreHeardMixedDownToStereo) {
+  constexpr double k3Db = 0.70710678;
+  const struct {
+    const char* what;
+    const char* layout;
+    int channels;
+    // Stereo weights per channel, in file order.
+    std::vector<double> left;
+    std::vector<double> right;
+  } cases[] = {
+      {"24-bit 5.1 (extensible)", "-r 48000 -b 24 -c 6", 6,
+       {1, 0, k3Db, 0, k3Db, 0}, {0, 1, k3Db, 0, 0, k3Db}},
+      {"16-bit quadraphonic", "-r 48000 -b 16 -c 4", 4, {1, 0, k3Db, 0}, {0, 1, 0, k3Db}},
+      {"16-bit 3.0", "-r 48000 -b 16 -c 3", 3, {1, 0, k3Db}, {0, 1, k3Db}},
+      {"16-bit 7.1", "-r 48000 -b 16 -c 8", 8,
+       {1, 0, k3Db, 0, k3Db, 0, k3Db, 0}, {0, 1, k3Db, 0, 0, k3Db, 0, k3Db}},
+      {"32-bit float stereo", "-r 48000 -e floating-point -b 32 -c 2", 2, {1, 0}, {0, 1}},
+      {"32-bit float 5.1", "-r 48000 -e floating-point -b 32 -c 6", 6,
+       {1, 0, k3Db, 0, k3Db, 0}, {0, 1, k3Db, 0, 0, k3Db}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string tones = "synth 0.5";
+    for (int ch = 0; ch < c.channels; ++ch) {
+      tones += " sine " + std::to_string(110 * (ch + 1));
+    }
+    std::vector<std::vector<double>> samples;
+    const std::string wav = make(c.layout, tones + " gain -16", samples, c.channels);
+    SoundGame g;
+    ASSERT_TRUE(g.start("", "SOUND_SET path=\"se\", file=\"se\\\\multi\", plays=1, play=1\n",
+                        {{"se/multi.wav", wav}}));
+    g.frames(50);
+    EXPECT_FALSE(g.engine.flags.halted) << g.engine.errors.message;
+    const std::vector<int16_t>& captured = g.captured();
+    const int64_t s = g.first_sound();
+    ASSERT_GE(s, 0);
+    const size_t frames = samples[0].size();
+    ASSERT_GE(captured.size() / 2, static_cast<size_t>(s) + frames);
+    // The files start at 0, so the first frame heard may be the second of the file.
+    auto worst_from = [&](int64_t start) {
+      double worst = 0;
+      for (size_t n = 0; n < frames; ++n) {
+        double want_left = 0;
+        double want_right = 0;
+        for (size_t ch = 0; ch < static_cast<size_t>(c.channels); ++ch) {
+          want_left += samples[ch][n] * c.left[ch];
+          want_right += samples[ch][n] * c.right[ch];
+        }
+        const size_t at = (static_cast<size_t>(start) + n) * 2;
+        worst = std::max({worst, std::abs(captured[at] - want_left),
+                          std::abs(captured[at + 1] - want_right)});
+      }
+      return worst;
+    };
+    EXPECT_LE(std::min(worst_from(s), worst_from(s - 1)), 1.5);
+  }
+}
+
+// Power of the capture at one frequency, as the amplitude of a sine (a single DFT bin).
+double amplitude_at(const std::vector<int16_t>& c, int64_t from, int64_t frames, int channel,
+                    double hz) {
+  double re = 0;
+  double im = 0;
+  for (int64_t n = 0; n < frames; ++n) {
+    const double v = c[static_cast<size_t>(from + n) * 2 + static_cast<size_t>(channel)];
+    re += v * std::cos(2 * M_PI * hz * n / kOutputRate);
+    im += v * std::sin(2 * M_PI * hz * n / kOutputRate);
+  }
+  return 2 * std::sqrt(re * re + im * im) / static_cast<double>(frames);
+}
+
+TEST(CapturedSound, A96KilohertzFileIsFilteredNotAliased) {
+  // Left 1 kHz, right 30 kHz: above the output's 24 kHz, which would fold back to 18 kHz.
+  constexpr int kRate = 96000;
+  const double full = 32768 * std::pow(10, -6 / 20.0);
+  const std::string wav = tone_wav(
+      kRate,
+      [full](int f, int ch) {
+        return static_cast<int16_t>(std::lrint(full * std::sin(2 * M_PI * (ch == 0 ? 1000 : 30000) * f / kRate)));
+      },
+      kRate);
+  SoundGame g;
+  ASSERT_TRUE(g.start("", "SOUND_SET path=\"se\", file=\"se\\\\hi\", plays=1, play=1\n",
+                      {{"se/hi.wav", wav}}));
+  g.frames(80);
+  const int64_t s = g.first_sound();
+  ASSERT_GE(s, 0);
+  EXPECT_NEAR(amplitude_at(g.captured(), s + 4800, 38400, 0, 1000), full, full * 0.01);
+  EXPECT_LT(amplitude_at(g.captured(), s + 4800, 38400, 1, 18000), full / 1000);  // -60 dB
+  EXPECT_EQ(g.first_sound(s + 48000 + 48), -1);  // and it ends with the file
+}
+
+// A WAV the mixer cannot play stops the game as any error report does: the sound thread's box
+// names the file and its format tag, info.txt gets the line, and the run ends with status 1.
+TEST_F(CapturedSoxFile, AnAdpcmFileIsAnErrorReportNamingItsFormatTag) {
+  std::vector<std::vector<double>> samples;
+  const std::string wav = make("-r 22050 -e ms-adpcm -c 1", "synth 0.2 sine 440", samples, 1);
+  SoundGame g;
+  ASSERT_TRUE(g.start("", "SOUND_SET path=\"se\", file=\"se\\\\packed\", play=1\n",
+                      {{"se/packed.wav", wav}}));
+  g.frames(10);
+  EXPECT_TRUE(g.engine.flags.halted);
+  EXPECT_TRUE(g.engine.errors.dialog_shown);  // what makes the exit status 1
+  auto* dialogs = static_cast<platform::HeadlessDialogs*>(g.engine.platform.dialogs.get());
+  ASSERT_FALSE(dialogs->records.empty());
+  EXPECT_EQ(dialogs->records.back().caption, "DEBUG Message");
+  const std::string& text = dialogs->records.back().text;
+  EXPECT_NE(text.find("10200"), std::string::npos) << text;
+  EXPECT_NE(text.find("se\\packed.wav: the WAV file's format tag is 0x0002 (Microsoft ADPCM)"),
+            std::string::npos)
+      << text;
+  const std::string log = g.game.run.t.read_file("info.txt");
+  EXPECT_NE(log.find("error 10200: "), std::string::npos) << log;
+  EXPECT_NE(log.find("0x0002 (Microsoft ADPCM)"), std::string::npos) << log;
 }
 
 }  // namespace

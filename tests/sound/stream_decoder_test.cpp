@@ -35,7 +35,8 @@ class StreamDecoder : public ::testing::Test {
 
   std::vector<uint8_t> data_of(const std::vector<uint8_t>& wav) {
     WavLayout layout;
-    EXPECT_EQ(parse_wav(wav.data(), wav.size(), layout), 0);
+    std::string refusal;
+    EXPECT_EQ(parse_wav(wav.data(), wav.size(), layout, refusal), 0);
     return std::vector<uint8_t>(wav.begin() + layout.data_offset,
                                 wav.begin() + layout.data_offset + layout.data_size);
   }
