@@ -243,5 +243,29 @@ TEST_F(CapturedSoxFile, AnAdpcmFileIsAnErrorReportNamingItsFormatTag) {
   EXPECT_NE(log.find("0x0002 (Microsoft ADPCM)"), std::string::npos) << log;
 }
 
+// A queued request wakes the sound thread: twenty sounds started by one frame's commands are all
+// heard from the same moment instead of one pass after another.
+TEST(CapturedSound, TwentySoundsStartedInOneFrameAreHeardTogether) {
+  std::string body;
+  for (int i = 0; i < 20; ++i) {
+    body += "SOUND_SET path=\"s" + std::to_string(i) + "\", file=\"se\\\\flat\", plays=1, play=1\n";
+  }
+  SoundGame g;
+  ASSERT_TRUE(g.start("", body, {{"se/flat.wav", tone_wav(24000, [](int, int) { return int16_t{500}; })}}));
+  g.frames(60);
+  const std::vector<int16_t>& c = g.captured();
+  const int64_t s = g.first_sound();
+  ASSERT_GE(s, 0);
+  int64_t all = -1;
+  for (size_t i = static_cast<size_t>(s) * 2; i < c.size(); i += 2) {
+    if (c[i] == 20 * 500) {
+      all = static_cast<int64_t>(i / 2);
+      break;
+    }
+  }
+  ASSERT_GE(all, 0) << "the twenty sounds never played at once";
+  EXPECT_LE(all - s, 48) << "the last one started " << (all - s) / 48 << " ms after the first";
+}
+
 }  // namespace
 }  // namespace mv::sound::test
