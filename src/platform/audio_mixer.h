@@ -69,9 +69,6 @@ class AudioMixer {
   // allocates nothing and holds the lock for this one period only.
   void mix(float* out, uint32_t frames);
 
-  // Holds the mix back while a renderer's owner changes what it renders.
-  std::unique_lock<std::mutex> hold() { return std::unique_lock<std::mutex>(mutex_); }
-
   struct Voice;
 
  private:

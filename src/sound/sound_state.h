@@ -83,6 +83,8 @@ struct SoundState {
   bool pass_due = false;      // headless: the next sleep runs a pass first (under the engine lock)
   std::string error_detail;  // what a refused file holds, added to the sound error's report
   platform::MidiPlugin midi;
+  int midi_voice = -1;        // the plug-in's voice in the mixer; -1 when it does not render there
+  bool midi_playing = false;  // MIDI_PLAY play=1 was the last call (under the engine lock)
 };
 
 }  // namespace mv
