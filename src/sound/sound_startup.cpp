@@ -1,5 +1,6 @@
 #include "sound/sound_startup.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,16 @@ void open_sound_device(Engine& engine, const std::string& capture_path) {
 }
 
 std::vector<std::string> midi_plugin_places(const Engine& engine) {
-  return {engine.paths.executable_folder + kMidiPluginFile,
-          engine.paths.data_folder + kMidiPluginFile,
-          std::string(MORVEL_PLUGIN_DIR) + "/" + kMidiPluginFile};
+  // The engine's "executable folder" is the game's; the program itself may live elsewhere.
+  const std::string program_folder =
+      std::filesystem::path(engine.paths.executable_path).parent_path().string();
+  std::vector<std::string> places;
+  if (!program_folder.empty()) {
+    places.push_back(program_folder + "/" + kMidiPluginFile);
+  }
+  places.push_back(engine.paths.executable_folder + kMidiPluginFile);
+  places.push_back(std::string(MORVEL_PLUGIN_DIR) + "/" + kMidiPluginFile);
+  return places;
 }
 
 void load_midi(Engine& engine) {

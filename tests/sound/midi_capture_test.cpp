@@ -67,7 +67,7 @@ class MidiCapture : public ::testing::Test {
     if (!g.start("", body, {{"bgm/tune.mid", std::string(tune.begin(), tune.end())}})) {
       return false;
     }
-    g.engine.paths.executable_folder = std::filesystem::path(MORVEL_MVMID).parent_path().string() + "/";
+    g.engine.paths.executable_path = std::filesystem::path(MORVEL_MVMID).parent_path() / "morvel";
     load_midi(g.engine);
     return g.engine.sound->midi_voice >= 0;
   }
@@ -91,6 +91,18 @@ TEST_F(MidiCapture, TheTuneIsHeardAtItsLevelAndStopsAtPlayZero) {
   EXPECT_NEAR(20 * std::log10(heard / expected), 0, 0.5) << heard << " against " << expected;
   // Silent from the frame of play=0 on (90 frames of 16 ms after the start).
   EXPECT_EQ(g.first_sound(s + 48 * 16 * 91), -1);
+}
+
+TEST_F(MidiCapture, TwoHeadlessRunsCaptureTheSameSamples) {
+  std::vector<int16_t> runs[2];
+  for (std::vector<int16_t>& run : runs) {
+    SoundGame g;
+    ASSERT_TRUE(start(g, "MIDI_PLAY file=\"bgm\\\\tune.mid\", play=1\n"));
+    g.frames(40);
+    run = g.captured();
+  }
+  ASSERT_GT(rms(runs[0], 0, 48 * 600), 100);
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(MidiCapture, FocusMutePausesMidiLikeEverySound) {

@@ -56,11 +56,11 @@ TEST(MidiPlay, ThePluginIsLookedForBesideTheExecutableThenInTheGameThenInstalled
   ASSERT_TRUE(g.start("", "", {}));
   const std::filesystem::path exe = g.game.run.t.dir / "bin";
   std::filesystem::create_directories(exe);
-  g.engine.paths.executable_folder = exe.string() + "/";
+  g.engine.paths.executable_path = (exe / "morvel").string();
   const std::vector<std::string> places = midi_plugin_places(g.engine);
   ASSERT_EQ(places.size(), 3u);
   EXPECT_EQ(places[0], exe.string() + "/mvmid.so");
-  EXPECT_EQ(places[1], g.engine.paths.data_folder + "mvmid.so");
+  EXPECT_EQ(places[1], g.engine.paths.executable_folder + "mvmid.so");  // the game's folder
   EXPECT_EQ(places[2].front(), '/');
   EXPECT_EQ(std::filesystem::path(places[2]).parent_path().filename(), "morvel");
 
