@@ -181,7 +181,7 @@ TEST_F(CapturedSoxFile, SurroundAndFloatFilesAreHeardMixedDownToStereo) {
       }
       return worst;
     };
-    EXPECT_LE(std::min(worst_from(s), worst_from(s - 1)), 1.5);
+    EXPECT_LE(std::min(worst_from(s), worst_from(std::max<int64_t>(s - 1, 0))), 1.5);
   }
 }
 
