@@ -1,5 +1,6 @@
 // The anti-aliasing filter for buffers played faster than the output rate: a Blackman-windowed
-// sinc cut off below the output's Nyquist frequency, tabulated over its reach.
+// sinc cut off below the output's Nyquist frequency, tabulated for each of kLowPassPhases
+// positions between two source frames.
 #pragma once
 
 #include <cstddef>
@@ -8,25 +9,21 @@
 
 namespace mv::platform {
 
-struct LowPass {
-  uint32_t reach = 0;        // source frames on each side of the position that the filter reads
-  std::vector<float> table;  // the kernel at |distance| in steps of 1 / kLowPassSteps frame
-};
+inline constexpr uint32_t kLowPassPhases = 512;
 
-inline constexpr uint32_t kLowPassSteps = 64;
+struct LowPass {
+  uint32_t reach = 0;  // source frames on each side of the position that the filter reads
+  // Row p: the weights of the 2 x reach frames from 1 - reach to reach around a position p /
+  // kLowPassPhases past a frame, summing to 1.
+  std::vector<float> phases;
+
+  const float* row(uint32_t fraction32) const {
+    const uint32_t p = static_cast<uint32_t>((uint64_t{fraction32} * kLowPassPhases + (1u << 31)) >> 32);
+    return phases.data() + static_cast<size_t>(p) * 2 * reach;
+  }
+};
 
 // For `ratio` source frames per output frame (above 1).
 LowPass make_lowpass(double ratio);
-
-// The kernel at `distance` source frames from the position (0 at and beyond the reach).
-inline float lowpass_weight(const LowPass& f, double distance) {
-  const double at = (distance < 0 ? -distance : distance) * kLowPassSteps;
-  const auto i = static_cast<size_t>(at);
-  if (i + 1 >= f.table.size()) {
-    return 0.0f;
-  }
-  const float t = static_cast<float>(at - static_cast<double>(i));
-  return f.table[i] + (f.table[i + 1] - f.table[i]) * t;
-}
 
 }  // namespace mv::platform

@@ -162,9 +162,15 @@ uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) 
   return i;
 }
 
-template <int Bits>
-auto pick_convert(bool stereo) {
-  return stereo ? convert_block<Bits, true> : convert_block<Bits, false>;
+// The frame at `p` mixed down to stereo by the voice's weights.
+void downmix_frame(const Voice& v, const uint8_t* p, float& left, float& right) {
+  const size_t bytes = v.format.bits_per_sample / 8;
+  left = right = 0;
+  for (size_t c = 0; c < v.format.channels; ++c) {
+    const auto sample = static_cast<float>(v.read(p + c * bytes));
+    left += sample * v.weights.left[c];
+    right += sample * v.weights.right[c];
+  }
 }
 
 // One source frame mixed down to stereo; silence outside a one-shot ring.
@@ -179,14 +185,7 @@ void read_frame(const Voice& v, int64_t frame, float& left, float& right) {
       frame += v.frames;
     }
   }
-  const uint8_t* p = v.data.data() + static_cast<size_t>(frame) * v.format.block_align;
-  const size_t bytes = v.format.bits_per_sample / 8;
-  left = right = 0;
-  for (size_t c = 0; c < v.format.channels; ++c) {
-    const auto sample = static_cast<float>(v.read(p + c * bytes));
-    left += sample * v.weights.left[c];
-    right += sample * v.weights.right[c];
-  }
+  downmix_frame(v, v.data.data() + static_cast<size_t>(frame) * v.format.block_align, left, right);
 }
 
 // At the end of the ring a looping voice goes round and a one-shot stops (false).
@@ -223,37 +222,53 @@ uint32_t convert_linear(Voice& v, int32_t* left, int32_t* right, uint32_t count)
   return count;
 }
 
+// One frame read in place: plain mono and stereo integer layouts directly (Bits > 0), every
+// other layout through the downmix.
+template <int Bits, bool Stereo>
+inline void frame_at(const Voice& v, const uint8_t* p, float& l, float& r) {
+  if constexpr (Bits == 0) {
+    downmix_frame(v, p, l, r);
+  } else if constexpr (Stereo) {
+    l = static_cast<float>(read_sample<Bits>(p));
+    r = static_cast<float>(read_sample<Bits>(p + Bits / 8));
+  } else {
+    l = r = static_cast<float>(read_sample<Bits>(p));
+  }
+}
+
 // Played faster than the output rate: the low-pass filter around each position, so nothing above
 // the output's Nyquist frequency folds back. Frames from before the play started are silence.
+template <int Bits, bool Stereo>
 uint32_t convert_filtered(Voice& v, int32_t* left, int32_t* right, uint32_t count) {
   const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
   const auto reach = static_cast<int64_t>(v.lowpass.reach);
+  const size_t align = v.format.block_align;
   uint64_t consumed = v.consumed;
   for (uint32_t i = 0; i < count; ++i) {
     if (!wrap_position(v, end)) {
       return i;
     }
     const auto at = static_cast<int64_t>(v.position >> 32);
-    const double frac = static_cast<double>(static_cast<uint32_t>(v.position)) / 4294967296.0;
+    const float* weights = v.lowpass.row(static_cast<uint32_t>(v.position));
     const int64_t history = std::min<int64_t>(reach - 1, static_cast<int64_t>(consumed >> 32));
-    double sum_left = 0;
-    double sum_right = 0;
-    double weight = 0;
-    for (int64_t k = 1 - reach; k <= reach; ++k) {
-      const float w = lowpass_weight(v.lowpass, static_cast<double>(k) - frac);
-      weight += w;
-      if (k < -history) {
-        continue;
-      }
+    // Every tap inside the ring: read in place, no wrap to work out.
+    const bool inside = at - history >= 0 && at + reach < static_cast<int64_t>(v.frames);
+    float sum_left = 0;
+    float sum_right = 0;
+    // Frames from before the play started are silence.
+    for (int64_t k = -history; k <= reach; ++k) {
+      const float w = weights[k + reach - 1];
       float l, r;
-      read_frame(v, at + k, l, r);
+      if (inside) {
+        frame_at<Bits, Stereo>(v, v.data.data() + static_cast<size_t>(at + k) * align, l, r);
+      } else {
+        read_frame(v, at + k, l, r);
+      }
       sum_left += w * l;
       sum_right += w * r;
     }
-    // Normalised, so a constant passes unchanged whatever the fraction.
-    const double scale = weight > 0 ? 1.0 / weight : 0.0;
-    left[i] = static_cast<int32_t>(std::lrint(sum_left * scale));
-    right[i] = static_cast<int32_t>(std::lrint(sum_right * scale));
+    left[i] = static_cast<int32_t>(std::lrint(sum_left));
+    right[i] = static_cast<int32_t>(std::lrint(sum_right));
     v.position += v.step;
     consumed = std::min(consumed + v.step, uint64_t{1} << 62);
   }
@@ -275,21 +290,35 @@ void mix_source(Voice& v, float* out, uint32_t frames) {
 
 bool fast_layout(const PcmFormat& f) { return f.channels <= 2 && !f.floating; }
 
+using Convert = uint32_t (*)(Voice& v, int32_t* left, int32_t* right, uint32_t frames);
+
+// The converter for a mono or stereo integer layout: `Filtered` for steps above one frame.
+template <bool Filtered, int Bits>
+Convert converter(bool stereo) {
+  if constexpr (Filtered) {
+    return stereo ? convert_filtered<Bits, true> : convert_filtered<Bits, false>;
+  } else {
+    return stereo ? convert_block<Bits, true> : convert_block<Bits, false>;
+  }
+}
+
+template <bool Filtered>
+Convert converter_for(const PcmFormat& f) {
+  const bool stereo = f.channels == 2;
+  switch (f.bits_per_sample) {
+    case 8: return converter<Filtered, 8>(stereo);
+    case 16: return converter<Filtered, 16>(stereo);
+    case 24: return converter<Filtered, 24>(stereo);
+    default: return converter<Filtered, 32>(stereo);
+  }
+}
+
 void pick_path(Voice& v) {
-  if (v.step > kOneFrame) {
-    v.convert = convert_filtered;
-    return;
-  }
+  const bool filtered = v.step > kOneFrame;
   if (!fast_layout(v.format)) {
-    v.convert = convert_linear;
-    return;
-  }
-  const bool stereo = v.format.channels == 2;
-  switch (v.format.bits_per_sample) {
-    case 8: v.convert = pick_convert<8>(stereo); break;
-    case 16: v.convert = pick_convert<16>(stereo); break;
-    case 24: v.convert = pick_convert<24>(stereo); break;
-    default: v.convert = pick_convert<32>(stereo); break;
+    v.convert = filtered ? convert_filtered<0, false> : convert_linear;
+  } else {
+    v.convert = filtered ? converter_for<true>(v.format) : converter_for<false>(v.format);
   }
 }
 
@@ -454,7 +483,7 @@ bool AudioMixer::cursors(int voice, uint32_t& play, uint32_t& write) const {
     return false;
   }
   const uint32_t frame = static_cast<uint32_t>(v->position >> 32);
-  const bool filtered = v->convert == convert_filtered;
+  const bool filtered = v->step > kOneFrame;
   const uint64_t behind =
       filtered ? std::min<uint64_t>(v->lowpass.reach - 1, v->consumed >> 32) : 0;
   play = frame * v->format.block_align;
