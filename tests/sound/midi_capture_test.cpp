@@ -122,5 +122,20 @@ TEST_F(MidiCapture, FocusMutePausesMidiLikeEverySound) {
   EXPECT_GE(g.first_sound(static_cast<int64_t>(paused_at)), 0);
 }
 
+// The SDL backend's shape: the real sound thread and SDL's audio callback pulling MIDI from the
+// plug-in while the script loads and stops it; the plug-in opens no audio output of its own.
+TEST_F(MidiCapture, OnTheSdlBackendMidiIsAVoiceOfTheOneDevice) {
+  SoundGame g(true);
+  ASSERT_TRUE(start(g, "MIDI_PLAY file=\"bgm\\\\tune.mid\", play=1\n"
+                       "WAIT frames=20\n"
+                       "MIDI_PLAY play=0\n"));
+  platform::AudioMixer& mixer = g.engine.sound->device->mixer();
+  g.frames(5);
+  EXPECT_TRUE(mixer.playing(g.engine.sound->midi_voice));
+  g.frames(25);
+  EXPECT_FALSE(mixer.playing(g.engine.sound->midi_voice));
+  EXPECT_FALSE(g.engine.flags.halted) << g.engine.errors.message;
+}
+
 }  // namespace
 }  // namespace mv::sound::test
