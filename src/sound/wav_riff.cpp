@@ -32,6 +32,25 @@ struct Chunk {
   uint64_t end() const { return data() + size + (size & 1); }  // padded to an even size
 };
 
+// A chunk id as writers make them: four printable ASCII characters.
+bool plausible_id(const uint8_t* image, uint64_t limit, uint64_t at) {
+  if (at + 4 > limit) {
+    return false;
+  }
+  return std::all_of(image + at, image + at + 4, [](uint8_t c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Where the chunk after `chunk` starts: after its pad byte, or right after its data when a
+// writer left the pad byte of an odd-sized chunk out (the next id stands there, not one later).
+uint64_t next_chunk(const uint8_t* image, uint64_t limit, const Chunk& chunk) {
+  const uint64_t unpadded = chunk.data() + chunk.size;
+  if ((chunk.size & 1) != 0 && !plausible_id(image, limit, chunk.end()) &&
+      plausible_id(image, limit, unpadded)) {
+    return unpadded;
+  }
+  return chunk.end();
+}
+
 // The header at `at`, when 8 bytes of it lie before `limit`.
 bool chunk_at(const uint8_t* image, uint64_t limit, uint64_t at, Chunk& chunk) {
   if (at + 8 > limit) {
@@ -160,7 +179,7 @@ int descend_walk(const uint8_t* image, size_t size, FormatChunk& format) {
     if (chunk.data() + chunk.size > size) {
       return kAscendFailed;
     }
-    at = chunk.end();
+    at = next_chunk(image, limit, chunk);
   }
   format = read_format(image, size, chunk);
   for (;;) {
@@ -168,7 +187,7 @@ int descend_walk(const uint8_t* image, size_t size, FormatChunk& format) {
     if (chunk.data() + chunk.size > size) {
       return kAscendFailed;
     }
-    at = chunk.end();
+    at = next_chunk(image, limit, chunk);
     if (!chunk_at(image, limit, at, chunk)) {
       return kNoData;
     }
@@ -187,7 +206,8 @@ bool direct_scan(const uint8_t* image, size_t size, uint32_t& data_offset, uint3
   bool have_fmt = false;
   bool have_data = false;
   Chunk chunk;
-  for (uint64_t at = 12; at < riff_end && chunk_at(image, size, at, chunk); at = chunk.end()) {
+  for (uint64_t at = 12; at < riff_end && chunk_at(image, size, at, chunk);
+       at = next_chunk(image, size, chunk)) {
     if (!have_fmt && is_tag(image + at, "fmt ")) {
       if (chunk.size < 14) {
         return false;

@@ -17,7 +17,7 @@ struct WavLayout {
 };
 
 // 0, or -10040 not RIFF, -10050 not WAVE, -10060 no `fmt ` before `data` (LIST, bext and other
-// chunks may come first), -10070 no `data`, -10080 a chunk before `data` runs past the file,
+// chunks may come first; an odd-sized chunk may lack its pad byte), -10070 no `data`, -10080 a chunk before `data` runs past the file,
 // -10090 the direct scan failed, -10200 neither PCM nor 32-bit float (WAVE_FORMAT_EXTENSIBLE with
 // either subformat counts), or a layout no device plays: no channels, no rate, a block align
 // that does not match. On -10200 `refusal` says what the file holds.

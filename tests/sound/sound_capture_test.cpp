@@ -37,6 +37,38 @@ TEST(CapturedSound, EightBitSilenceIsTheMiddleValue) {
   EXPECT_GE(g.first_sound(), 200 * 48);  // after the leading silence
 }
 
+// What editors put around the samples: bext and LIST chunks before fmt, an odd-sized chunk whose
+// pad byte was left out. The samples are heard as they are.
+TEST(CapturedSound, ChunksBeforeTheFormatAndAMissingPadByteLeaveTheSamplesAsTheyAre) {
+  std::vector<uint8_t> samples;
+  for (int i = 0; i < 4800; ++i) {
+    const int16_t v = ramp_sample(i, 0);
+    samples.push_back(static_cast<uint8_t>(v));
+    samples.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  std::vector<uint8_t> wav = riff_image({{"bext", std::vector<uint8_t>(602, 0)},
+                                         {"LIST", {'I', 'N', 'F', 'O', 'x'}},
+                                         {"fmt ", fmt_payload(1, 1, 48000, 16)},
+                                         {"data", samples}});
+  const size_t pad = 12 + 8 + 602 + 8 + 5;
+  wav.erase(wav.begin() + static_cast<long>(pad));  // the LIST chunk's pad byte
+  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
+  std::memcpy(wav.data() + 4, &riff, 4);
+  SoundGame g;
+  ASSERT_TRUE(g.start("", "SOUND_SET path=\"se\", file=\"se\\\\tagged\", plays=1, play=1\n",
+                      {{"se/tagged.wav", as_text(wav)}}));
+  g.frames(20);
+  EXPECT_FALSE(g.engine.flags.halted) << g.engine.errors.message;
+  const std::vector<int16_t>& c = g.captured();
+  const int64_t s = g.first_sound();
+  ASSERT_GE(s, 0);
+  for (int i = 0; i < 4800; ++i) {
+    ASSERT_EQ(c[static_cast<size_t>(s + i) * 2], ramp_sample(i, 0)) << i;
+    ASSERT_EQ(c[static_cast<size_t>(s + i) * 2 + 1], ramp_sample(i, 0)) << i;
+  }
+  EXPECT_EQ(g.first_sound(s + 4800), -1);
+}
+
 // A stereo 16-bit tone whose every second differs from the next (a drifting sine on a slope),
 // with short fades at both ends.
 int16_t drifting_sample(int frame, int channel, int frames) {

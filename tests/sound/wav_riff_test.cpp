@@ -118,6 +118,21 @@ TEST(WavRiff, FindsTheDataAndCutsItToTheFileInWholeFrames) {
   EXPECT_EQ(layout.format.bits_per_sample, 24);
 }
 
+TEST(WavRiff, AnOddChunkWithoutItsPadByteBeforeTheDataIsSteppedOver) {
+  std::vector<uint8_t> image = riff_image(
+      {{"fmt ", fmt_payload(1, 1, 8000, 8)}, {"LIST", {'I', 'N', 'F'}}, {"data", kFrames}});
+  const size_t pad = 12 + 8 + 16 + 8 + 3;
+  ASSERT_EQ(image[pad], 0);
+  image.erase(image.begin() + static_cast<long>(pad));
+  const uint32_t riff = static_cast<uint32_t>(image.size() - 8);
+  std::memcpy(image.data() + 4, &riff, 4);
+  WavLayout layout;
+  std::string refusal;
+  ASSERT_EQ(parse_wav(image.data(), image.size(), layout, refusal), 0);
+  EXPECT_EQ(layout.data_offset, pad + 8);
+  EXPECT_EQ(layout.data_size, kFrames.size());
+}
+
 TEST(WavRiff, AnOddLastChunkWithoutItsPadBytePlaysItsBytes) {
   const std::vector<uint8_t> odd(4801, 9);
   for (const bool data_last : {true, false}) {
