@@ -1,8 +1,8 @@
 #include "sound/sound_thread.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
