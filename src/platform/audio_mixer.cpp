@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio_downmix.h"
+#include "platform/audio_lowpass.h"
+
 namespace mv::platform {
 
 namespace {
@@ -11,7 +14,7 @@ namespace {
 constexpr uint32_t kBlock = 256;  // frames converted per step; the scratch lives on the stack
 constexpr uint32_t kMinFrequency = 100;
 constexpr uint32_t kMaxFrequency = 200000;
-constexpr uint32_t kWriteLeadMs = 10;  // how far ahead of the play cursor writing is unsafe
+constexpr uint64_t kOneFrame = uint64_t{1} << 32;
 
 float attenuation_gain(int32_t hundredths_db) {
   if (hundredths_db <= kVolumeSilent) {
@@ -40,6 +43,15 @@ int32_t read_sample(const uint8_t* p) {
   }
 }
 
+int32_t read_float(const uint8_t* p) {
+  float v;
+  std::memcpy(&v, p, 4);
+  if (!(v == v)) {
+    return 0;  // NaN
+  }
+  return static_cast<int32_t>(std::lrint(std::clamp(v, -2.0f, 2.0f) * 8388608.0f));
+}
+
 constexpr float kSampleScale = 1.0f / 8388608.0f;
 
 // a + (b - a) x t, t a 16-bit fraction.
@@ -62,8 +74,16 @@ struct AudioMixer::Voice {
   int32_t pan = 0;
   float gain_left = 1.0f;
   float gain_right = 1.0f;
+  uint64_t consumed = 0;  // source frames since play started, 32.32, saturating
   // Converts and interpolates up to kBlock frames; returns how many (fewer when a one-shot ends).
   uint32_t (*convert)(Voice& v, int32_t* left, int32_t* right, uint32_t frames) = nullptr;
+  // The slower paths: one source frame as stereo (downmixed), and the filter when the step is
+  // above one frame.
+  int32_t (*read)(const uint8_t* p) = nullptr;
+  DownmixWeights weights;
+  LowPass lowpass;
+  RenderFn render = nullptr;
+  void* render_context = nullptr;
 };
 
 namespace {
@@ -142,14 +162,182 @@ uint32_t convert_block(Voice& v, int32_t* left, int32_t* right, uint32_t count) 
   return i;
 }
 
-template <int Bits>
-auto pick_convert(bool stereo) {
-  return stereo ? convert_block<Bits, true> : convert_block<Bits, false>;
+// The frame at `p` mixed down to stereo by the voice's weights.
+void downmix_frame(const Voice& v, const uint8_t* p, float& left, float& right) {
+  const size_t bytes = v.format.bits_per_sample / 8;
+  left = right = 0;
+  for (size_t c = 0; c < v.format.channels; ++c) {
+    const auto sample = static_cast<float>(v.read(p + c * bytes));
+    left += sample * v.weights.left[c];
+    right += sample * v.weights.right[c];
+  }
 }
 
-void update_step(Voice& v, uint32_t output_rate) {
+// One source frame mixed down to stereo; silence outside a one-shot ring.
+void read_frame(const Voice& v, int64_t frame, float& left, float& right) {
+  if (frame < 0 || frame >= v.frames) {
+    if (!v.looping) {
+      left = right = 0;
+      return;
+    }
+    frame %= v.frames;
+    if (frame < 0) {
+      frame += v.frames;
+    }
+  }
+  downmix_frame(v, v.data.data() + static_cast<size_t>(frame) * v.format.block_align, left, right);
+}
+
+// At the end of the ring a looping voice goes round and a one-shot stops (false).
+bool wrap_position(Voice& v, uint64_t end) {
+  if (v.position < end) {
+    return true;
+  }
+  if (!v.looping) {
+    v.playing = false;
+    v.position = 0;
+    return false;
+  }
+  v.position %= end;
+  return true;
+}
+
+// Linear interpolation for any layout: more channels, or float samples.
+uint32_t convert_linear(Voice& v, int32_t* left, int32_t* right, uint32_t count) {
+  const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!wrap_position(v, end)) {
+      return i;
+    }
+    const auto at = static_cast<int64_t>(v.position >> 32);
+    const bool last = at + 1 == v.frames;
+    const float t = static_cast<float>(static_cast<uint32_t>(v.position)) / 4294967296.0f;
+    float l0, r0, l1, r1;
+    read_frame(v, at, l0, r0);
+    read_frame(v, last && !v.looping ? at : at + 1, l1, r1);
+    left[i] = static_cast<int32_t>(std::lrint(l0 + (l1 - l0) * t));
+    right[i] = static_cast<int32_t>(std::lrint(r0 + (r1 - r0) * t));
+    v.position += v.step;
+  }
+  return count;
+}
+
+// One frame read in place: plain mono and stereo integer layouts directly (Bits > 0), every
+// other layout through the downmix.
+template <int Bits, bool Stereo>
+inline void frame_at(const Voice& v, const uint8_t* p, float& l, float& r) {
+  if constexpr (Bits == 0) {
+    downmix_frame(v, p, l, r);
+  } else if constexpr (Stereo) {
+    l = static_cast<float>(read_sample<Bits>(p));
+    r = static_cast<float>(read_sample<Bits>(p + Bits / 8));
+  } else {
+    l = r = static_cast<float>(read_sample<Bits>(p));
+  }
+}
+
+// Played faster than the output rate: the low-pass filter around each position, so nothing above
+// the output's Nyquist frequency folds back. Frames from before the play started are silence.
+template <int Bits, bool Stereo>
+uint32_t convert_filtered(Voice& v, int32_t* left, int32_t* right, uint32_t count) {
+  const uint64_t end = static_cast<uint64_t>(v.frames) << 32;
+  const auto reach = static_cast<int64_t>(v.lowpass.reach);
+  const size_t align = v.format.block_align;
+  uint64_t consumed = v.consumed;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!wrap_position(v, end)) {
+      return i;
+    }
+    const auto at = static_cast<int64_t>(v.position >> 32);
+    const float* weights = v.lowpass.row(static_cast<uint32_t>(v.position));
+    const int64_t history = std::min<int64_t>(reach - 1, static_cast<int64_t>(consumed >> 32));
+    // Every tap inside the ring: read in place, no wrap to work out.
+    const bool inside = at - history >= 0 && at + reach < static_cast<int64_t>(v.frames);
+    float sum_left = 0;
+    float sum_right = 0;
+    // Frames from before the play started are silence.
+    for (int64_t k = -history; k <= reach; ++k) {
+      const float w = weights[k + reach - 1];
+      float l, r;
+      if (inside) {
+        frame_at<Bits, Stereo>(v, v.data.data() + static_cast<size_t>(at + k) * align, l, r);
+      } else {
+        read_frame(v, at + k, l, r);
+      }
+      sum_left += w * l;
+      sum_right += w * r;
+    }
+    left[i] = static_cast<int32_t>(std::lrint(sum_left));
+    right[i] = static_cast<int32_t>(std::lrint(sum_right));
+    v.position += v.step;
+    consumed = std::min(consumed + v.step, uint64_t{1} << 62);
+  }
+  return count;
+}
+
+void mix_source(Voice& v, float* out, uint32_t frames) {
+  float block[2 * kBlock];
+  for (uint32_t done = 0; done < frames;) {
+    const uint32_t n = std::min(kBlock, frames - done);
+    v.render(v.render_context, block, n);
+    for (uint32_t i = 0; i < n; ++i) {
+      out[2 * (done + i)] += block[2 * i] * v.gain_left;
+      out[2 * (done + i) + 1] += block[2 * i + 1] * v.gain_right;
+    }
+    done += n;
+  }
+}
+
+bool fast_layout(const PcmFormat& f) { return f.channels <= 2 && !f.floating; }
+
+using Convert = uint32_t (*)(Voice& v, int32_t* left, int32_t* right, uint32_t frames);
+
+// The converter for a mono or stereo integer layout: `Filtered` for steps above one frame.
+template <bool Filtered, int Bits>
+Convert converter(bool stereo) {
+  if constexpr (Filtered) {
+    return stereo ? convert_filtered<Bits, true> : convert_filtered<Bits, false>;
+  } else {
+    return stereo ? convert_block<Bits, true> : convert_block<Bits, false>;
+  }
+}
+
+template <bool Filtered>
+Convert converter_for(const PcmFormat& f) {
+  const bool stereo = f.channels == 2;
+  switch (f.bits_per_sample) {
+    case 8: return converter<Filtered, 8>(stereo);
+    case 16: return converter<Filtered, 16>(stereo);
+    case 24: return converter<Filtered, 24>(stereo);
+    default: return converter<Filtered, 32>(stereo);
+  }
+}
+
+void pick_path(Voice& v) {
+  const bool filtered = v.step > kOneFrame;
+  if (!fast_layout(v.format)) {
+    v.convert = filtered ? convert_filtered<0, false> : convert_linear;
+  } else {
+    v.convert = filtered ? converter_for<true>(v.format) : converter_for<false>(v.format);
+  }
+}
+
+uint64_t step_for(uint32_t frequency, uint32_t output_rate) {
   // Rounded up, so a whole number of source frames is reached exactly when its time has passed.
-  v.step = ((static_cast<uint64_t>(v.frequency) << 32) + output_rate - 1) / output_rate;
+  return ((static_cast<uint64_t>(frequency) << 32) + output_rate - 1) / output_rate;
+}
+
+// The step, the path and the filter for the voice's frequency; the filter is made before the
+// lock is taken.
+void update_step(Voice& v, uint32_t output_rate, LowPass&& lowpass) {
+  v.step = step_for(v.frequency, output_rate);
+  v.lowpass = std::move(lowpass);
+  pick_path(v);
+}
+
+LowPass lowpass_for(uint32_t frequency, uint32_t output_rate) {
+  const uint64_t step = step_for(frequency, output_rate);
+  return step > kOneFrame ? make_lowpass(static_cast<double>(frequency) / output_rate) : LowPass{};
 }
 
 void update_gains(Voice& v) {
@@ -161,8 +349,9 @@ void update_gains(Voice& v) {
 }  // namespace
 
 bool mixable_format(const PcmFormat& f) {
-  const bool bits_ok = f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
-                       f.bits_per_sample == 24 || f.bits_per_sample == 32;
+  const bool bits_ok = f.floating ? f.bits_per_sample == 32
+                                  : (f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
+                                     f.bits_per_sample == 24 || f.bits_per_sample == 32);
   return bits_ok && f.channels >= 1 && f.channels <= 8 && f.sample_rate >= kMinFrequency &&
          f.sample_rate <= 384000 && f.block_align == f.channels * (f.bits_per_sample / 8);
 }
@@ -187,15 +376,30 @@ int AudioMixer::create_voice(const PcmFormat& format, uint32_t bytes) {
   v->data.assign(static_cast<size_t>(v->frames) * format.block_align,
                  format.bits_per_sample == 8 ? 128 : 0);
   v->frequency = format.sample_rate;
-  const bool stereo = format.channels >= 2;
+  v->weights = downmix_weights(format.channels, format.channel_mask);
   switch (format.bits_per_sample) {
-    case 8: v->convert = pick_convert<8>(stereo); break;
-    case 16: v->convert = pick_convert<16>(stereo); break;
-    case 24: v->convert = pick_convert<24>(stereo); break;
-    default: v->convert = pick_convert<32>(stereo); break;
+    case 8: v->read = read_sample<8>; break;
+    case 16: v->read = read_sample<16>; break;
+    case 24: v->read = read_sample<24>; break;
+    default: v->read = format.floating ? read_float : read_sample<32>; break;
   }
-  update_step(*v, output_rate_);
+  update_step(*v, output_rate_, lowpass_for(v->frequency, output_rate_));
   update_gains(*v);
+  return add_voice(std::move(v));
+}
+
+int AudioMixer::create_source(RenderFn render, void* context) {
+  if (render == nullptr) {
+    return -1;
+  }
+  auto v = std::make_unique<Voice>();
+  v->render = render;
+  v->render_context = context;
+  update_gains(*v);
+  return add_voice(std::move(v));
+}
+
+int AudioMixer::add_voice(std::unique_ptr<Voice> v) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < voices_.size(); ++i) {
     if (!voices_[i]) {
@@ -230,6 +434,9 @@ bool AudioMixer::write(int voice, uint32_t offset, const uint8_t* data, uint32_t
 void AudioMixer::play(int voice, bool looping) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (Voice* v = find(voice)) {
+    if (!v->playing) {
+      v->consumed = 0;
+    }
     v->playing = true;
     v->looping = looping;
   }
@@ -259,24 +466,28 @@ void AudioMixer::set_pan(int voice, int32_t pan) {
 }
 
 void AudioMixer::set_frequency(int voice, uint32_t hz) {
+  const uint32_t frequency = std::clamp(hz, kMinFrequency, kMaxFrequency);
+  LowPass lowpass = lowpass_for(frequency, output_rate_);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Voice* v = find(voice)) {
-    v->frequency = std::clamp(hz, kMinFrequency, kMaxFrequency);
-    update_step(*v, output_rate_);
+  Voice* v = find(voice);
+  if (v != nullptr && v->render == nullptr) {
+    v->frequency = frequency;
+    update_step(*v, output_rate_, std::move(lowpass));
   }
 }
 
 bool AudioMixer::cursors(int voice, uint32_t& play, uint32_t& write) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const Voice* v = find(voice);
-  if (v == nullptr) {
+  if (v == nullptr || v->render != nullptr) {
     return false;
   }
   const uint32_t frame = static_cast<uint32_t>(v->position >> 32);
-  const uint32_t lead = std::max<uint32_t>(1, v->frequency * kWriteLeadMs / 1000);
+  const bool filtered = v->step > kOneFrame;
+  const uint64_t behind =
+      filtered ? std::min<uint64_t>(v->lowpass.reach - 1, v->consumed >> 32) : 0;
   play = frame * v->format.block_align;
-  write = static_cast<uint32_t>((static_cast<uint64_t>(frame) + (v->playing ? lead : 0)) %
-                                v->frames) *
+  write = static_cast<uint32_t>((frame + v->frames - behind % v->frames) % v->frames) *
           v->format.block_align;
   return true;
 }
@@ -303,6 +514,10 @@ void AudioMixer::mix(float* out, uint32_t frames) {
     if (v == nullptr || !v->playing) {
       continue;
     }
+    if (v->render != nullptr) {
+      mix_source(*v, out, frames);
+      continue;
+    }
     const float gl = v->gain_left * kSampleScale;
     const float gr = v->gain_right * kSampleScale;
     float* dst = out;
@@ -315,6 +530,7 @@ void AudioMixer::mix(float* out, uint32_t frames) {
       }
       dst += 2 * n;
       left_to_mix -= n;
+      v->consumed = std::min(v->consumed + uint64_t{n} * v->step, uint64_t{1} << 62);
     }
   }
 }

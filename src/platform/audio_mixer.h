@@ -10,17 +10,24 @@
 
 namespace mv::platform {
 
-// Integer PCM as WAV files carry it: 8-bit unsigned, 16/24/32-bit signed little-endian.
+// PCM as WAV files carry it: 8-bit unsigned, 16/24/32-bit signed little-endian, or 32-bit
+// IEEE float. More than two channels are mixed down to stereo by their speakers.
 struct PcmFormat {
   uint16_t channels = 0;
   uint32_t sample_rate = 0;
   uint16_t bits_per_sample = 0;
   uint16_t block_align = 0;
+  bool floating = false;      // 32-bit IEEE float samples
+  uint32_t channel_mask = 0;  // WAVE_FORMAT_EXTENSIBLE's speakers; 0 for the usual layout
 };
 
-// True for the formats the mixer plays: 1..8 channels of 8, 16, 24 or 32 bits, 100..384000 Hz,
-// block align = channels x bytes per sample.
+// True for the formats the mixer plays: 1..8 channels of 8, 16, 24 or 32 bits (float: 32),
+// 100..384000 Hz, block align = channels x bytes per sample.
 bool mixable_format(const PcmFormat& format);
+
+// A voice fed by a renderer instead of a ring: called inside mix() with the mixer's lock held, it
+// writes `frames` interleaved stereo samples at the output rate (full scale 1.0).
+using RenderFn = void (*)(void* context, float* out, uint32_t frames);
 
 // Attenuation limits in hundredths of a decibel, as DirectSound counts them.
 inline constexpr int32_t kVolumeSilent = -10000;
@@ -39,6 +46,9 @@ class AudioMixer {
   // A silent, stopped buffer of `bytes` (rounded down to whole frames); -1 for a format the mixer
   // cannot play or a size below one frame. Voice ids are reused after destroy_voice.
   int create_voice(const PcmFormat& format, uint32_t bytes);
+  // A stopped voice that `render` fills at the output rate; volume applies, pan and frequency do
+  // not, and it has no cursors.
+  int create_source(RenderFn render, void* context);
   void destroy_voice(int voice);
 
   // Copies into the ring at `offset`, wrapping at its end. False when offset or size lie outside.
@@ -48,7 +58,9 @@ class AudioMixer {
   void set_volume(int voice, int32_t hundredths_db);  // kVolumeSilent..0
   void set_pan(int voice, int32_t pan);               // kPanLeft..kPanRight
   void set_frequency(int voice, uint32_t hz);         // clamped to 100..200000
-  // Play cursor = bytes consumed so far; write cursor = the first byte safe to overwrite.
+  // Play cursor = the frame being heard; write cursor = the oldest frame the mixer may still
+  // read (the same, or a filter's reach behind it). Everything from the play cursor on has yet
+  // to be heard, so a writer keeps to the bytes before the write cursor and after its own data.
   bool cursors(int voice, uint32_t& play, uint32_t& write) const;
   bool playing(int voice) const;
   uint32_t buffer_bytes(int voice) const;
@@ -60,6 +72,7 @@ class AudioMixer {
   struct Voice;
 
  private:
+  int add_voice(std::unique_ptr<Voice> v);
   Voice* find(int voice) const;
 
   uint32_t output_rate_;

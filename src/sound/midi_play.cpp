@@ -9,6 +9,7 @@
 #include "script/arguments.h"
 #include "script/script_state.h"
 #include "sound/sound_commands.h"
+#include "sound/sound_playback.h"
 #include "sound/sound_state.h"
 
 namespace mv {
@@ -30,6 +31,14 @@ std::string canonical_midi_name(const std::string& name) {
   return out;
 }
 
+// The plug-in's voice plays while MIDI plays and nothing holds sound back (focus mute).
+void set_midi_voice(Engine& engine, bool playing) {
+  SoundState& s = *engine.sound;
+  EngineLockGuard lock(engine.lock);
+  s.midi_playing = playing;
+  sound::hold_midi(engine, s.focus_mute);
+}
+
 }  // namespace
 
 int8_t command_midi_play(Engine& engine) {
@@ -39,6 +48,10 @@ int8_t command_midi_play(Engine& engine) {
   }
   const DecodedArguments& args = engine.script->arguments;
   const platform::MidiPlugin& midi = engine.sound->midi;
+  // The mix up to now first, so that the call takes effect at this moment of a headless run.
+  if (engine.sound->device != nullptr) {
+    engine.sound->device->catch_up();
+  }
   if (args.given(id::file)) {
     const std::string& name = args.of(id::file).text;
     const auto path = find_native_path(engine.paths.data_folder, canonical_midi_name(name));
@@ -54,8 +67,10 @@ int8_t command_midi_play(Engine& engine) {
     const int64_t play = args.of(id::play).number;
     if (play == 1 && midi.play != nullptr) {
       midi.play(1);
+      set_midi_voice(engine, true);
     } else if (play == 0 && midi.stop != nullptr) {
       midi.stop();
+      set_midi_voice(engine, false);
     }
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -25,6 +26,8 @@ struct WaveFormat {
   uint16_t block_align = 0;
   uint16_t bits_per_sample = 0;
   uint16_t extra_size = 0;
+  bool floating = false;      // 32-bit IEEE float samples (tag 3, or the extensible subformat)
+  uint32_t channel_mask = 0;  // WAVE_FORMAT_EXTENSIBLE's speakers; 0 for the usual layout
 };
 
 // An open vorbisfile stream kept between fills while the decoder position still matches it
@@ -81,6 +84,7 @@ struct SoundObject {
   uint32_t wav_data_size = 0;
   uint32_t buffer_size = 0;
   WaveFormat format;
+  std::string refusal;  // why the decoder refused the file, for the error report
 };
 
 inline constexpr uint32_t kCarryBytes = 4096;

@@ -14,11 +14,14 @@ bool window_active(Engine& engine) {
   return engine.ui == nullptr || engine.ui->windows.records[0].active != 0;
 }
 
+// MIDI pauses and resumes with every other sound.
 int pause_every_sound(Engine& engine, Node* root) {
+  hold_midi(engine, true);
   return walk_siblings(root->first_child, [&engine](Node* n) { return pause_node(engine, n); });
 }
 
 int resume_every_sound(Engine& engine, Node* root) {
+  hold_midi(engine, false);
   return walk_siblings(root->first_child, [&engine](Node* n) { return resume_node(engine, n); });
 }
 

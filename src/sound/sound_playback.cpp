@@ -129,6 +129,19 @@ int start_playback(Engine& engine, Node* node, SoundObject& o, int start_error) 
   return 0;
 }
 
+void hold_midi(Engine& engine, bool held) {
+  SoundState& s = *engine.sound;
+  if (s.midi_voice < 0 || s.device == nullptr) {
+    return;
+  }
+  s.device->catch_up();
+  if (s.midi_playing && !held) {
+    s.device->mixer().play(s.midi_voice, true);
+  } else {
+    s.device->mixer().stop(s.midi_voice);
+  }
+}
+
 int pause_node(Engine& engine, Node* node) {
   SoundObject* o = sound_of(node);
   if (o == nullptr || !sounding(*o) || o->pause_stamp != 0) {

@@ -48,6 +48,9 @@ int read_cursors(SoundObject& o, int missing, int failed, uint32_t& play, uint32
 // Bytes the play cursor moved since the last reading (wrapping once), which it then becomes.
 int64_t take_cursor_delta(SoundObject& o, uint32_t cursor);
 
+// The MIDI plug-in's voice: playing while MIDI_PLAY last said play and `held` is false.
+void hold_midi(Engine& engine, bool held);
+
 int pause_node(Engine& engine, Node* node);
 int resume_node(Engine& engine, Node* node);
 // Calls f on the node and, for groups, its descendants, depth first; stops at a negative result.

@@ -15,6 +15,15 @@ int32_t fade_rate(int32_t change, int32_t duration) {
   return duration == 0 ? change * 1024 : static_cast<int32_t>(int64_t{change} * 1024 / duration);
 }
 
+// Opens the decoder; a refused file leaves its name and the reason for the error report.
+int open_decoder(Engine& engine, SoundObject& o) {
+  const int r = open_stream(o, engine.sound->device);
+  if (r != 0 && !o.refusal.empty()) {
+    engine.sound->error_detail = std::string(o.file_name.data()) + ": " + o.refusal;
+  }
+  return r;
+}
+
 void reset_to_idle(Engine& engine, Node* node, SoundObject& o) {
   silence(engine, node);
   release_sound(o);
@@ -39,7 +48,7 @@ int serve_load(Engine& engine, Node* node, SoundObject& o, const RequestSlot& sl
   if (const int r = load_sound_data(engine, node, o); r != 0) {
     return r;
   }
-  if (const int r = open_stream(o, engine.sound->device); r != 0) {
+  if (const int r = open_decoder(engine, o); r != 0) {
     return r;
   }
   o.state = SoundPhase::Loaded;
@@ -60,7 +69,7 @@ int serve_play(Engine& engine, Node* node, SoundObject& o, int32_t duration) {
       if (const int r = load_sound_data(engine, node, o); r != 0) {
         return r;
       }
-      if (const int r = open_stream(o, engine.sound->device); r != 0) {
+      if (const int r = open_decoder(engine, o); r != 0) {
         return r;
       }
       const int r = start_playback(engine, node, o, -110);

@@ -1,6 +1,9 @@
 #include "sound/sound_startup.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/logs.h"
@@ -44,8 +47,29 @@ void open_sound_device(Engine& engine, const std::string& capture_path) {
   engine.sound->available = true;
 }
 
+std::vector<std::string> midi_plugin_places(const Engine& engine) {
+  // The engine's "executable folder" is the game's; the program itself may live elsewhere.
+  const std::string program_folder =
+      std::filesystem::path(engine.paths.executable_path).parent_path().string();
+  std::vector<std::string> places;
+  if (!program_folder.empty()) {
+    places.push_back(program_folder + "/" + kMidiPluginFile);
+  }
+  places.push_back(engine.paths.executable_folder + kMidiPluginFile);
+  places.push_back(std::string(MORVEL_PLUGIN_DIR) + "/" + kMidiPluginFile);
+  return places;
+}
+
 void load_midi(Engine& engine) {
-  platform::load_midi_plugin(engine.paths.executable_folder + kMidiPluginFile, engine.sound->midi);
+  SoundState& s = *engine.sound;
+  for (const std::string& path : midi_plugin_places(engine)) {
+    if (platform::load_midi_plugin(path, s.midi)) {
+      break;
+    }
+  }
+  if (s.device != nullptr && s.midi.library != nullptr) {
+    s.midi_voice = platform::attach_midi_plugin(s.midi, s.device->mixer());
+  }
 }
 
 void create_keep_alive_sound(Engine& engine) {
@@ -83,6 +107,12 @@ void release_sound_device(Engine& engine) {
   // The thread releases every buffer on its way out; the device must outlive them.
   engine.flags.halted = true;
   wait_for_sound_thread(engine);
+  // The mixer stops rendering the plug-in before the plug-in lets its synthesizer go.
+  if (engine.sound->midi_voice >= 0 && engine.sound->device != nullptr) {
+    engine.sound->device->catch_up();
+    engine.sound->device->mixer().destroy_voice(engine.sound->midi_voice);
+    engine.sound->midi_voice = -1;
+  }
   if (engine.sound->midi.release != nullptr) {
     engine.sound->midi.release();
     engine.sound->midi.release = nullptr;

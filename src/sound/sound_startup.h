@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mv {
 
@@ -13,7 +14,11 @@ namespace sound {
 // clock, captured to `capture_path` when given). A device that cannot be opened leaves sound
 // unavailable, which is not an error.
 void open_sound_device(Engine& engine, const std::string& capture_path);
-// mvmid.so beside the executable; a missing one leaves MIDI_PLAY without effect.
+// Where mvmid.so is looked for, in order: beside the running program, in the game folder, in
+// the installed library folder.
+std::vector<std::string> midi_plugin_places(const Engine& engine);
+// The first mvmid.so of those places; with a sound device, it renders into the mixer. A missing
+// one leaves MIDI_PLAY without effect.
 void load_midi(Engine& engine);
 // When sound is available: the silent ROOT sound that keeps the device streaming.
 void create_keep_alive_sound(Engine& engine);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "core/object_tree.h"
@@ -70,7 +73,18 @@ struct SoundState {
   int8_t thread_state = sound::kThreadNeverStarted;
   std::thread thread;  // the real sound thread; headless runs its passes on the virtual clock
   bool stepped = false;
+  // A queued request wakes the thread at once instead of at its next pass; after each pass the
+  // thread wakes the commands waiting for it.
+  std::mutex wake_mutex;
+  std::condition_variable wake;
+  std::condition_variable passed;
+  bool wake_pending = false;  // under wake_mutex
+  uint64_t passes = 0;        // under wake_mutex
+  bool pass_due = false;      // headless: the next sleep runs a pass first (under the engine lock)
+  std::string error_detail;  // what a refused file holds, added to the sound error's report
   platform::MidiPlugin midi;
+  int midi_voice = -1;        // the plug-in's voice in the mixer; -1 when it does not render there
+  bool midi_playing = false;  // MIDI_PLAY play=1 was the last call (under the engine lock)
 };
 
 }  // namespace mv

@@ -1,11 +1,14 @@
 #include "sound/sound_thread.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/engine.h"
 #include "core/errors.h"
+#include "core/logs.h"
 #include "platform/dialogs.h"
 #include "sound/sound_pass.h"
 #include "sound/sound_playback.h"
@@ -29,6 +32,8 @@ bool ring_waiting(Engine& engine) {
   return engine.sound->read_index != engine.sound->write_index;
 }
 
+// The sound thread's own box, then the same record as any error report: a line in info.txt,
+// and the run ends with status 1.
 void show_sound_error(Engine& engine, int error) {
   char text[1024];
   if (error == -1045) {
@@ -36,11 +41,34 @@ void show_sound_error(Engine& engine, int error) {
   } else {
     std::snprintf(text, sizeof text, kInternalError, -error);
   }
+  std::string message = text;
+  {
+    EngineLockGuard lock(engine.lock);
+    if (!engine.sound->error_detail.empty()) {
+      message += "\n\n" + engine.sound->error_detail;
+    }
+  }
   platform::MessageBoxRequest box;
   box.caption = kErrorCaption;
-  box.text = text;
+  box.text = message;
   engine.platform.dialogs->message_box(box);
+  std::string one_line = message;
+  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+  EngineLockGuard lock(engine.lock);
+  engine.errors.message = message;
+  engine.errors.logged =
+      write_info_line(engine, "ERR", "error %d: %s", -error, one_line.c_str());
+  engine.errors.dialog_shown = true;
   engine.flags.halted = true;
+}
+
+// Tells the commands waiting for a request that a pass has run.
+void announce_pass(SoundState& s) {
+  {
+    std::lock_guard<std::mutex> lock(s.wake_mutex);
+    ++s.passes;
+  }
+  s.passed.notify_all();
 }
 
 // One turn of the thread's loop after its sleep; false once the loop is left.
@@ -48,11 +76,14 @@ bool run_pass(Engine& engine) {
   int result = 0;
   {
     EngineLockGuard lock(engine.lock);
+    engine.sound->pass_due = false;
     result = sound_pass(engine);
     if (result >= 0 && engine.flags.halted) {
+      announce_pass(*engine.sound);
       return false;
     }
   }
+  announce_pass(*engine.sound);
   if (result < 0) {
     show_sound_error(engine, result);
     return false;
@@ -74,10 +105,17 @@ void finish(Engine& engine, platform::Clock& clock) {
   engine.sound->thread_state = kThreadFinished;
 }
 
+// The thread's sleep between passes, cut short when a request is queued.
+void sleep_until_woken(SoundState& s, uint32_t ms) {
+  std::unique_lock<std::mutex> lock(s.wake_mutex);
+  s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&s] { return s.wake_pending; });
+  s.wake_pending = false;
+}
+
 void thread_main(Engine& engine) {
   platform::Clock& clock = *engine.platform.clock;
   do {
-    clock.sleep_ms(ring_waiting(engine) ? kBusySleepMs : kIdleSleepMs);
+    sleep_until_woken(*engine.sound, ring_waiting(engine) ? kBusySleepMs : kIdleSleepMs);
   } while (run_pass(engine));
   finish(engine, clock);
 }
@@ -93,9 +131,10 @@ class SoundPassClock final : public platform::Clock {
   platform::WallTime wall_time() override { return inner_->wall_time(); }
   void sleep_ms(uint32_t ms) override {
     while (engine_.sound->thread_state == kThreadRunning) {
-      // Time moved without a sleep (a test advancing the clock): the pass is due now.
+      // Time moved without a sleep (a test advancing the clock), or a request was queued: the
+      // pass is due now.
       const int32_t ahead = static_cast<int32_t>(next_pass_ - inner_->now_ms());
-      const uint32_t to_pass = ahead < 0 ? 0 : static_cast<uint32_t>(ahead);
+      const uint32_t to_pass = ahead < 0 || pass_due() ? 0 : static_cast<uint32_t>(ahead);
       if (to_pass > ms) {
         break;
       }
@@ -112,6 +151,11 @@ class SoundPassClock final : public platform::Clock {
   std::unique_ptr<platform::Clock> take_inner() { return std::move(inner_); }
 
  private:
+  bool pass_due() {
+    EngineLockGuard lock(engine_.lock);
+    return engine_.sound->pass_due;
+  }
+
   Engine& engine_;
   std::unique_ptr<platform::Clock> inner_;
   uint32_t next_pass_;
@@ -158,9 +202,12 @@ void wait_for_sound_thread(Engine& engine) {
 int queue_request(Engine& engine, Node* target, Request operation, int32_t value,
                   const char* name) {
   SoundState& s = *engine.sound;
+  bool slot_full = false;
+  uint32_t queued = 0;
   {
     EngineLockGuard lock(engine.lock);
     const uint32_t slot = s.write_index;
+    queued = slot;
     const uint32_t next = (slot + 1) % kRingSlots;
     if (next != s.read_index) {
       RequestSlot& r = s.ring[slot];
@@ -173,39 +220,67 @@ int queue_request(Engine& engine, Node* target, Request operation, int32_t value
       }
       r.done = 0;
       s.write_index = next;
-      return static_cast<int>(slot);
+      s.pass_due = true;
+    } else {
+      slot_full = true;
     }
   }
-  report_in_script(engine, kErrRingFull, 0);
-  return -1;
+  if (slot_full) {
+    report_in_script(engine, kErrRingFull, 0);
+    return -1;
+  }
+  {
+    std::lock_guard<std::mutex> lock(s.wake_mutex);
+    s.wake_pending = true;
+  }
+  s.wake.notify_one();
+  return static_cast<int>(queued);
 }
+
+namespace {
+
+// Polls `done` (read under the engine lock) with 1 ms sleeps; on a real thread each poll also
+// ends as soon as a pass has run, so a command returns right after the pass that served it.
+template <class Done>
+void wait_for(Engine& engine, Done done) {
+  SoundState& s = *engine.sound;
+  for (;;) {
+    uint64_t seen = 0;
+    {
+      std::lock_guard<std::mutex> lock(s.wake_mutex);
+      seen = s.passes;
+    }
+    bool due = false;
+    {
+      EngineLockGuard lock(engine.lock);
+      if (done() || s.thread_state != kThreadRunning) {
+        return;
+      }
+      due = s.pass_due;
+    }
+    if (s.stepped) {
+      // The pass a queued request made due runs at once, as the woken thread would; later
+      // passes come with the time asleep.
+      engine.platform.clock->sleep_ms(due ? 0 : 1);
+      continue;
+    }
+    std::unique_lock<std::mutex> lock(s.wake_mutex);
+    s.passed.wait_for(lock, std::chrono::milliseconds(1), [&s, seen] { return s.passes != seen; });
+  }
+}
+
+}  // namespace
 
 void wait_until_served(Engine& engine, int slot) {
   if (slot < 0) {
     return;
   }
-  for (;;) {
-    {
-      EngineLockGuard lock(engine.lock);
-      if (engine.sound->ring[static_cast<size_t>(slot)].done != 0 ||
-          engine.sound->thread_state != kThreadRunning) {
-        return;
-      }
-    }
-    engine.platform.clock->sleep_ms(1);
-  }
+  const RequestSlot& r = engine.sound->ring[static_cast<size_t>(slot)];
+  wait_for(engine, [&r] { return r.done != 0; });
 }
 
 void wait_until_idle(Engine& engine, const SoundObject& object) {
-  for (;;) {
-    {
-      EngineLockGuard lock(engine.lock);
-      if (object.state == SoundPhase::Idle || engine.sound->thread_state != kThreadRunning) {
-        return;
-      }
-    }
-    engine.platform.clock->sleep_ms(1);
-  }
+  wait_for(engine, [&object] { return object.state == SoundPhase::Idle; });
 }
 
 }  // namespace mv::sound

@@ -1,5 +1,7 @@
 #include "sound/stream_decoder.h"
 
+#include "sound/stream_fill.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -56,9 +58,10 @@ int make_stream_buffers(SoundObject& sound, platform::AudioDevice& device, int f
   if (!sound.decode_buffer) {
     return decode_alloc;
   }
-  std::memset(sound.decode_buffer.get(), 0, decode_bytes);
-  const platform::PcmFormat pcm{sound.format.channels, sound.format.sample_rate,
-                                sound.format.bits_per_sample, sound.format.block_align};
+  std::memset(sound.decode_buffer.get(), silence_byte(sound.format), decode_bytes);
+  const platform::PcmFormat pcm{sound.format.channels,        sound.format.sample_rate,
+                                sound.format.bits_per_sample, sound.format.block_align,
+                                sound.format.floating,        sound.format.channel_mask};
   sound.device_buffer = device.create_buffer(pcm, sound.buffer_size);
   if (!sound.device_buffer) {
     return device_failed;

@@ -13,6 +13,11 @@ namespace mv::sound {
 inline constexpr int kFillLockFailed = -3030;
 inline constexpr int64_t kFillChunk = 4096;
 
+// 8-bit PCM is unsigned: its silence is the middle value, and a zero byte is full-scale negative.
+inline uint8_t silence_byte(const WaveFormat& format) {
+  return format.bits_per_sample == 8 ? 0x80 : 0;
+}
+
 // Source: int64_t read(uint8_t* to, int64_t chunk) -> bytes, 0 at the end of a pass, or a
 // negative error; int loop_back() -> 0 or a negative error.
 template <typename Source>
@@ -23,6 +28,7 @@ int fill_second(SoundObject& s, Source& source) {
   }
   const int64_t second = s.byte_rate;
   const int64_t align = std::max<int64_t>(s.format.block_align, 1);
+  const uint8_t quiet = silence_byte(s.format);
   std::memcpy(buffer, s.carry_buffer.get(), static_cast<size_t>(s.carry_count));
   int64_t pos = s.carry_count;
   int64_t sum = 0;
@@ -30,7 +36,7 @@ int fill_second(SoundObject& s, Source& source) {
   while (pos < second) {
     if (s.pending_silence > 0) {
       const int64_t n = std::min(s.pending_silence, second - pos);
-      std::memset(buffer + pos, 0, static_cast<size_t>(n));
+      std::memset(buffer + pos, quiet, static_cast<size_t>(n));
       s.pending_silence -= n;
       pos += n;
       sum += n;
@@ -61,7 +67,7 @@ int fill_second(SoundObject& s, Source& source) {
     // A pass that ended. A pass that cannot produce anything (loop end at or before the
     // loop-back position) would loop forever under the engine lock: it ends in silence instead.
     if (s.loops_remaining == 1 || fresh_pass) {
-      std::memset(buffer + pos, 0, static_cast<size_t>(second - pos));
+      std::memset(buffer + pos, quiet, static_cast<size_t>(second - pos));
       pos = second;
       break;
     }

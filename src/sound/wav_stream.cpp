@@ -36,7 +36,8 @@ int open_wav(SoundObject& s, platform::AudioDevice& device) {
     return -10030;
   }
   WavLayout layout;
-  if (const int result = parse_wav(s.file_data->data(), s.file_data->size(), layout); result != 0) {
+  if (const int result = parse_wav(s.file_data->data(), s.file_data->size(), layout, s.refusal);
+      result != 0) {
     return result;
   }
   const double divisor = static_cast<double>(layout.format.block_align) * layout.format.sample_rate;

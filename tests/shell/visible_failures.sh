@@ -225,5 +225,23 @@ grep -qF "$(printf 'ends.mvs:2\tSYSTEM\tWAIT')" "$out/trace.txt" || fail "trace 
 grep -qF "$(printf 'ends.mvs:3\tSYSTEM\tEND')" "$out/trace.txt" || fail "trace lacks the END: $(cat "$out/trace.txt")"
 run trace_unwritable 1 "cannot write the trace" --headless --trace "$out/no/such/folder/t.txt" "$out/ends"
 
+# A sound the sound thread cannot play (an ADPCM WAV) is an error report like any other: the
+# box on stderr, the line in info.txt naming the format tag, and status 1.
+if command -v sox >/dev/null 2>&1; then
+  game adpcm <<'MVS'
+*SYSTEM_START
+SOUND_SET path="se", file="se\\packed", play=1
+WAIT frames=30
+END
+MVS
+  mkdir -p "$out/adpcm/se"
+  sox -n -r 22050 -e ms-adpcm -c 1 "$out/adpcm/se/packed.wav" synth 0.2 sine 440
+  run adpcm 1 "morvel: the game stopped with an error; see " --headless "$out/adpcm"
+  grep -qF "== DEBUG Message ==" "$out/adpcm.err" || fail "adpcm: the box is not on stderr"
+  iconv -f CP932 -t UTF-8 "$out/adpcm/info.txt" |
+    grep -q "^error 10200: .*se.packed.wav: the WAV file's format tag is 0x0002" ||
+    fail "adpcm: info.txt lacks the report: $(cat "$out/adpcm/info.txt")"
+fi
+
 [ "$failures" = 0 ] && echo "all passed"
 [ "$failures" = 0 ]

@@ -57,7 +57,7 @@ TEST(AudioMixer, PlaysAtFullVolumeAndAdvancesThePlayCursorByWhatItConsumed) {
   uint32_t write = 0;
   ASSERT_TRUE(mixer.cursors(v, play, write));
   EXPECT_EQ(play, 30u * 4);  // wrapped once
-  EXPECT_NE(write, play);    // writing stays ahead of what is heard
+  EXPECT_EQ(write, play);    // nothing behind the heard frame is read again
 }
 
 TEST(AudioMixer, WriteWrapsAroundTheRingAndRefusesOutsideOffsets) {
@@ -89,7 +89,10 @@ TEST(AudioMixer, ConvertsEveryBitDepthAndSpreadsMonoToBothSides) {
       {{1, 48000, 16, 2}, {0x00, 0xc0}, -0.5f, -0.5f},
       {{2, 48000, 24, 6}, {0, 0, 0x40, 0, 0, 0xc0}, 0.5f, -0.5f},
       {{2, 48000, 32, 8}, {0, 0, 0, 0x40, 0, 0, 0, 0xc0}, 0.5f, -0.5f},
-      {{4, 48000, 16, 8}, {0, 0x40, 0, 0xc0, 0xff, 0x7f, 0xff, 0x7f}, 0.5f, -0.5f},  // first two
+      // Quadraphonic: the back pair joins its sides at -3 dB.
+      {{4, 48000, 16, 8}, {0, 0x40, 0, 0xc0, 0, 0x20, 0, 0xe0}, 0.5f + 0.25f * 0.70710678f,
+       -0.5f - 0.25f * 0.70710678f},
+      {{1, 48000, 32, 4, true}, {0, 0, 0x40, 0x3f}, 0.75f, 0.75f},  // float
   };
   for (const Case& c : cases) {
     AudioMixer mixer(48000);
@@ -147,12 +150,43 @@ TEST(AudioMixer, ResamplesByTheBufferFrequencyWithLinearInterpolation) {
     EXPECT_NEAR(out[2 * i] * 32768.0f, expected[i], 0.5f) << i;
   }
   EXPECT_FALSE(mixer.playing(v));  // a one-shot play ends at the end of the ring
+}
 
-  mixer.set_frequency(v, 96000);  // twice the output rate: every second frame
-  mixer.play(v, true);
-  mixer.mix(out.data(), 4);
-  EXPECT_NEAR(out[2] * 32768.0f, 2000, 0.5f);
-  EXPECT_NEAR(out[4] * 32768.0f, 0, 0.5f);
+// Above the output rate the buffer is filtered before it is decimated: what lies above the
+// output's Nyquist frequency does not fold back into what is heard.
+TEST(AudioMixer, RatesAboveTheOutputAreLowPassedNotAliased) {
+  const struct {
+    uint32_t rate;
+    double tone;  // Hz
+    double gain_db_min;
+    double gain_db_max;
+  } cases[] = {
+      {96000, 1000, -0.1, 0.1},  {96000, 15000, -0.5, 0.1}, {96000, 30000, -200, -60},
+      {96000, 40000, -200, -60}, {72000, 28000, -200, -60}, {192000, 70000, -200, -60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz buffer, " + std::to_string(c.tone) + " Hz tone");
+    AudioMixer mixer(48000);
+    const uint32_t frames = c.rate / 2;
+    std::vector<int16_t> tone(frames);
+    for (uint32_t i = 0; i < frames; ++i) {
+      tone[i] = static_cast<int16_t>(std::lrint(16000 * std::sin(2 * M_PI * c.tone * i / c.rate)));
+    }
+    const std::vector<uint8_t> bytes = s16_frames(tone);
+    const int v = mixer.create_voice(PcmFormat{1, c.rate, 16, 2}, static_cast<uint32_t>(bytes.size()));
+    mixer.write(v, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    mixer.play(v, true);
+    std::vector<float> out(2 * 12000);
+    mixer.mix(out.data(), 12000);
+    double power = 0;
+    for (size_t i = 2 * 2000; i < out.size(); i += 2) {  // past the start
+      power += double{out[i]} * out[i];
+    }
+    const double rms = std::sqrt(power / (12000 - 2000)) * 32768;
+    const double db = 20 * std::log10(std::max(rms, 1e-9) / (16000 / std::sqrt(2.0)));
+    EXPECT_GE(db, c.gain_db_min);
+    EXPECT_LE(db, c.gain_db_max);
+  }
 }
 
 TEST(HeadlessAudio, MixesExactlyTheTimeThatPassedOnTheVirtualClock) {

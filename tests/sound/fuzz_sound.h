@@ -27,9 +27,15 @@ inline void fuzz_stream(const uint8_t* data, size_t size, DecoderKind kind) {
     return;
   }
   for (int i = 0; i < 3 && fill_half(sound) == 0; ++i) {
+    // Playing, so the mixer reads what was filled in the file's own layout (downmix, float
+    // samples, the low-pass above the output rate).
+    if (i == 0 && sound.device_buffer) {
+      sound.device_buffer->play_looping();
+    }
     sound.write_offset = sound.write_offset == 0 ? sound.buffer_size / 2 : 0;
     clock.advance(500);
   }
+  device.catch_up();
 }
 
 }  // namespace mv::sound::test

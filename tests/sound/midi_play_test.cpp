@@ -51,5 +51,29 @@ TEST(MidiPlay, AMissingFileIs104060AndAMissingPluginIsSilent) {
   EXPECT_TRUE(g.engine.flags.halted);
 }
 
+TEST(MidiPlay, ThePluginIsLookedForBesideTheExecutableThenInTheGameThenInstalled) {
+  SoundGame g;
+  ASSERT_TRUE(g.start("", "", {}));
+  const std::filesystem::path exe = g.game.run.t.dir / "bin";
+  std::filesystem::create_directories(exe);
+  g.engine.paths.executable_path = (exe / "morvel").string();
+  const std::vector<std::string> places = midi_plugin_places(g.engine);
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0], exe.string() + "/mvmid.so");
+  EXPECT_EQ(places[1], g.engine.paths.executable_folder + "mvmid.so");  // the game's folder
+  EXPECT_EQ(places[2].front(), '/');
+  EXPECT_EQ(std::filesystem::path(places[2]).parent_path().filename(), "morvel");
+
+  std::filesystem::copy_file(MORVEL_MIDI_PROBE, places[1]);
+  load_midi(g.engine);
+  EXPECT_EQ(g.engine.sound->midi.path, places[1]);
+  EXPECT_NE(g.engine.sound->midi.load, nullptr);
+  std::filesystem::copy_file(MORVEL_MIDI_PROBE, places[0]);
+  load_midi(g.engine);
+  EXPECT_EQ(g.engine.sound->midi.path, places[0]);
+  // The probe cannot render: it stays out of the mixer.
+  EXPECT_EQ(g.engine.sound->midi_voice, -1);
+}
+
 }  // namespace
 }  // namespace mv::sound::test

@@ -35,7 +35,8 @@ class StreamDecoder : public ::testing::Test {
 
   std::vector<uint8_t> data_of(const std::vector<uint8_t>& wav) {
     WavLayout layout;
-    EXPECT_EQ(parse_wav(wav.data(), wav.size(), layout), 0);
+    std::string refusal;
+    EXPECT_EQ(parse_wav(wav.data(), wav.size(), layout, refusal), 0);
     return std::vector<uint8_t>(wav.begin() + layout.data_offset,
                                 wav.begin() + layout.data_offset + layout.data_size);
   }
@@ -86,8 +87,9 @@ TEST_F(StreamDecoder, WavOfEveryDepthAndLayoutPlaysItsOwnBytes) {
     ASSERT_EQ(fill_half(*sound), 0);
     const std::vector<uint8_t> second = filled_second(*sound);
     ASSERT_EQ(std::memcmp(second.data(), data.data(), data.size()), 0);
+    const uint8_t silence = c.bits == 8 ? 0x80 : 0;  // 8-bit samples are unsigned
     for (size_t i = data.size(); i < second.size(); ++i) {
-      ASSERT_EQ(second[i], 0) << i;  // silence after the last pass
+      ASSERT_EQ(second[i], silence) << i;  // silence after the last pass
     }
   }
 }

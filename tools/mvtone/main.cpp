@@ -1,6 +1,7 @@
 // mvtone: writes generated sounds for games and tests.
 //   mvtone music FILE.ogg   a short looping melody, Ogg Vorbis
 //   mvtone click FILE.wav   a 40 ms click, 16-bit mono WAV
+//   mvtone midi FILE.mid    a two-bar piano tune, a standard MIDI file
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "midi_writer.h"
 #include "vorbis_writer.h"
 
 namespace {
@@ -46,14 +48,31 @@ std::vector<uint8_t> click() {
                                   pcm.size() * 2);
 }
 
+// The arpeggios of the music, held a little, over a bass note per bar.
+std::vector<uint8_t> midi() {
+  std::vector<mv::tone::MidiNote> notes;
+  const int tune[8] = {60, 64, 67, 64, 65, 69, 72, 69};
+  for (int i = 0; i < 8; ++i) {
+    notes.push_back({tune[i], 96, i * 0.5, 0.45});
+  }
+  notes.push_back({48, 80, 0, 1.9});
+  notes.push_back({53, 80, 2, 1.9});
+  return mv::tone::midi_file(notes, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "music") != 0 && std::strcmp(argv[1], "click") != 0)) {
-    std::fprintf(stderr, "usage: mvtone music FILE.ogg | mvtone click FILE.wav\n");
+  const bool known = argc == 3 && (std::strcmp(argv[1], "music") == 0 ||
+                                   std::strcmp(argv[1], "click") == 0 ||
+                                   std::strcmp(argv[1], "midi") == 0);
+  if (!known) {
+    std::fprintf(stderr, "usage: mvtone music FILE.ogg | mvtone click FILE.wav | mvtone midi FILE.mid\n");
     return 2;
   }
-  const std::vector<uint8_t> bytes = std::strcmp(argv[1], "music") == 0 ? music() : click();
+  const std::vector<uint8_t> bytes = std::strcmp(argv[1], "music") == 0   ? music()
+                                     : std::strcmp(argv[1], "click") == 0 ? click()
+                                                                          : midi();
   if (bytes.empty()) {
     std::fprintf(stderr, "mvtone: the Vorbis encoder refused the settings\n");
     return 1;
