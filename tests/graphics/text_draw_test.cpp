@@ -1,5 +1,5 @@
 // One character drawn into a sprite, checked pixel by pixel against coverage counted from
-// FreeType's own bitmap of the same glyph on the same font file.
+// FreeType's own bitmap of the same glyph on the same font file, at the size Windows gives it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -22,6 +22,22 @@ constexpr const char* kA = "\x82\xA0";  // あ, U+3042
     GTEST_SKIP() << "the IPA fonts are not installed (scripts/install-deps installs them)"; \
   }
 
+// Windows reads a font height as the cell: usWinAscent + usWinDescent (1802 + 401 units of a
+// 2048 em in both IPA Gothic faces) spans it, at whole pixels per em, with the baseline at the
+// ascent scaled to them.
+struct WindowsSize {
+  int32_t height, ppem, baseline;
+};
+constexpr WindowsSize kIpaSizes[] = {{24, 22, 19}, {96, 89, 78}};
+
+WindowsSize windows_size(int32_t height) {
+  for (const WindowsSize& s : kIpaSizes) {
+    if (s.height == height) return s;
+  }
+  ADD_FAILURE() << "no IPA size for height " << height;
+  return {height, height, height};
+}
+
 // FreeType's monochrome bitmap of one character, placed with its cell's top-left at (0, 0).
 struct Reference {
   int32_t side = 0;
@@ -37,12 +53,12 @@ Reference reference(const char* file, uint32_t code_point, int32_t height, int32
   FT_Face face = nullptr;
   EXPECT_EQ(FT_Init_FreeType(&lib), 0);
   EXPECT_EQ(FT_New_Face(lib, file, 0, &face), 0);
-  FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, height * 64, 0, 0};
-  EXPECT_EQ(FT_Request_Size(face, &size), 0);
+  const WindowsSize size = windows_size(height);
+  EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size.ppem)), 0);
   EXPECT_EQ(FT_Load_Char(face, code_point, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO), 0);
   EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO), 0);
   const FT_Bitmap& b = face->glyph->bitmap;
-  const int32_t top = static_cast<int32_t>(face->size->metrics.ascender >> 6) - face->glyph->bitmap_top;
+  const int32_t top = size.baseline - face->glyph->bitmap_top;
   for (int32_t y = 0; y < static_cast<int32_t>(b.rows); y++) {
     for (int32_t x = 0; x < static_cast<int32_t>(b.width); x++) {
       const int32_t cx = face->glyph->bitmap_left + x;
@@ -218,6 +234,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
   Fixture fixed(kGothic);
   Fixture variable(kPGothic);
   const int32_t rightmost = rightmost_ink(reference(kPGothic, 'i', 96, glyph_canvas_side(24)));
+  const int32_t wide_right = rightmost_ink(reference(kPGothic, 0x3042, 96, glyph_canvas_side(24)));
   const struct {
     const char* what;
     Fixture& f;
@@ -229,7 +246,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
       {"fixed, single-byte", fixed, "i", 24, 12},
       {"fixed, a lone lead byte", fixed, "\x82", 24, 12},
       {"variable, narrow", variable, "i", 24, std::min(24, rightmost / 4 + 4)},
-      {"variable, wide", variable, kA, 24, 24},
+      {"variable, wide", variable, kA, 24, std::min(24, wide_right / 4 + 4)},
       {"variable, a space has no ink", variable, " ", 24, 4},
       {"size 0", fixed, kA, 0, 0},
       {"size 257 is refused", fixed, kA, 257, 0},

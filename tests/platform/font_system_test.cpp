@@ -100,6 +100,36 @@ TEST(FontSystem, CharactersWithoutAGlyphDrawNothing) {
   }
 }
 
+TEST(FontSystem, PNamesGetProportionalFacesAndTheOthersFixedOnes) {
+  REQUIRE_TEST_FONTS();
+  // Listed proportional face first, so that neither order nor fontconfig's spacing weight decides.
+  auto fonts = fonts_of({kPGothic, kGothic});
+  ASSERT_NE(fonts, nullptr);
+  const auto& faces = fonts->faces();
+  ASSERT_EQ(faces.size(), 2u);
+  const struct {
+    const char* name;
+    uint8_t pitch;
+  } cases[] = {
+      {"\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", kPitchFixed},  // ＭＳ ゴシック
+      {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E",  // ＭＳ Ｐゴシック
+       kPitchVariable},
+      {"\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E", kPitchFixed},      // 標準ゴシック
+      {"\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", kPitchFixed},                     // ＭＳ 明朝
+      {"\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9", kPitchVariable},        // ＭＳ Ｐ明朝
+      {"\x95\x57\x8F\x80\x96\xBE\x92\xA9", kPitchFixed},                          // 標準明朝
+  };
+  for (const auto& c : cases) {
+    const int32_t i = fonts->substitute(c.name);
+    ASSERT_GE(i, 0) << c.name;
+    const FontFace& face = faces[static_cast<size_t>(i)];
+    EXPECT_EQ(face.pitch_class, c.pitch) << face.name;
+    // IPA Pゴシック is the proportional face, IPAゴシック the fixed one.
+    EXPECT_EQ(face.name, c.pitch == kPitchVariable ? "IPA P\x83\x53\x83\x56\x83\x62\x83\x4E"
+                                                   : "IPA\x83\x53\x83\x56\x83\x62\x83\x4E");
+  }
+}
+
 TEST(FontSystem, WellKnownWindowsFacesGetAJapaneseFaceOfTheirKind) {
   auto fonts = fonts_of({});
   ASSERT_NE(fonts, nullptr);
