@@ -60,9 +60,12 @@ struct TextureScene : DisplayScene {
     return *display_object(engine.graphics->capture_layer);
   }
 
+  // The pass's picture, which composition puts under the capture layer's children.
   uint32_t captured(int32_t x, int32_t y) {
-    uint32_t v;
-    std::memcpy(&v, &capture().pixels[(static_cast<size_t>(y) * kCaptureWidth + x) * 4], 4);
+    const std::vector<uint8_t>& picture = engine.graphics->captured;
+    const size_t at = (static_cast<size_t>(y) * kCaptureWidth + static_cast<size_t>(x)) * 4;
+    uint32_t v = 0;
+    if (at + 4 <= picture.size()) std::memcpy(&v, &picture[at], 4);
     return v;
   }
 
