@@ -193,5 +193,26 @@ END
   }
 }
 
+TEST(TextureGame, AnObjectNeedingMoreThan256TilesIsToldWithItsLine) {
+  TextureRun r(R"(config {
+  width = 800
+  height = 600
+}
+
+*SYSTEM_START
+GRAPHIC_SET path="big", file="", width=4352, height=4352, order=1, visible=1, texture=1
+while {
+  WAIT frames=1
+}
+END
+)",
+               2);
+  EXPECT_NE(r.info.find("TXYNUM Overflow Error."), std::string::npos) << r.info;
+  EXPECT_NE(r.info.find("game.mvs line 7: the 4352 x 4352 texture object needs 17 x 17 tiles of "
+                        "at most 256 x 256; 256 is the limit."),
+            std::string::npos)
+      << r.info;
+}
+
 }  // namespace
 }  // namespace mv::test
