@@ -54,6 +54,28 @@ TEST(FontSystem, ListsNamedFilesWithJapaneseNamesCoverageAndPitch) {
   EXPECT_EQ(faces[1].pitch_class, kPitchVariable);
 }
 
+// Noto Sans Mono CJK has no spacing fontconfig can see; its advances make it fixed pitch, while
+// Noto Sans CJK in the same collection stays proportional.
+TEST(FontSystem, APitchFontconfigCannotSeeIsTakenFromTheAdvances) {
+  const std::string noto = MORVEL_TEST_FONT_NOTO_CJK;
+  if (noto.empty()) GTEST_SKIP() << "the Noto CJK fonts are not installed";
+  auto fonts = fonts_of({noto});
+  ASSERT_NE(fonts, nullptr);
+  const struct {
+    const char* name;
+    uint8_t pitch;
+  } cases[] = {{"Noto Sans Mono CJK JP", kPitchFixed}, {"Noto Sans CJK JP", kPitchVariable}};
+  for (const auto& c : cases) {
+    const FontFace* face = nullptr;
+    for (const FontFace& f : fonts->faces()) {
+      if (f.name == c.name) face = &f;
+    }
+    ASSERT_NE(face, nullptr) << c.name;
+    EXPECT_EQ(face->pitch_class, c.pitch) << c.name;
+    EXPECT_EQ(face->other_script, 0) << c.name;
+  }
+}
+
 TEST(FontSystem, AFileThatIsNoFontIsRefusedWithItsName) {
   std::string error;
   EXPECT_EQ(make_font_system({"/nonexistent/none.ttf"}, error), nullptr);

@@ -319,6 +319,35 @@ class FreeTypeFonts final : public FontSystem {
     if (set != nullptr) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(all);
+    // fontconfig finds no spacing in some fixed-pitch Japanese faces (Noto Sans Mono CJK has a
+    // few glyphs of other widths); their Latin and kana advances tell.
+    for (size_t i = 0; i < families_.size(); i++) {
+      if (faces_[i].other_script == 0 && faces_[i].pitch_class == kPitchVariable &&
+          fixed_advances(families_[i])) {
+        faces_[i].pitch_class = kPitchFixed;
+      }
+    }
+  }
+
+  // True when i, W and 0 advance alike and あ as much or twice as much, in font units.
+  bool fixed_advances(const Family& family) {
+    OpenFace* open = opened(family.regular.present() ? family.regular : family.bold);
+    if (open == nullptr) {
+      return false;
+    }
+    auto advance = [&](uint32_t cp) -> FT_Pos {
+      const FT_UInt glyph = FT_Get_Char_Index(open->face, cp);
+      if (glyph == 0 || FT_Load_Glyph(open->face, glyph, FT_LOAD_NO_SCALE) != 0) {
+        return -1;
+      }
+      return open->face->glyph->metrics.horiAdvance;
+    };
+    const FT_Pos narrow = advance('i');
+    if (narrow <= 0 || advance('W') != narrow || advance('0') != narrow) {
+      return false;
+    }
+    const FT_Pos kana = advance(0x3042);
+    return kana < 0 || kana == narrow || kana == 2 * narrow;
   }
 
   // The first listed family, in fontconfig's order for a generic name with Japanese coverage,
@@ -362,8 +391,8 @@ class FreeTypeFonts final : public FontSystem {
     return -1;
   }
 
-  // The opened face sized for a cell height; null when the file cannot be opened or sized.
-  OpenFace* sized_face(const FaceFile& file, int32_t height) {
+  // The face of the file, opened once; null when it cannot be opened.
+  OpenFace* opened(const FaceFile& file) {
     if (!file.present()) {
       return nullptr;
     }
@@ -376,7 +405,16 @@ class FreeTypeFonts final : public FontSystem {
       }
       it = open_.emplace(key, OpenFace{face, 0, 0}).first;
     }
-    OpenFace& open = it->second;
+    return &it->second;
+  }
+
+  // The opened face sized for a cell height; null when the file cannot be opened or sized.
+  OpenFace* sized_face(const FaceFile& file, int32_t height) {
+    OpenFace* found = opened(file);
+    if (found == nullptr) {
+      return nullptr;
+    }
+    OpenFace& open = *found;
     if (open.height != height) {
       const CellSize cell = cell_size(open.face, height);
       if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(cell.ppem)) != 0) {
