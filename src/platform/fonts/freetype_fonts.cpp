@@ -149,7 +149,9 @@ CellSize cell_size(FT_Face face, int32_t height) {
   }
   const long cell = ascent + descent;
   auto scaled = [em](long units, long ppem) { return (units * ppem + em / 2) / em; };
-  long ppem = std::max((em * height + cell / 2) / cell, 1L);
+  // A cell far below the em (a damaged font) would ask FreeType for huge glyphs: at most twice
+  // the height.
+  long ppem = std::clamp((em * height + cell / 2) / cell, 1L, 2L * std::max(height, 1));
   while (ppem > 1 && scaled(ascent, ppem) + scaled(descent, ppem) > height) {
     ppem--;
   }
