@@ -36,8 +36,8 @@ struct Tiling {
 void too_many_tiles(Engine& engine, const DisplayObject& o, const Tiling& t) {
   std::string file;
   int32_t line = 0;
-  const bool located =
-      engine.errors.current_location != nullptr && engine.errors.current_location(engine, file, line);
+  const bool located = engine.errors.current_location != nullptr &&
+                       engine.errors.current_location(engine, file, line);
   const std::string where = located ? file + " line " + std::to_string(line) + ": " : "";
   const std::string text =
       "TXYNUM Overflow Error.\r\n" + where + "the " + std::to_string(o.width) + " x " +

@@ -101,7 +101,8 @@ struct TextureRun {
 
     const std::string d = dir.string();
     // The game ships the engine's own shaders, written by the compiler.
-    const std::string compile = std::string(MVCC_EXE) + " --shaders -o " + d + " " + d + "/game.mvs";
+    const std::string compile =
+        std::string(MVCC_EXE) + " --shaders -o " + d + " " + d + "/game.mvs";
     EXPECT_EQ(std::system(compile.c_str()), 0) << compile;
     const std::string run = std::string(MORVEL_EXE) + " --headless --frames " +
                             std::to_string(frames) + " --dump-frame last:" + d + "/frame.png " + d +
@@ -152,7 +153,8 @@ TEST(TextureGame, TheCaptureLayerKeepsItsPictureUnderItsSprites) {
     const char* script;
   } cases[] = {
       {"set once, then waiting", false, R"(*SYSTEM_START
-GRAPHIC_SET path="pic", file="cg\\pic", order=1, visible=1, texture=1, sx=10000, sy=10000, tx=40000, ty=30000, ox=0, oy=0
+GRAPHIC_SET path="pic", file="cg\\pic", order=1, visible=1, texture=1, sx=10000, sy=10000,
+            tx=40000, ty=30000, ox=0, oy=0
 GRAPHIC_SET path="screen/", width=800, height=600, order=2, visible=1, capture=1
 while {
   WAIT frames=1
@@ -160,7 +162,8 @@ while {
 END
 )"},
       {"a sprite crossing it", true, R"(*SYSTEM_START
-GRAPHIC_SET path="pic", file="cg\\pic", order=1, visible=1, texture=1, sx=10000, sy=10000, tx=40000, ty=30000, ox=0, oy=0
+GRAPHIC_SET path="pic", file="cg\\pic", order=1, visible=1, texture=1, sx=10000, sy=10000,
+            tx=40000, ty=30000, ox=0, oy=0
 GRAPHIC_SET path="screen/", width=800, height=600, order=2, visible=1, capture=1
 GRAPHIC_SET path="screen/dot", file="cg\\dot", order=1, visible=1, x=336, y=320
 repeat 10 {
