@@ -15,7 +15,8 @@ void show_error_dialog(Engine& engine);
 // The message as the dialog shows it: line feeds become CR LF, cut to 2048 bytes.
 std::string error_dialog_text(std::string_view message);
 
-// The game's language decides the buttons' labels: English when its error texts are.
+// The game's language decides the buttons' labels and a report's location headers: English
+// when its error texts are.
 struct ErrorState;
 bool english_game(const ErrorState& errors);
 

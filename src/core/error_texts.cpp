@@ -60,5 +60,6 @@ const char kDefaultErrorText[] =
 // [対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n
 const char kLocationPrefix[] =
     "[\x91\xCE\x8F\xDB\x83t\x83@\x83" "C\x83\x8B]\n%s\n\n[\x8F\xEA\x8F\x8A]\n%d \x8Ds\x96\xDA\n\n[\x93\xE0\x97" "e]\n\n";
+const char kEnglishLocationPrefix[] = "[File]\n%s\n\n[Location]\nline %d\n\n[Message]\n\n";
 
 }  // namespace mv

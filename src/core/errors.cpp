@@ -43,7 +43,7 @@ void do_report(Engine& engine, int32_t code, int halt, bool with_location,
       }
     }
     const FormatArg where[] = {escaped, line};
-    composed = format_text(kLocationPrefix, where);
+    composed = format_text(english_game(errors) ? kEnglishLocationPrefix : kLocationPrefix, where);
     composed += text;
     errors.editor_target = {file, line};
   } else {

@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "core/logs.h"
+#include "graphics/direct3d_device.h"
 #include "platform/text_encoding.h"
 
 namespace mv {
@@ -13,8 +14,6 @@ namespace {
 
 // ▼
 constexpr char kMark[] = "\x81\xA5";
-// The Direct3D 9 subset the engine renders with on the processor.
-constexpr int kDirectXVersion = 9;
 
 std::string sjis(const std::string& utf8) {
   std::string out;

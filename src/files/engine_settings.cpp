@@ -38,7 +38,7 @@ void apply_settings_words(EngineSettings& s, std::span<const uint8_t> bytes) {
   take(s.display_cooperative, word[5], 1);
   take(s.input_presentation, word[6], 1);
   take(s.system_flag, word[7], 1);
-  take(s.environment_report, word[11], 1);
+  take(s.direct3d_and_report, word[11], 1);
   take(s.device_creation, word[12], 1);
   take(s.textures_16bit, word[13], 1);
   take(s.texture_dither, word[14], 1);

@@ -21,7 +21,7 @@ struct EngineSettings {
   uint8_t display_cooperative = 0;    // word 5
   uint8_t input_presentation = 0;     // word 6
   uint8_t system_flag = 0;            // word 7, returned to scripts by the system command
-  uint8_t environment_report = 0;     // word 11
+  uint8_t direct3d_and_report = 0;    // word 11: the Direct3D renderer and the environment report
   uint8_t device_creation = 0;        // word 12
   uint8_t textures_16bit = 0;         // word 13
   uint8_t texture_dither = 0;         // word 14

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compositor/blend_tables.h"
+#include "graphics/direct3d_pass.h"
 #include "graphics/display_object.h"
 #include "graphics/layer_jobs.h"
 #include "core/errors.h"
@@ -58,10 +59,19 @@ void widen_bounds(DisplayObject& l, const Slot& s) {
   b.y1 = std::max(b.y1, s.y1);
 }
 
-void clear_slot(DisplayObject& l, const Slot& s) {
+// The slot cleared to transparent black, or, in the capture layer, set to its captured picture.
+void clear_slot(const GraphicsState& g, const Node* node, DisplayObject& l, const Slot& s) {
   const size_t bytes = static_cast<size_t>(s.x1 - s.x0 + 1) * 4;
+  const size_t picture = static_cast<size_t>(l.width) * static_cast<size_t>(l.height) * 4;
+  const bool captured =
+      node == g.capture_layer && g.captured_width == l.width && g.captured.size() == picture;
   for (int64_t y = s.y0; y <= s.y1; y++) {
-    std::memset(l.pixels.data() + (y * l.width + s.x0) * 4, 0, bytes);
+    uint8_t* row = l.pixels.data() + (y * l.width + s.x0) * 4;
+    if (captured) {
+      std::memcpy(row, g.captured.data() + (y * l.width + s.x0) * 4, bytes);
+    } else {
+      std::memset(row, 0, bytes);
+    }
   }
 }
 
@@ -126,7 +136,7 @@ int compose_slot(Engine& engine, Node* node, DisplayObject& layer, const Slot& s
     }
   }
   if (start == nullptr) {
-    clear_slot(layer, s);
+    clear_slot(*engine.graphics, node, layer, s);
     start = node->first_child;
   }
   for (Node* c = start; c != nullptr; c = c->next_sibling) {
@@ -185,7 +195,7 @@ int compose_window(Engine& engine, int window) {
     return 0;
   }
   if (window == 0 && g.direct3d_mode && g.scene_changed) {
-    // The Direct3D pass would draw the texture objects into the capture layer here.
+    direct3d_pass(engine);
     g.scene_changed = false;
     invalidate_all(*root);
   }
@@ -198,13 +208,12 @@ int compose_window(Engine& engine, int window) {
 }
 
 int compose_windows(Engine& engine) {
-  int result = 0;
   for (int w = 0; w < kWindowCount; w++) {
-    if (compose_window(engine, w) != 0 && result == 0) {
-      result = -1;
+    if (compose_window(engine, w) != 0) {
+      return -1;
     }
   }
-  return result;
+  return 0;
 }
 
 }  // namespace mv

@@ -14,11 +14,13 @@ struct Node;
 int compose_layer(Engine& engine, Node* node, bool nested);
 
 // The frame's composition of window 0..3: nothing when the window has no root, its root is
-// hidden or the window is not shown; otherwise the root layer, when anything in it changed.
-// 0, or -1 when the composition failed.
+// hidden or the window is not shown; otherwise, for the first window after the Direct3D pass
+// when the Direct3D setting is on and the scene changed, the root layer, when anything in it
+// changed. 0, or -1 when the composition failed.
 int compose_window(Engine& engine, int window);
 
-// compose_window for the four windows in order; the first failure is returned after all ran.
+// A frame's composition, used by the frame tick and the tests: compose_window for the four
+// windows in order, stopping at the first failure (-1).
 int compose_windows(Engine& engine);
 
 }  // namespace mv

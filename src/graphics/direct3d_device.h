@@ -13,6 +13,10 @@ namespace mv {
 
 struct Engine;
 
+// The DirectX the engine's renderer stands for: the Direct3D 9 subset it draws with on the
+// processor (the environment report and system variable 3 give it).
+inline constexpr int kDirectXVersion = 9;
+
 // Start-up, when the Direct3D setting is on: the device, its states, the read-back surface and
 // the 11 shaders. 0, or nonzero after the failure's message box and log line (start-up stops).
 // Sets the graphics state's Direct3D mode on success.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/engine.h"
@@ -71,21 +72,45 @@ void draw_layer(Engine& engine, Node* layer) {
   }
 }
 
-// The target read back into an object's pixels; a smaller object takes the part that fits.
-void capture_into(Engine& engine, DisplayObject& o) {
+// The target read back into a picture of width x height (rows of width pixels); a smaller
+// picture takes the part that fits. False when nothing was read.
+bool capture_into(Engine& engine, uint8_t* picture, int32_t width, int32_t height) {
   RenderState& r = *engine.render;
   if (!r.offscreen_made) {
     log_line(engine, "MV_OffSuf Error.");
-    return;
+    return false;
   }
-  if (render::get_render_target_data(*r.device, r.offscreen) != Result::ok || o.pixels.empty()) return;
-  const int32_t w = std::min(o.width, kCaptureWidth);
-  const int32_t h = std::min(o.height, kCaptureHeight);
+  if (render::get_render_target_data(*r.device, r.offscreen) != Result::ok) return false;
+  const int32_t w = std::min(width, kCaptureWidth);
+  const int32_t h = std::min(height, kCaptureHeight);
   for (int32_t y = 0; y < h; y++) {
-    std::memcpy(&o.pixels[static_cast<size_t>(y) * static_cast<size_t>(o.width) * 4],
+    std::memcpy(picture + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
                 &r.offscreen.pixels[static_cast<size_t>(y) * static_cast<size_t>(kCaptureWidth)],
                 static_cast<size_t>(w) * 4);
   }
+  return true;
+}
+
+// The capture layer's background taken from the target; the whole layer is composed again over
+// it. Where the layer is wider or taller than the target the background is transparent black.
+void capture_background(Engine& engine, Node* layer) {
+  GraphicsState& g = *engine.graphics;
+  const DisplayObject* o = display_object(layer);
+  if (o == nullptr || o->pixels.empty()) return;
+  const size_t bytes = static_cast<size_t>(o->width) * static_cast<size_t>(o->height) * 4;
+  try {
+    g.captured.assign(bytes, 0);
+  } catch (const std::bad_alloc&) {
+    g.captured.clear();
+    write_info_line(engine, "", "the capture layer's picture (%d x %d) does not fit in memory",
+                    o->width, o->height);
+    return;
+  }
+  g.captured_width = o->width;
+  if (!capture_into(engine, g.captured.data(), o->width, o->height)) {
+    g.captured.clear();
+  }
+  mark_self_dirty(layer);
 }
 
 bool have_device(Engine& engine) {
@@ -105,16 +130,7 @@ void direct3d_pass(Engine& engine) {
   if (render::begin_scene(*r.device) != Result::ok) log_line(engine, "D3D BeginScene Error.");
   if (g.windows[0].root != nullptr) draw_layer(engine, g.windows[0].root);
   if (render::end_scene(*r.device) != Result::ok) log_line(engine, "D3D EndScene Error.");
-  DisplayObject* capture = display_object(g.capture_layer);
-  if (capture != nullptr) capture_into(engine, *capture);
-}
-
-void direct3d_pass_before_composition(Engine& engine) {
-  GraphicsState& g = *engine.graphics;
-  const DisplayWindow& w = g.windows[0];
-  const DisplayObject* root = display_object(w.root);
-  if (root == nullptr || root->visible == 0 || !w.shown || !g.direct3d_mode || !g.scene_changed) return;
-  direct3d_pass(engine);
+  capture_background(engine, g.capture_layer);
 }
 
 int bake(Engine& engine, Node* node) {
@@ -131,7 +147,7 @@ int bake(Engine& engine, Node* node) {
   render::end_scene(*r.device);
   if (!allocate_object_pixels(engine, *o, kCaptureWidth, kCaptureHeight, "")) return -1;
   mark_dirty_in_parents(node);
-  capture_into(engine, *o);
+  capture_into(engine, o->pixels.data(), o->width, o->height);
   return 0;
 }
 

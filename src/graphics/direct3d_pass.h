@@ -1,5 +1,5 @@
 // The per-frame Direct3D pass: device-loss recovery, every texture object of the first window
-// drawn onto the 800 x 600 target, and the read-back into the capture layer; and bake, which
+// drawn onto the 800 x 600 target, and the read-back for the capture layer; and bake, which
 // turns one texture object's rendering into its own pixels.
 #pragma once
 
@@ -15,12 +15,10 @@ struct DisplayObject;
 int draw_texture_object(Engine& engine, const DisplayObject& object, const DisplayObject* rule,
                         const DisplayObject* overlay, bool alpha_on, int blend_mode);
 
-// Only while a capture layer is set.
+// Only while a capture layer is set: its captured picture becomes the layer's background
+// (GraphicsState::captured), and the layer is marked to be composed again over it. Run by
+// compose_window for the first window when the scene changed.
 void direct3d_pass(Engine& engine);
-
-// Before the first window is composed: the pass runs when the Direct3D setting is on, the scene
-// changed and the window is shown (composition then clears the flag and redraws the window).
-void direct3d_pass_before_composition(Engine& engine);
 
 // GRAPHIC_SET's bake: the object's pixels become an 800 x 600 picture of its rendering alone.
 // 0, or -1 after a report.

@@ -292,11 +292,11 @@ int set_capture_and_bake(SetCommand& c) {
   GraphicsState& g = *c.engine.graphics;
   if (c.given(id::capture)) {
     const int64_t v = c.arg(id::capture).number;
-    if (v == 1) {
-      g.capture_layer = c.node;
-    } else if (v == 0) {
-      g.capture_layer = nullptr;
+    Node* layer = v == 1 ? c.node : v == 0 ? nullptr : g.capture_layer;
+    if (layer != g.capture_layer) {
+      g.captured.clear();  // another layer's picture until the next pass captures
     }
+    g.capture_layer = layer;
   }
   return c.given(id::bake) ? bake(c.engine, c.node) : 0;
 }

@@ -234,6 +234,7 @@ void release_display_node(Engine& engine, Node* node) {
   // Nothing may keep pointing at a freed node.
   if (g.capture_layer == node) {
     g.capture_layer = nullptr;
+    g.captured.clear();
   }
   if (g.message_target == node) {
     g.message_target = nullptr;

@@ -265,11 +265,17 @@ int trim_effect(Effect& e) {
 
 int pad_effect(Effect& e) {
   const auto& m = e.q.margins;
+  if (std::ranges::any_of(m, [](int64_t v) { return v < -kRegionLimit || v > kRegionLimit; })) {
+    return 0;  // margins no picture could have: nothing changes
+  }
   const int64_t width = m[0] + e.o->width + m[1];
   const int64_t height = m[2] + e.o->height + m[3];
-  if (std::max(std::abs(m[0]), std::abs(m[1])) > kRegionLimit ||
-      std::max(std::abs(m[2]), std::abs(m[3])) > kRegionLimit || width < 1 || height < 1) {
+  if (width < 1 || height < 1) {
     return 0;  // margins that leave no picture: nothing changes
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    report_in_script(e.engine, kErrPictureTooLarge, 1, {e.q.source});
+    return -1;
   }
   Picture p;
   if (!allocate(e, p, width, height)) return -1;

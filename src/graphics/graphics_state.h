@@ -47,11 +47,14 @@ struct GraphicsState {
   std::array<DisplayWindow, kWindowCount> windows;
   int64_t composed_bytes = 0;  // bytes blended since the last composition of a window started
 
-  // Texture objects: no Direct3D device exists yet, so the setting stays off and the fields that
-  // commands give are only stored.
+  // Texture objects, drawn by the Direct3D pass while the Direct3D setting is on.
   bool direct3d_mode = false;
   bool scene_changed = false;   // an object changed since the last Direct3D pass
   Node* capture_layer = nullptr;
+  // The last pass's picture at the capture layer's size (rows of captured_width pixels): the
+  // layer's background, which composition draws its children over instead of clearing.
+  std::vector<uint8_t> captured;
+  int32_t captured_width = 0;
   Node* message_target = nullptr;  // the message window's target layer
 
   PresentFn present_hook = nullptr;  // null: nothing is shown (see presented_frame)

@@ -1,4 +1,6 @@
 // MESSAGE_SET: the message window's target, mode, keys, timing, control codes and end codes.
+#include <algorithm>
+
 #include "catalog/command_catalog.h"
 #include "graphics/display_commands.h"
 #include "graphics/display_object.h"
@@ -59,6 +61,17 @@ void reset_message(MessageWindow& w) {
   w.restart_timer = 1;
 }
 
+void new_message_page(Engine& engine, MessageWindow& w) {
+  Node* node = engine.graphics->message_target;
+  DisplayObject* target = display_object(node);
+  if (target != nullptr && !target->pixels.empty()) {
+    std::fill(target->pixels.begin(), target->pixels.end(), uint8_t{0});
+    mark_dirty_in_parents(node);
+  }
+  w.pen_x = 0;
+  w.pen_y = 0;
+}
+
 int8_t command_message_set(Engine& engine) {
   if (decode_arguments(engine) != 0) {
     return -1;
@@ -110,8 +123,10 @@ int8_t command_message_set(Engine& engine) {
     result = -1;
   }
   if (flag(args, message_set_arg::reset)) {
+    // The next message starts afresh, not where the pen of the dropped one stood.
     w.reset_pending = 1;
     reset_message(w);
+    new_message_page(engine, w);
   }
   if (args.given(message_set_arg::end_newline)) {
     w.end_newline = value(args, message_set_arg::end_newline);

@@ -2,7 +2,6 @@
 // the character timer, line-broken onto the target sprite, until a click wait stops them or the
 // message is complete; advance and skip keys hurry it on.
 #include <algorithm>
-#include <cstring>
 
 #include "core/engine.h"
 #include "core/errors.h"
@@ -148,12 +147,7 @@ void show_items(Engine& engine, MessageWindow& w) {
       case 'E': break;
       case 'P':
       case 'p':
-        if (target.object != nullptr && !target.object->pixels.empty()) {
-          std::memset(target.object->pixels.data(), 0, target.object->pixels.size());
-          mark_dirty_in_parents(target.node);
-        }
-        w.pen_x = 0;
-        w.pen_y = 0;
+        new_message_page(engine, w);
         break;
       case 'R':
       case 'r':

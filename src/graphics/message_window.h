@@ -100,6 +100,9 @@ inline bool append_message_control(MessageWindow& w, char code) {
 // Clears the message when a reset is pending; the target (GraphicsState::message_target) stays.
 void reset_message(MessageWindow& w);
 
+// A clean page: the target's pixels cleared to transparent black, the pen at its top-left.
+void new_message_page(Engine& engine, MessageWindow& w);
+
 int8_t command_message_end(Engine& engine);     // 63
 int8_t command_message_set(Engine& engine);     // 79
 int8_t command_message_get(Engine& engine);     // 80

@@ -51,14 +51,13 @@ platform::FrameView presented_frame(const Engine& engine, int window) {
 }
 
 int present_windows(Engine& engine) {
-  int result = 0;
   for (int w = 0; w < kWindowCount; w++) {
-    if (present_window(engine, w) != 0 && result == 0) {
-      result = -1;
+    if (present_window(engine, w) != 0) {
+      return -1;
     }
   }
   reset_dirty_state(engine);
-  return result;
+  return 0;
 }
 
 }  // namespace mv

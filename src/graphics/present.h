@@ -18,8 +18,9 @@ int present_window(Engine& engine, int window);
 // empty view when it has not drawn: what a headless run dumps.
 platform::FrameView presented_frame(const Engine& engine, int window);
 
-// The end of a frame: present_window for the four windows, then the dirty state of the whole
-// display tree is reset. The first failure is returned.
+// The end of a frame's display work, used by the frame tick and the tests: present_window for
+// the four windows, then the dirty state of the whole display tree is reset. -1 at the first
+// window that could not be shown, with the dirty state kept.
 int present_windows(Engine& engine);
 
 }  // namespace mv

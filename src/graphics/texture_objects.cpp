@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/text_format.h"
@@ -30,6 +31,24 @@ struct Tiling {
   std::array<int32_t, kMaxTileSide> heights{};
 };
 
+// The textures array has room for 256 tiles: a picture that needs more is told in a box and in
+// the information log, with the script line that made it.
+void too_many_tiles(Engine& engine, const DisplayObject& o, const Tiling& t) {
+  std::string file;
+  int32_t line = 0;
+  const bool located = engine.errors.current_location != nullptr &&
+                       engine.errors.current_location(engine, file, line);
+  const std::string where = located ? file + " line " + std::to_string(line) + ": " : "";
+  const std::string text =
+      "TXYNUM Overflow Error.\r\n" + where + "the " + std::to_string(o.width) + " x " +
+      std::to_string(o.height) + " texture object needs " + std::to_string(t.columns) + " x " +
+      std::to_string(t.rows) + " tiles of at most " + std::to_string(t.widths[0]) + " x " +
+      std::to_string(t.heights[0]) + "; 256 is the limit.\r\nGive it larger tiles (tile_width, "
+      "tile_height) or a smaller picture.";
+  box(engine, "", text);
+  write_info_line(engine, "", "%s", text.c_str());
+}
+
 bool plan_tiles(Engine& engine, const DisplayObject& o, int32_t max_w, int32_t max_h, Tiling& t) {
   const RenderState& r = *engine.render;
   bool full = false;
@@ -38,8 +57,12 @@ bool plan_tiles(Engine& engine, const DisplayObject& o, int32_t max_w, int32_t m
   if (t.columns < 0) return false;
   t.rows = tile_sizes(o.height, r.max_texture_height, r.size_limit, max_h, t.heights, full);
   if (full) box(engine, "", "TYNUM Overflow Error.");
-  // The textures array has room for 256 tiles.
-  return t.rows >= 0 && t.columns * t.rows <= kMaxTextures;
+  if (t.rows < 0) return false;
+  if (t.columns * t.rows > kMaxTextures) {
+    too_many_tiles(engine, o, t);
+    return false;
+  }
+  return true;
 }
 
 // The tile at (x0, y0) of the object's pixels, padded to the tile's size with the grey fill.

@@ -3,6 +3,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,7 +13,9 @@
 #include <cpuid.h>
 #endif
 
+#include "platform/durable_file.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace mv::platform {
@@ -52,11 +55,14 @@ void probe_processor(EnvironmentInfo& info) {
   info.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void probe_memory(EnvironmentInfo& info) {
+}  // namespace
+
+MemoryStatus memory_status() {
+  MemoryStatus m;
   struct sysinfo s {};
   if (sysinfo(&s) == 0) {
-    info.memory_total = static_cast<uint64_t>(s.totalram) * s.mem_unit;
-    info.memory_available = static_cast<uint64_t>(s.freeram + s.bufferram) * s.mem_unit;
+    m.total = static_cast<uint64_t>(s.totalram) * s.mem_unit;
+    m.available = static_cast<uint64_t>(s.freeram + s.bufferram) * s.mem_unit;
   }
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
@@ -64,17 +70,29 @@ void probe_memory(EnvironmentInfo& info) {
   std::string unit;
   while (meminfo >> key >> kib >> unit) {
     if (key == "MemAvailable:") {
-      info.memory_available = kib * 1024;
+      m.available = kib * 1024;
     }
   }
+  return m;
 }
 
-}  // namespace
+std::string documents_folder() {
+  const std::string dir = run_for_output("xdg-user-dir", {"DOCUMENTS"});
+  if (!dir.empty() && dir[0] == '/') {
+    return dir;
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] == '/' ? std::string(home) + "/Documents" : std::string();
+}
+
+std::string application_data_folder() { return user_data_folder(); }
 
 EnvironmentInfo probe_environment(const Platform& platform) {
   EnvironmentInfo info;
   probe_processor(info);
-  probe_memory(info);
+  const MemoryStatus memory = memory_status();
+  info.memory_total = memory.total;
+  info.memory_available = memory.available;
   info.administrator = geteuid() == 0;
   if (std::strcmp(platform.backend, "sdl") == 0) {
     probe_sdl_devices(info);

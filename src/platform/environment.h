@@ -1,5 +1,5 @@
-// What the machine offers, for the environment report: the processor, memory, display devices
-// and modes, and sound devices. Names are UTF-8.
+// What the machine offers, for the environment report and the system variables: the processor,
+// memory, display devices and modes, sound devices, the user's folders. Names are UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +49,18 @@ struct EnvironmentInfo {
 // The processor and memory from the system; the devices from the platform's backend (headless:
 // one virtual display in its desktop mode and no sound devices).
 EnvironmentInfo probe_environment(const Platform& platform);
+
+// Physical memory now, in bytes; zeros when the system does not tell.
+struct MemoryStatus {
+  uint64_t total = 0;
+  uint64_t available = 0;
+};
+MemoryStatus memory_status();
+
+// The user's documents folder (xdg-user-dir DOCUMENTS, else HOME/Documents) and the folder
+// programs keep their data in (XDG_DATA_HOME, else HOME/.local/share); native paths without a
+// trailing '/', empty when neither the variables nor HOME name one.
+std::string documents_folder();
+std::string application_data_folder();
 
 }  // namespace mv::platform

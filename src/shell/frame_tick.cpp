@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "graphics/compose.h"
-#include "graphics/display_object.h"
-#include "graphics/direct3d_pass.h"
 #include "graphics/present.h"
 #include "core/engine.h"
-#include "graphics/graphics_state.h"
 #include "shell/script_start.h"
 #include "ui/input.h"
 #include "ui/menu_attach.h"
@@ -39,24 +36,16 @@ bool frame_tick(Engine& engine) {
   }
   // A playing movie owns the main window's picture: nothing is composed over it.
   const bool draw = !engine.shell->skip_next_draw && !movie_covers_window(engine);
-  if (draw) {
-    direct3d_pass_before_composition(engine);
-    for (int w = 0; w < kWindowCount; w++) {
-      if (compose_window(engine, w) != 0) {
-        return true;
-      }
-    }
+  if (draw && compose_windows(engine) != 0) {
+    return true;
   }
   bool skip = pace_frame(engine.frame_clock, *engine.platform.clock);
   update_menu_bar_strip(engine);
   if (draw) {
-    for (int w = 0; w < kWindowCount; w++) {
-      if (present_window(engine, w) != 0) {
-        return true;
-      }
+    if (present_windows(engine) != 0) {
+      return true;
     }
     count_drawn_frame(engine.frame_clock);
-    reset_dirty_state(engine);
   }
   serve_tray_clicks(engine);
   serve_menu_request(engine);

@@ -335,7 +335,7 @@ bool enter_full_screen_at_start(Engine& engine, const StartOptions&) {
 
 // The Direct3D renderer of the texture objects, when the settings ask for it (word 11).
 bool direct3d(Engine& engine, const StartOptions&) {
-  return engine.settings->environment_report == 0 || init_direct3d(engine) == 0;
+  return engine.settings->direct3d_and_report == 0 || init_direct3d(engine) == 0;
 }
 
 bool script_timers(Engine& engine, const StartOptions&) {
@@ -345,7 +345,7 @@ bool script_timers(Engine& engine, const StartOptions&) {
 
 // The settings ask for it in the mode that renders texture objects (word 11).
 bool environment_report(Engine& engine, const StartOptions&) {
-  if (engine.settings->environment_report == 1) {
+  if (engine.settings->direct3d_and_report == 1) {
     const ShellState& shell = *engine.shell;
     write_environment_report(engine, {shell.os_code, shell.worker_count, shell.desktop},
                              platform::probe_environment(engine.platform));

@@ -15,6 +15,7 @@
 #include "files/load_file.h"
 #include "platform/dialogs.h"
 #include "platform/durable_file.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text_encoding.h"
@@ -223,12 +224,6 @@ int remove_folder(const fs::path& folder) {
   return 0;
 }
 
-fs::path documents_folder() {
-  const std::string dir = platform::run_for_output("xdg-user-dir", {"DOCUMENTS"});
-  const char* home = std::getenv("HOME");
-  return !dir.empty() && dir[0] == '/' ? fs::path(dir) : fs::path(home != nullptr ? home : "/") / "Documents";
-}
-
 int copy_state(const Call& c, int function) {
   BackgroundCopy& copy = c.engine.system->copy;
   int64_t value = 0;
@@ -338,7 +333,7 @@ int run_function(const Call& c, int64_t function) {
     case 10021: return c.store(std::string_view());  // no drive letters here
     case 10031: return c.store(std::string_view());  // there is no Windows folder
     case 10032: return c.store_native("/opt/");
-    case 10033: return c.store_native(documents_folder() / "");
+    case 10033: return c.store_native(fs::path(platform::documents_folder()) / "");
     case 10101: {
       std::string chosen = engine.platform.dialogs->choose_folder(kChooseFolderTitle, utf8_of(c.text(id::s1)));
       std::string sjis;

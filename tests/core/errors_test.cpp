@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/error_dialog.h"
 #include "support/test_engine.h"
 
@@ -54,14 +56,32 @@ TEST(Errors, FirstReportShowsDialogLaterOnesOnlyUpdate) {
 }
 
 TEST(Errors, LocationPrefixAndEditorTarget) {
+  // The headers are in the language of the game's error texts; a '%' in the file name is kept.
+  const struct {
+    const char* text;
+    const char* message;
+  } languages[] = {
+      // "bad %s。"; [対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n
+      {"bad %s\x81\x42",
+       "[\x91\xCE\x8F\xDB\x83t\x83@\x83" "C\x83\x8B]\nscene%01.txt\n\n[\x8F\xEA\x8F\x8A]\n42 "
+       "\x8Ds\x96\xDA\n\n[\x93\xE0\x97\x65]\n\nbad arg\x81\x42"},
+      {"bad %s.", "[File]\nscene%01.txt\n\n[Location]\nline 42\n\n[Message]\n\nbad arg."},
+  };
+  for (const auto& l : languages) {
+    TestEngine t;
+    t.engine.errors.table = {{200001, l.text}};
+    t.engine.errors.current_location = location_of_test_script;
+    report_in_script(t.engine, 200001, 1, {"arg"});
+    EXPECT_EQ(t.engine.errors.message, l.message);
+    std::string logged = l.message;  // the log's one line
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    EXPECT_NE(t.read_file("info.txt").find("error 200001: " + logged), std::string::npos)
+        << t.read_file("info.txt");
+  }
   TestEngine t;
   t.engine.errors.table = {{200001, "bad %s"}};
   t.engine.errors.current_location = location_of_test_script;
   report_in_script(t.engine, 200001, 1, {"arg"});
-  // [対象ファイル]\n%s\n\n[場所]\n%d 行目\n\n[内容]\n\n, with a '%' in the file name kept as is
-  EXPECT_EQ(t.engine.errors.message,
-            "[\x91\xCE\x8F\xDB\x83t\x83@\x83" "C\x83\x8B]\nscene%01.txt\n\n[\x8F\xEA\x8F\x8A]\n42 "
-            "\x8Ds\x96\xDA\n\n[\x93\xE0\x97\x65]\n\nbad arg");
   EXPECT_EQ(t.engine.errors.editor_target.file, "scene%01.txt");
   EXPECT_EQ(t.engine.errors.editor_target.line, 42);
 

@@ -29,8 +29,8 @@ TEST(EngineSettings, WordsTakeEffectOnlyWithAcceptedValues) {
       {15, 1, &EngineSettings::texture_size_limit, 1},
       {15, 2, &EngineSettings::texture_size_limit, 2},
       {15, 7, &EngineSettings::texture_size_limit, 0},  // not accepted: the default stays
-      {11, 1, &EngineSettings::environment_report, 1},
-      {11, 2, &EngineSettings::environment_report, 0},
+      {11, 1, &EngineSettings::direct3d_and_report, 1},
+      {11, 2, &EngineSettings::direct3d_and_report, 0},
       {16, 2, &EngineSettings::sampler_a, 2},
   };
   for (const auto& c : cases) {

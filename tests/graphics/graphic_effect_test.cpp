@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -16,6 +17,7 @@
 #include "graphics/effect_filters.h"
 #include "graphics/graphic_effect.h"
 #include "graphics/graphics_state.h"
+#include "graphics/picture.h"
 #include "graphics/text_draw.h"
 #include "platform/fonts/font_system.h"
 
@@ -29,7 +31,8 @@ struct Scene : test::DisplayScene {
   Scene() : DisplayScene(64, 48) {
     for (int32_t code : {kErrEffectValue, kErrSwapRegion, kErrRotateRegion, kErrMosaicRegion,
                          kErrScatterRegion, kErrDestinationLayer, kErrCopyNeedsDestination,
-                         kErrSwapNeedsDestination, kErrPasteNeedsDestination}) {
+                         kErrSwapNeedsDestination, kErrPasteNeedsDestination,
+                         kErrPictureTooLarge}) {
       engine.errors.table.push_back({code, "E" + std::to_string(code)});
     }
   }
@@ -371,6 +374,26 @@ TEST(GraphicEffect, CopyTrimPadAndSwap) {
   pad.margins = {-10, 0, 0, 0};  // nothing left: nothing changes
   ASSERT_EQ(run_graphic_effect(s.engine, pad), 0);
   EXPECT_EQ(s.obj("p").width, 5);
+  // Results wider or taller than 8192 are refused as too large a picture, and the old one stays.
+  const struct {
+    std::array<int64_t, 4> margins;
+    bool refused;
+  } sizes[] = {
+      {{8190, 0, 0, 0}, false},                   // 8192 wide
+      {{9006, 0, 0, 0}, true},                    // 9008 x 3
+      {{0, 0, 100003, 0}, true},                  // 2 x 100006
+      {{0, (int64_t{1} << 31) - 3, 0, 0}, true},  // a width past 32 bits
+      {{0, 0, 0, int64_t{1} << 31}, true},
+  };
+  for (const auto& c : sizes) {
+    s.engine.errors.message.clear();
+    pad.margins = c.margins;
+    EXPECT_EQ(run_graphic_effect(s.engine, pad), c.refused ? -1 : 0) << c.margins[0];
+    EXPECT_EQ(s.reported(kErrPictureTooLarge), c.refused) << s.engine.errors.message;
+    if (c.refused) {
+      EXPECT_EQ(s.obj("p").width, 8192);
+    }
+  }
 
   // Swap: names, keys and positions change places; 47 also visibility and blending.
   Node* na = s.find("a");

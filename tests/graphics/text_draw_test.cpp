@@ -1,9 +1,13 @@
 // One character drawn into a sprite, checked pixel by pixel against coverage counted from
-// FreeType's own bitmap of the same glyph on the same font file.
+// FreeType's own bitmap of the same glyph on the same font file, at the size Windows gives it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,22 @@ constexpr const char* kA = "\x82\xA0";  // あ, U+3042
     GTEST_SKIP() << "the IPA fonts are not installed (scripts/install-deps installs them)"; \
   }
 
+// Windows reads a font height as the cell: usWinAscent + usWinDescent (1802 + 401 units of a
+// 2048 em in both IPA Gothic faces) spans it, at whole pixels per em, with the baseline at the
+// ascent scaled to them.
+struct WindowsSize {
+  int32_t height, ppem, baseline;
+};
+constexpr WindowsSize kIpaSizes[] = {{24, 22, 19}, {96, 89, 78}};
+
+WindowsSize windows_size(int32_t height) {
+  for (const WindowsSize& s : kIpaSizes) {
+    if (s.height == height) return s;
+  }
+  ADD_FAILURE() << "no IPA size for height " << height;
+  return {height, height, height};
+}
+
 // FreeType's monochrome bitmap of one character, placed with its cell's top-left at (0, 0).
 struct Reference {
   int32_t side = 0;
@@ -31,18 +51,17 @@ struct Reference {
   }
 };
 
-Reference reference(const char* file, uint32_t code_point, int32_t height, int32_t side) {
+Reference reference(const char* file, uint32_t code_point, const WindowsSize& size, int32_t side) {
   Reference r{side, std::vector<uint8_t>(static_cast<size_t>(side * side), 0)};
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
   EXPECT_EQ(FT_Init_FreeType(&lib), 0);
   EXPECT_EQ(FT_New_Face(lib, file, 0, &face), 0);
-  FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, height * 64, 0, 0};
-  EXPECT_EQ(FT_Request_Size(face, &size), 0);
+  EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size.ppem)), 0);
   EXPECT_EQ(FT_Load_Char(face, code_point, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO), 0);
   EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO), 0);
   const FT_Bitmap& b = face->glyph->bitmap;
-  const int32_t top = static_cast<int32_t>(face->size->metrics.ascender >> 6) - face->glyph->bitmap_top;
+  const int32_t top = size.baseline - face->glyph->bitmap_top;
   for (int32_t y = 0; y < static_cast<int32_t>(b.rows); y++) {
     for (int32_t x = 0; x < static_cast<int32_t>(b.width); x++) {
       const int32_t cx = face->glyph->bitmap_left + x;
@@ -56,6 +75,10 @@ Reference reference(const char* file, uint32_t code_point, int32_t height, int32
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
   return r;
+}
+
+Reference reference(const char* file, uint32_t code_point, int32_t height, int32_t side) {
+  return reference(file, code_point, windows_size(height), side);
 }
 
 // The rightmost column holding ink, 0 when none does.
@@ -218,6 +241,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
   Fixture fixed(kGothic);
   Fixture variable(kPGothic);
   const int32_t rightmost = rightmost_ink(reference(kPGothic, 'i', 96, glyph_canvas_side(24)));
+  const int32_t wide_right = rightmost_ink(reference(kPGothic, 0x3042, 96, glyph_canvas_side(24)));
   const struct {
     const char* what;
     Fixture& f;
@@ -229,7 +253,7 @@ TEST(TextDraw, AdvanceAndHeightFollowThePitchOfTheFace) {
       {"fixed, single-byte", fixed, "i", 24, 12},
       {"fixed, a lone lead byte", fixed, "\x82", 24, 12},
       {"variable, narrow", variable, "i", 24, std::min(24, rightmost / 4 + 4)},
-      {"variable, wide", variable, kA, 24, 24},
+      {"variable, wide", variable, kA, 24, std::min(24, wide_right / 4 + 4)},
       {"variable, a space has no ink", variable, " ", 24, 4},
       {"size 0", fixed, kA, 0, 0},
       {"size 257 is refused", fixed, kA, 257, 0},
@@ -293,6 +317,46 @@ TEST(GlyphCache, EachGlyphIsRenderedOnceAndTheCacheStaysWithinItsBytes) {
   EXPECT_LE(f.text.cache.bytes, 2 * one);
   EXPECT_EQ(f.text.cache.entries.size(), 2u);
   EXPECT_EQ(f.text.cache.renders, 5u);  // "a" was evicted by "c" and rendered again
+}
+
+// A font without OS/2 metrics is sized by its hhea ascent and descent: IPA Gothic's 1802 and 246
+// span its whole 2048 em, so a 24-row cell is 24 pixels per em with the baseline at row 21.
+TEST(TextDraw, AFontWithoutWindowsMetricsIsSizedByItsHhea) {
+  REQUIRE_TEST_FONTS();
+  std::ifstream in(kGothic, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The table directory: 12 bytes of header, then 16 bytes a table, the tag first.
+  const size_t tables = static_cast<size_t>(static_cast<uint8_t>(bytes.at(4)) << 8 |
+                                            static_cast<uint8_t>(bytes.at(5)));
+  bool renamed = false;
+  for (size_t i = 0; i < tables && 12 + 16 * i + 4 <= bytes.size(); i++) {
+    if (bytes.compare(12 + 16 * i, 4, "OS/2") == 0) {
+      bytes[12 + 16 * i + 3] = '3';  // FreeType no longer finds the table
+      renamed = true;
+    }
+  }
+  ASSERT_TRUE(renamed);
+  std::random_device rd;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("morvel-no-os2-" + std::to_string(rd()) + ".ttf");
+  std::ofstream(file, std::ios::binary) << bytes;
+  {
+    const Reference ref =
+        reference(file.c_str(), 0x3042, WindowsSize{24, 24, 21}, glyph_canvas_side(24));
+    Fixture f(file.c_str());
+    GlyphStyle s{0x0000FF, -1, 24, 24, false, false, 0, 0};
+    f.draw(kA, s, 2, 2);
+    int inked = 0;
+    for (int32_t r = 0; r < 24; r++) {
+      for (int32_t c = 0; c < 24; c++) {
+        inked += ref.at(c, r) ? 1 : 0;
+        ASSERT_EQ(bgra(f.px(2 + c, 2 + r)), ref.at(c, r) ? 0xFF0000FFu : 0xFF000000u)
+            << r << "," << c;
+      }
+    }
+    EXPECT_GT(inked, 50);
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST(TextStyle, SetsTheStyleWithOperatorsAndReadsItBack) {
   EXPECT_EQ(r.run.integer(kN, 0), 20);
   EXPECT_EQ(r.run.integer(kN, 1), 256);
   EXPECT_EQ(r.run.integer(kN, 2), 2);
-  EXPECT_EQ(r.run.integer(kN, 3), 20);  // あ on the proportional face, sharp: at most the size
+  // あ on the proportional face, sharp: its ink ends in column 15 at 18 pixels per em, the size
+  // whose Windows cell fits 20 rows.
+  EXPECT_EQ(r.run.integer(kN, 3), 19);
   EXPECT_EQ(r.run.integer(kN, 4), 0);
   EXPECT_EQ(r.run.text(kT), "IPA\x83\x53\x83\x56\x83\x62\x83\x4E");  // IPAゴシック
   EXPECT_EQ(r.run.integer(kN, 5), 0);  // smooth comes before size
@@ -113,6 +115,25 @@ TEST(TextStyle, FaceNamesSelectExactlyAndUnknownNamesChangeNothing) {
   });
   EXPECT_EQ(r.run.engine.text->current_font, 1);
   EXPECT_EQ(r.run.integer(kN, 0), 0);
+}
+
+TEST(TextStyle, WindowsFaceNamesTakeAStandInOfTheirPitch) {
+  StyleRun r;
+  START_OR_SKIP(r, {
+      // ＭＳ Ｐゴシック, then the width of i on it; ＭＳ ゴシック, then the same width
+      style_set({arg(set::face,
+                     text("\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"),
+                     3)}),
+      style_get(kN, 0, {arg(get::advance, number(1)), arg(get::text, text("i"), 3)}),
+      style_get(kT, 0, {arg(get::face, number(1))}),
+      style_set({arg(set::face, text("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"),
+                     3)}),
+      style_get(kN, 1, {arg(get::advance, number(1)), arg(get::text, text("i"), 3)}),
+  });
+  EXPECT_EQ(r.run.text(kT), "IPA P\x83\x53\x83\x56\x83\x62\x83\x4E");  // IPA Pゴシック
+  EXPECT_LT(r.run.integer(kN, 0), 12);  // proportional: narrower than half the cell
+  EXPECT_EQ(r.run.integer(kN, 1), 12);  // fixed: half the 24-pixel cell
+  EXPECT_EQ(r.run.engine.text->current_font, 0);
 }
 
 TEST(TextStyle, TheDefaultFontIsMsGothicOrItsInstalledStandIn) {

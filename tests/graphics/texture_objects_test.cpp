@@ -60,9 +60,12 @@ struct TextureScene : DisplayScene {
     return *display_object(engine.graphics->capture_layer);
   }
 
+  // The pass's picture, which composition puts under the capture layer's children.
   uint32_t captured(int32_t x, int32_t y) {
-    uint32_t v;
-    std::memcpy(&v, &capture().pixels[(static_cast<size_t>(y) * kCaptureWidth + x) * 4], 4);
+    const std::vector<uint8_t>& picture = engine.graphics->captured;
+    const size_t at = (static_cast<size_t>(y) * kCaptureWidth + static_cast<size_t>(x)) * 4;
+    uint32_t v = 0;
+    if (at + 4 <= picture.size()) std::memcpy(&v, &picture[at], 4);
     return v;
   }
 
@@ -137,10 +140,22 @@ TEST(TextureObjects, TooManyColumnsShowsTheBoxAndMakesNothing) {
   EXPECT_EQ(make_textures(s.engine, wide, 0, 16, 16), -1);
   EXPECT_EQ(wide.textures[0], 0u);
   EXPECT_NE(s.log().find("MV_PASTESPRITE Error."), std::string::npos);
-  // 17 x 17 tiles would not fit the 256 texture slots either.
+  // 17 x 17 tiles would not fit the 256 texture slots either: told in a box and in the log.
   DisplayObject& square = *display_object(s.sprite("W0/c", 17 * 16, 17 * 16, {1, 2, 3, 255}, 3));
   EXPECT_EQ(make_textures(s.engine, square, 0, 16, 16), -1);
   EXPECT_EQ(square.textures[0], 0u);
+  ASSERT_EQ(s.t.dialogs->records.size(), 3u);  // TXNUM for the wide one, then this
+  const std::string told =
+      "TXYNUM Overflow Error.\r\nthe 272 x 272 texture object needs 17 x 17 tiles of at most "
+      "16 x 16; 256 is the limit.\r\nGive it larger tiles (tile_width, tile_height) or a smaller "
+      "picture.";
+  EXPECT_EQ(s.t.dialogs->records[2].text, told);
+  EXPECT_NE(s.log().find(told), std::string::npos) << s.log();
+  // 16 x 16 tiles fill them exactly.
+  DisplayObject& most = *display_object(s.sprite("W0/d", 16 * 16, 16 * 16, {1, 2, 3, 255}, 4));
+  EXPECT_EQ(make_textures(s.engine, most, 0, 16, 16), 0);
+  EXPECT_NE(most.textures[255], 0u);
+  EXPECT_EQ(s.t.dialogs->records.size(), 3u);
 }
 
 TEST(TextureObjects, MipLevelsBySettingAndRequest) {

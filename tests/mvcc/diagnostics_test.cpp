@@ -2,6 +2,7 @@
 // written; warnings do not stop the compile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "compiled_game.h"
 #include "files/pack_writer.h"
 #include "mvcc/cli.h"
+#include "script/script_files.h"
+#include "shell/script_start.h"
 #include "support/test_engine.h"
 
 namespace mv::test {
@@ -246,6 +249,44 @@ std::string read(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A game compiled with --lang en reports in English, the file and line headers included; one
+// compiled with --lang ja in Japanese.
+TEST(CommandLine, TheLanguageOfAGameIsTheLanguageOfItsReports) {
+  const struct {
+    const char* lang;
+    std::string file_header, location_headers;  // around the source's path
+    std::string text;
+  } cases[] = {
+      {"en", "[File]\n", "\n\n[Location]\nline 4\n\n[Message]\n\n",
+       "[GRAPHIC_SET]\nArgument [alpha] is out of range: 300."},
+      // [対象ファイル] … [場所] 4 行目 … [内容]; 引数[alpha]の値 300 が範囲外です。
+      {"ja", "[\x91\xCE\x8F\xDB\x83t\x83@\x83" "C\x83\x8B]\n",
+       "\n\n[\x8F\xEA\x8F\x8A]\n4 \x8Ds\x96\xDA\n\n[\x93\xE0\x97\x65]\n\n",
+       "[GRAPHIC_SET]\n\x88\xF8\x90\x94[alpha]\x82\xCC\x92l 300 \x82\xAA\x94\xCD\x88\xCD\x8AO"},
+  };
+  for (const auto& c : cases) {
+    GameRun run;
+    run.t.write_file("main.mvs",
+                     "int n\n*SYSTEM_START\nn = 300\nGRAPHIC_SET path=\"a\", file=\"\", order=1, "
+                     "alpha=n\nEND\n");
+    std::ostringstream out, err;
+    const std::string dir = run.t.dir.string();
+    ASSERT_EQ(mvcc::run_cli({"-o", dir, "--lang", c.lang, dir + "/main.mvs"}, out, err), 0)
+        << err.str();
+    ASSERT_TRUE(load_configuration_script(run.engine) == 0 && create_system_task(run.engine) &&
+                load_game_scripts(run.engine))
+        << run.engine.errors.message;
+    run.run(3);
+    const std::string& m = run.engine.errors.message;
+    const std::string headers = c.file_header + dir + "/main.mvs" + c.location_headers;
+    EXPECT_EQ(m.substr(0, headers.size()), headers) << c.lang << ": " << m;
+    EXPECT_EQ(m.substr(headers.size(), c.text.size()), c.text) << c.lang << ": " << m;
+    std::string logged = headers;  // the log's one line
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    EXPECT_NE(run.t.read_file("info.txt").find(logged), std::string::npos) << c.lang;
+  }
 }
 
 TEST(CommandLine, WritesTheFilesOrReportsEveryError) {

@@ -75,6 +75,28 @@ TEST(GraphicEffectRun, AScriptChangesPicturesAndReadsThemBack) {
   EXPECT_EQ(object_of(g.run.engine, "big")->width, 2);
 }
 
+// pad stops the script with the too-large picture error, at its line, for a result over 8192 a
+// side, and the picture stays as it was.
+TEST(GraphicEffectRun, PaddingPast8192IsRefusedWhereTheScriptAsksForIt) {
+  CompiledGame g;
+  ASSERT_TRUE(g.compile(game("int w, after\n",
+                             "GRAPHIC_SET path=\"pic\", file=\"\", width=7000, height=4, order=1\n"
+                             "GRAPHIC_EFFECT path=\"pic\", pad=1, left=100, right=100\n"
+                             "GRAPHIC_GET path=\"pic\", width=1, result=w\n"
+                             "GRAPHIC_EFFECT path=\"pic\", pad=1, left=100, right=1000\n"
+                             "after = 1\n")))
+      << g.messages();
+  ASSERT_TRUE(g.start());
+  g.run.run(2);
+  EXPECT_EQ(g.integer("w"), 7200) << g.run.engine.errors.message;
+  EXPECT_EQ(g.integer("after"), 0);
+  EXPECT_TRUE(g.run.reported(100091)) << g.run.engine.errors.message;
+  EXPECT_NE(g.run.engine.errors.message.find("line 7"), std::string::npos)
+      << g.run.engine.errors.message;
+  ASSERT_NE(object_of(g.run.engine, "pic"), nullptr);
+  EXPECT_EQ(object_of(g.run.engine, "pic")->width, 7200);
+}
+
 // A script's pictures large enough to be cut over the workers: the same pixels on 1 and 4 of them.
 TEST(GraphicEffectRun, PooledEffectsGiveTheSamePicturesOnAnyNumberOfWorkers) {
   std::vector<std::vector<uint8_t>> pictures;

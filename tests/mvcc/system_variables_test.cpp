@@ -2,9 +2,18 @@
 // message window's queues: each must show what its owner holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "compiled_game.h"
 #include "files/engine_settings.h"
+#include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "platform/environment.h"
 #include "platform/headless/headless.h"
 #include "script/script_state.h"
 #include "script/system_variables.h"
@@ -66,6 +75,78 @@ TEST(SystemVariables, ReadWhatTheirOwnersHold) {
   EXPECT_EQ(e.message->characters, "xy");
   EXPECT_EQ(e.message->stream, "12");
   EXPECT_EQ(e.message->styles.size(), 2u);  // one style per control item
+}
+
+// Sets environment variables for one test and puts the old values back.
+struct ScopedEnvironment {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+      setenv(name, value.c_str(), 1);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+};
+
+// The machine's facts: the DirectX version, the memory figures, the user's folders (from a
+// private HOME and XDG folders) and whether the Direct3D renderer is on.
+TEST(SystemVariables, MachineFactsFoldersAndTheRenderer) {
+  for (bool direct3d : {false, true}) {
+    CompiledGame g;
+    const std::filesystem::path home = g.run.t.dir / "home";
+    g.run.t.write_file("home/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    ScopedEnvironment env{{"HOME", home.string()},
+                          {"XDG_CONFIG_HOME", (home / "config").string()},
+                          {"XDG_DATA_HOME", (home / "data").string()}};
+    ASSERT_TRUE(g.compile(game("int dx, total, load, avail, d3d\ntext appdata, docs",
+                               "dx = directx_version\ntotal = memory_total\nload = memory_load\n"
+                               "avail = memory_available\nd3d = direct3d\n"
+                               "appdata = appdata_folder\ndocs = documents_folder")))
+        << g.messages();
+    ASSERT_TRUE(g.start());
+    Engine& e = g.run.engine;
+    e.graphics->direct3d_mode = direct3d;
+    install_shell_variables(e);
+    g.run.run(1);
+    ASSERT_TRUE(e.errors.message.empty()) << e.errors.message;
+
+    const struct {
+      const char* variable;
+      int64_t value;
+    } numbers[] = {
+        {"dx", 9},
+        {"d3d", direct3d ? 1 : 0},
+        {"total", static_cast<int64_t>(platform::memory_status().total)},
+    };
+    for (const auto& c : numbers) {
+      EXPECT_EQ(g.integer(c.variable), c.value) << c.variable;
+    }
+    EXPECT_GT(g.integer("total"), 0);
+    EXPECT_GE(g.integer("load"), 0);
+    EXPECT_LE(g.integer("load"), 100);
+    EXPECT_GT(g.integer("avail"), 0);
+    EXPECT_LE(g.integer("avail"), g.integer("total"));
+    const struct {
+      const char* variable;
+      std::string value;
+    } texts[] = {
+        {"appdata", (home / "data").string() + "/"},
+        {"docs", (home / "Papers").string() + "/"},
+    };
+    for (const auto& c : texts) {
+      EXPECT_EQ(g.text(c.variable), c.value) << c.variable;
+    }
+  }
 }
 
 TEST(SystemVariables, DebugByteOfOneSwitchesDebuggingOn) {

@@ -54,6 +54,28 @@ TEST(FontSystem, ListsNamedFilesWithJapaneseNamesCoverageAndPitch) {
   EXPECT_EQ(faces[1].pitch_class, kPitchVariable);
 }
 
+// Noto Sans Mono CJK has no spacing fontconfig can see; its advances make it fixed pitch, while
+// Noto Sans CJK in the same collection stays proportional.
+TEST(FontSystem, APitchFontconfigCannotSeeIsTakenFromTheAdvances) {
+  const std::string noto = MORVEL_TEST_FONT_NOTO_CJK;
+  if (noto.empty()) GTEST_SKIP() << "the Noto CJK fonts are not installed";
+  auto fonts = fonts_of({noto});
+  ASSERT_NE(fonts, nullptr);
+  const struct {
+    const char* name;
+    uint8_t pitch;
+  } cases[] = {{"Noto Sans Mono CJK JP", kPitchFixed}, {"Noto Sans CJK JP", kPitchVariable}};
+  for (const auto& c : cases) {
+    const FontFace* face = nullptr;
+    for (const FontFace& f : fonts->faces()) {
+      if (f.name == c.name) face = &f;
+    }
+    ASSERT_NE(face, nullptr) << c.name;
+    EXPECT_EQ(face->pitch_class, c.pitch) << c.name;
+    EXPECT_EQ(face->other_script, 0) << c.name;
+  }
+}
+
 TEST(FontSystem, AFileThatIsNoFontIsRefusedWithItsName) {
   std::string error;
   EXPECT_EQ(make_font_system({"/nonexistent/none.ttf"}, error), nullptr);
@@ -97,6 +119,36 @@ TEST(FontSystem, CharactersWithoutAGlyphDrawNothing) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ink_count(rendered(*fonts, c.request, 160)), 0) << c.what;
+  }
+}
+
+TEST(FontSystem, PNamesGetProportionalFacesAndTheOthersFixedOnes) {
+  REQUIRE_TEST_FONTS();
+  // Listed proportional face first, so that neither order nor fontconfig's spacing weight decides.
+  auto fonts = fonts_of({kPGothic, kGothic});
+  ASSERT_NE(fonts, nullptr);
+  const auto& faces = fonts->faces();
+  ASSERT_EQ(faces.size(), 2u);
+  const struct {
+    const char* name;
+    uint8_t pitch;
+  } cases[] = {
+      {"\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", kPitchFixed},  // ＭＳ ゴシック
+      {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E",  // ＭＳ Ｐゴシック
+       kPitchVariable},
+      {"\x95\x57\x8F\x80\x83\x53\x83\x56\x83\x62\x83\x4E", kPitchFixed},      // 標準ゴシック
+      {"\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", kPitchFixed},                     // ＭＳ 明朝
+      {"\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9", kPitchVariable},        // ＭＳ Ｐ明朝
+      {"\x95\x57\x8F\x80\x96\xBE\x92\xA9", kPitchFixed},                          // 標準明朝
+  };
+  for (const auto& c : cases) {
+    const int32_t i = fonts->substitute(c.name);
+    ASSERT_GE(i, 0) << c.name;
+    const FontFace& face = faces[static_cast<size_t>(i)];
+    EXPECT_EQ(face.pitch_class, c.pitch) << face.name;
+    // IPA Pゴシック is the proportional face, IPAゴシック the fixed one.
+    EXPECT_EQ(face.name, c.pitch == kPitchVariable ? "IPA P\x83\x53\x83\x56\x83\x62\x83\x4E"
+                                                   : "IPA\x83\x53\x83\x56\x83\x62\x83\x4E");
   }
 }
 

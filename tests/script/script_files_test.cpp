@@ -326,7 +326,7 @@ TEST(ScriptFiles, ReportsCarryTheScriptAndLine) {
   EXPECT_EQ(line, 42);
   report_in_script(f.engine, 107010, 1);
   EXPECT_NE(f.message().find("main.txt\n"), std::string::npos);
-  EXPECT_NE(f.message().find("\n42 "), std::string::npos);
+  EXPECT_NE(f.message().find("\nline 42\n"), std::string::npos);  // the fixture's texts are English
   f.engine.script->current_task = nullptr;
   EXPECT_FALSE(current_script_location(f.engine, file, line));
 }

@@ -4,8 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -33,7 +35,8 @@ struct Family {
 
 struct OpenFace {
   FT_Face face = nullptr;
-  int32_t height = 0;  // the pixel height last requested
+  int32_t height = 0;  // the cell height last requested
+  long ascent = 0;     // the baseline below the cell's top at that height, in pixels
 };
 
 // Windows face names games ask for, and the kind of face that stands in for each.
@@ -123,6 +126,38 @@ uint32_t code_point(iconv_t cd, std::string_view character) {
          static_cast<uint32_t>(out[2]) << 16 | static_cast<uint32_t>(out[3]) << 24;
 }
 
+// The whole pixels per em and the ascent that Windows gives a face for a positive font height,
+// which it reads as the cell: OS/2's Windows ascent plus descent (hhea's where a font lacks
+// them, else the em) maps to the height, rounded to whole pixels per em and made smaller while
+// the rounded ascent and descent would pass the height.
+struct CellSize {
+  long ppem = 1;
+  long ascent = 0;
+};
+
+CellSize cell_size(FT_Face face, int32_t height) {
+  const long em = face->units_per_EM > 0 ? face->units_per_EM : 1;
+  long ascent = em, descent = 0;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascent = os2->usWinAscent;
+    descent = os2->usWinDescent;
+  } else if (hhea != nullptr && hhea->Ascender - hhea->Descender > 0) {
+    ascent = hhea->Ascender;
+    descent = -hhea->Descender;
+  }
+  const long cell = ascent + descent;
+  auto scaled = [em](long units, long ppem) { return (units * ppem + em / 2) / em; };
+  // A cell far below the em (a damaged font) would ask FreeType for huge glyphs: at most twice
+  // the height.
+  long ppem = std::clamp((em * height + cell / 2) / cell, 1L, 2L * std::max(height, 1));
+  while (ppem > 1 && scaled(ascent, ppem) + scaled(descent, ppem) > height) {
+    ppem--;
+  }
+  return {ppem, scaled(ascent, ppem)};
+}
+
 class FreeTypeFonts final : public FontSystem {
  public:
   ~FreeTypeFonts() override {
@@ -191,21 +226,22 @@ class FreeTypeFonts final : public FontSystem {
     const FaceFile& file = request.bold && family.bold.present() ? family.bold
                            : family.regular.present()          ? family.regular
                                                                : family.bold;
-    FT_Face face = sized_face(file, request.height);
-    if (face == nullptr) {
+    OpenFace* open = sized_face(file, request.height);
+    if (open == nullptr) {
       return RenderResult::no_face;
     }
-    FT_UInt glyph = FT_Get_Char_Index(face, cp);
+    FT_UInt glyph = FT_Get_Char_Index(open->face, cp);
     if (glyph == 0 && fallback_ >= 0 && fallback_ != request.face) {
       const Family& other = families_[static_cast<size_t>(fallback_)];
-      FT_Face alternative = sized_face(other.regular.present() ? other.regular : other.bold,
-                                       request.height);
+      OpenFace* alternative = sized_face(other.regular.present() ? other.regular : other.bold,
+                                         request.height);
       if (alternative != nullptr) {
-        face = alternative;
-        glyph = FT_Get_Char_Index(face, cp);
+        open = alternative;
+        glyph = FT_Get_Char_Index(open->face, cp);
         embolden = request.bold;
       }
     }
+    FT_Face face = open->face;
     if (glyph == 0) {
       return RenderResult::ok;
     }
@@ -222,8 +258,8 @@ class FreeTypeFonts final : public FontSystem {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
       return RenderResult::ok;
     }
-    // The cell's top is at 0, so the baseline sits at the ascender.
-    long baseline = face->size->metrics.ascender >> 6;
+    // The cell's top is at 0, so the baseline sits at the scaled Windows ascent.
+    const long baseline = open->ascent;
     long left = face->glyph->bitmap_left;
     long top = baseline - face->glyph->bitmap_top;
     const int32_t stride = side / 8;
@@ -285,36 +321,80 @@ class FreeTypeFonts final : public FontSystem {
     if (set != nullptr) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(all);
+    // fontconfig finds no spacing in some fixed-pitch Japanese faces (Noto Sans Mono CJK has a
+    // few glyphs of other widths); their Latin and kana advances tell.
+    for (size_t i = 0; i < families_.size(); i++) {
+      if (faces_[i].other_script == 0 && faces_[i].pitch_class == kPitchVariable &&
+          fixed_advances(families_[i])) {
+        faces_[i].pitch_class = kPitchFixed;
+      }
+    }
   }
 
-  // The listed family fontconfig picks for a generic name with Japanese coverage; -1 when the
-  // best match cannot write Japanese or is not listed.
+  // True when i, W and 0 advance alike and あ as much or twice as much, in font units.
+  bool fixed_advances(const Family& family) {
+    OpenFace* open = opened(family.regular.present() ? family.regular : family.bold);
+    if (open == nullptr) {
+      return false;
+    }
+    auto advance = [&](uint32_t cp) -> FT_Pos {
+      const FT_UInt glyph = FT_Get_Char_Index(open->face, cp);
+      if (glyph == 0 || FT_Load_Glyph(open->face, glyph, FT_LOAD_NO_SCALE) != 0) {
+        return -1;
+      }
+      return open->face->glyph->metrics.horiAdvance;
+    };
+    const FT_Pos narrow = advance('i');
+    if (narrow <= 0 || advance('W') != narrow || advance('0') != narrow) {
+      return false;
+    }
+    const FT_Pos kana = advance(0x3042);
+    return kana < 0 || kana == narrow || kana == 2 * narrow;
+  }
+
+  // The first listed family, in fontconfig's order for a generic name with Japanese coverage,
+  // whose pitch is the one asked for (fontconfig weighs spacing too little to decide it); the
+  // first Japanese one when none has that pitch, -1 when none is listed.
   int32_t match(const char* generic, bool proportional) {
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddInteger(p, FC_SPACING, proportional ? FC_PROPORTIONAL : FC_DUAL);
     FcConfigSubstitute(config_, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config_, p, &result);
-    int32_t index = -1;
-    if (found != nullptr && covers_japanese(found)) {
-      std::string name = family_name(found);
-      for (size_t i = 0; i < families_.size(); i++) {
-        if (families_[i].utf8_name == name) {
-          index = static_cast<int32_t>(i);
-          break;
-        }
+    FcFontSet* sorted = FcFontSort(config_, p, FcFalse, nullptr, &result);
+    const uint8_t wanted = proportional ? kPitchVariable : kPitchFixed;
+    int32_t first = -1;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont; i++) {
+      FcPattern* found = sorted->fonts[i];
+      int32_t index = covers_japanese(found) ? listed(family_name(found)) : -1;
+      if (index < 0) {
+        continue;
+      }
+      if (faces_[static_cast<size_t>(index)].pitch_class == wanted) {
+        first = index;
+        break;
+      }
+      if (first < 0) {
+        first = index;
       }
     }
-    if (found != nullptr) FcPatternDestroy(found);
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
     FcPatternDestroy(p);
-    return index;
+    return first;
   }
 
-  // The opened face at the pixel height; null when the file cannot be opened or sized.
-  FT_Face sized_face(const FaceFile& file, int32_t height) {
+  int32_t listed(const std::string& utf8_name) const {
+    for (size_t i = 0; i < families_.size(); i++) {
+      if (families_[i].utf8_name == utf8_name) {
+        return static_cast<int32_t>(i);
+      }
+    }
+    return -1;
+  }
+
+  // The face of the file, opened once; null when it cannot be opened.
+  OpenFace* opened(const FaceFile& file) {
     if (!file.present()) {
       return nullptr;
     }
@@ -325,19 +405,28 @@ class FreeTypeFonts final : public FontSystem {
       if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) {
         return nullptr;
       }
-      it = open_.emplace(key, OpenFace{face, 0}).first;
+      it = open_.emplace(key, OpenFace{face, 0, 0}).first;
     }
-    OpenFace& open = it->second;
+    return &it->second;
+  }
+
+  // The opened face sized for a cell height; null when the file cannot be opened or sized.
+  OpenFace* sized_face(const FaceFile& file, int32_t height) {
+    OpenFace* found = opened(file);
+    if (found == nullptr) {
+      return nullptr;
+    }
+    OpenFace& open = *found;
     if (open.height != height) {
-      FT_Size_RequestRec size{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(height) * 64,
-                              0, 0};
-      if (FT_Request_Size(open.face, &size) != 0) {
+      const CellSize cell = cell_size(open.face, height);
+      if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(cell.ppem)) != 0) {
         open.height = 0;
         return nullptr;
       }
       open.height = height;
+      open.ascent = cell.ascent;
     }
-    return open.face;
+    return &open;
   }
 
   FcConfig* config_ = nullptr;
