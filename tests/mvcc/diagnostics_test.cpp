@@ -256,7 +256,7 @@ std::string read(const std::filesystem::path& p) {
 TEST(CommandLine, TheLanguageOfAGameIsTheLanguageOfItsReports) {
   const struct {
     const char* lang;
-    std::string file_header, location_headers;  // around the source's path
+    std::string file_header, location_headers;  // around the source's name
     std::string text;
   } cases[] = {
       {"en", "[File]\n", "\n\n[Location]\nline 4\n\n[Message]\n\n",
@@ -280,7 +280,8 @@ TEST(CommandLine, TheLanguageOfAGameIsTheLanguageOfItsReports) {
         << run.engine.errors.message;
     run.run(3);
     const std::string& m = run.engine.errors.message;
-    const std::string headers = c.file_header + dir + "/main.mvs" + c.location_headers;
+    // The game names its sources from its own folder.
+    const std::string headers = c.file_header + "main.mvs" + c.location_headers;
     EXPECT_EQ(m.substr(0, headers.size()), headers) << c.lang << ": " << m;
     EXPECT_EQ(m.substr(headers.size(), c.text.size()), c.text) << c.lang << ": " << m;
     std::string logged = headers;  // the log's one line
