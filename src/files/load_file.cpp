@@ -46,7 +46,8 @@ int load_copy(Engine& engine, FileRecord& record, std::string_view name,
 
 int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
   std::optional<std::filesystem::path> path =
-      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name);
+      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name,
+                       !engine.paths.allow_outside_files);
   FilePtr f = path ? open_for_reading(*path) : nullptr;
   if (!f) {
     report(engine, 104010, 1, {name});

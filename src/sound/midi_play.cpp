@@ -41,7 +41,8 @@ int8_t command_midi_play(Engine& engine) {
   const platform::MidiPlugin& midi = engine.sound->midi;
   if (args.given(id::file)) {
     const std::string& name = args.of(id::file).text;
-    const auto path = find_native_path(engine.paths.data_folder, canonical_midi_name(name));
+    const auto path = find_native_path(engine.paths.data_folder, canonical_midi_name(name),
+                                       !engine.paths.allow_outside_files);
     if (!path || !std::ifstream(*path, std::ios::binary).is_open()) {
       report_in_script(engine, kErrMidiMissing, 1, {name});
       return -1;

@@ -2,10 +2,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "catalog/command_catalog.h"
 #include "common/sjis.h"
@@ -13,6 +15,7 @@
 #include "core/logs.h"
 #include "files/engine_settings.h"
 #include "files/load_file.h"
+#include "files/native_path.h"
 #include "platform/dialogs.h"
 #include "platform/durable_file.h"
 #include "platform/process.h"
@@ -83,11 +86,8 @@ struct Call {
     const VariableReference& r = args.of(id::result).reference;
     return store_text(engine, r.variable, r.element, value) < 0 ? -1 : 0;
   }
-  int store_native(const fs::path& path) const {
-    std::string sjis;
-    platform::utf8_to_sjis(path.string(), sjis);
-    return store(sjis);
-  }
+  // A folder, in the form scripts give their own names.
+  int store_folder(const fs::path& folder) const { return store(script_folder_text(folder)); }
 
   // A script path inside the game's folders, or nothing (the reason is in the log).
   bool native(int arg, fs::path& out) const {
@@ -132,6 +132,28 @@ int export_file(const Call& c) {
   return 0;
 }
 
+// Names in the order Windows lists a folder: letters compared as upper case (so `_` follows
+// them), then byte by byte, the second byte of a double-byte character as it is.
+void sort_as_windows_lists(std::vector<std::string>& names) {
+  auto key = [](const std::string& name) {
+    std::string k = name;
+    for (size_t i = 0; i < k.size(); i += sjis_char_size(k, i)) {
+      if (k[i] >= 'a' && k[i] <= 'z') k[i] = static_cast<char>(k[i] - 'a' + 'A');
+    }
+    return k;
+  };
+  auto before = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ka = key(a);
+    const std::string kb = key(b);
+    return ka != kb ? before(ka, kb) : before(a, b);
+  });
+}
+
 // The names in the data folder's `comic` folder, for system variables 14 and 15.
 int refresh_file_list(const Call& c) {
   SystemState& s = *c.engine.system;
@@ -141,12 +163,14 @@ int refresh_file_list(const Call& c) {
   std::string why;
   if (script_native_path(c.engine, "comic", folder, why)) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (s.file_list.size() >= kFileListLimit) break;
       std::string sjis;
       platform::utf8_to_sjis(it->path().filename().string(), sjis);
       s.file_list.push_back(sjis);
     }
   }
+  // The first names of the listing, as Windows would give them.
+  sort_as_windows_lists(s.file_list);
+  if (s.file_list.size() > kFileListLimit) s.file_list.resize(kFileListLimit);
   s.file_list_count = static_cast<int64_t>(s.file_list.size());
   return 0;
 }
@@ -173,8 +197,8 @@ int registry_set(const Call& c, const char* root) {
 }
 
 int wallpaper(const Call& c) {
-  const fs::path folder = user_game_folder(c.engine).parent_path() / "SELUNA_FD_DA";
-  const fs::path copy = folder / "SELUNA_FD_Wall.bmp";
+  const fs::path folder = fs::path(platform::user_data_folder()) / "MORVEL_WALLPAPER";
+  const fs::path copy = folder / "MORVEL_Wall.bmp";
   fs::path source;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -200,16 +224,39 @@ int wallpaper(const Call& c) {
   return 0;
 }
 
+// The applications menu's folder S1: its elements nest, and `..` would leave the menu.
+bool menu_folder(const Call& c, fs::path& out) {
+  out = applications_folder();
+  const std::string name = utf8_of(c.text(id::s1));
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find('\\', start), name.size());
+    const std::string e = name.substr(start, end - start);
+    start = end + 1;
+    if (e == "..") {
+      write_info_line(c.engine, "ERR",
+                      "the menu folder %s leaves the applications menu; name a folder inside it",
+                      c.text(id::s1).c_str());
+      return false;
+    }
+    if (!e.empty() && e != ".") {
+      out /= e;
+    }
+  }
+  return true;
+}
+
 int shortcut(const Call& c, bool in_menu) {
   fs::path target;
-  if (!c.native(in_menu ? id::s3 : id::s2, target)) return 0;
-  const fs::path folder = in_menu ? applications_folder() / utf8_of(c.text(id::s1)) : desktop_folder();
+  fs::path folder = desktop_folder();
+  if (!c.native(in_menu ? id::s3 : id::s2, target) || (in_menu && !menu_folder(c, folder))) return 0;
   write_shortcut(folder, utf8_of(c.text(in_menu ? id::s2 : id::s1)), target, c.number(id::n1) > 0);
   return 0;
 }
 
 int remove_shortcut(const Call& c, bool in_menu) {
-  const fs::path folder = in_menu ? applications_folder() / utf8_of(c.text(id::s1)) : desktop_folder();
+  fs::path folder = desktop_folder();
+  if (in_menu && !menu_folder(c, folder)) return 0;
   std::error_code ec;
   fs::remove(folder / (utf8_of(c.text(in_menu ? id::s2 : id::s1)) + ".desktop"), ec);
   return 0;
@@ -333,17 +380,16 @@ int run_function(const Call& c, int64_t function) {
     case 10014: return shortcut(c, false);
     case 10015: return remove_shortcut(c, true);
     case 10016: return remove_shortcut(c, false);
-    case 10018: return remove_folder(applications_folder() / utf8_of(c.text(id::s1)));
+    case 10018: return menu_folder(c, path) && path != applications_folder() ? remove_folder(path) : 0;
     case 10019: return c.native(id::s1, path) ? remove_folder(path) : 0;
     case 10021: return c.store(std::string_view());  // no drive letters here
     case 10031: return c.store(std::string_view());  // there is no Windows folder
-    case 10032: return c.store_native("/opt/");
-    case 10033: return c.store_native(documents_folder() / "");
+    case 10032: return c.store_folder("/opt/");
+    case 10033: return c.store_folder(documents_folder());
     case 10101: {
-      std::string chosen = engine.platform.dialogs->choose_folder(kChooseFolderTitle, utf8_of(c.text(id::s1)));
-      std::string sjis;
-      platform::utf8_to_sjis(chosen, sjis);
-      return c.store(sjis);
+      std::string start = utf8_of(c.text(id::s1));
+      std::replace(start.begin(), start.end(), '\\', '/');
+      return c.store_folder(engine.platform.dialogs->choose_folder(kChooseFolderTitle, start));
     }
     case 10102:
       open_text_box(engine, static_cast<int32_t>(c.number(id::n1)), static_cast<int32_t>(c.number(id::n2)),

@@ -9,6 +9,7 @@
 #include "common/byte_reader.h"
 #include "save/pending_slots.h"
 #include "save/slot_stream.h"
+#include "support/scoped_env.h"
 
 namespace mv::test {
 
@@ -26,28 +27,5 @@ inline void prepare(PendingSlots& pending, int slot, const std::string& payload,
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
   make_record_body(kind, bytes, pending.scratch, pending.bodies[static_cast<size_t>(slot - 1)]);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    old_ = had_ ? old : "";
-    set(value);
-  }
-  ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
-  void set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 }  // namespace mv::test
