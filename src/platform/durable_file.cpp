@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace mv::platform {
 
@@ -46,24 +47,73 @@ std::string folder_of(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-std::string temporary_name(const std::string& path) {
+// A link is replaced by its target's new contents, never by a file of its own: the file a player
+// linked elsewhere stays there, and the link stays a link.
+bool final_target(const std::string& path, std::string& target, std::string& error) {
   std::filesystem::path p(path);
-  return (p.parent_path() / ("." + p.filename().string() + ".tmp")).string();
+  for (int links = 0;; links++) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(p, ec)) {
+      target = p.string();
+      return true;
+    }
+    if (links == 40) {
+      error = "cannot write " + path + ": its symbolic links loop";
+      return false;
+    }
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) {
+      error = "cannot read the link " + p.string() + ": " + ec.message();
+      return false;
+    }
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+}
+
+// Each writer has a temporary file of its own, so two writers of one name never share an inode.
+int create_temporary(const std::string& target, std::string& temporary, int& err) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::random_device random;
+  const std::filesystem::path p(target);
+  for (int attempt = 0; attempt < 100; attempt++) {
+    std::string tag;
+    for (int i = 0; i < 8; i++) {
+      tag.push_back(kDigits[random() % 36]);
+    }
+    temporary = (p.parent_path() / ("." + p.filename().string() + "." + tag + ".tmp")).string();
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      err = errno;
+      return fd;
+    }
+  }
+  err = EEXIST;
+  return -1;
 }
 
 }  // namespace
 
 bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                   WriteStepHook hook) {
-  const std::string temporary = temporary_name(path);
-  // A temporary file left by a crash is replaced here.
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = reason("cannot create", temporary, errno);
+  std::string target;
+  if (!final_target(path, target, error)) {
     return false;
   }
-  step(hook, WriteStep::Opened);
+  std::string temporary;
   int err = 0;
+  int fd = create_temporary(target, temporary, err);
+  if (fd < 0) {
+    error = reason("cannot create", temporary, err);
+    return false;
+  }
+  // The new file keeps the old one's permissions (and owner and group, where that is allowed).
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) {
+    if (fchmod(fd, old.st_mode & 07777) != 0 || fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only root may give a file away; the new file is the writer's then, with the umask's mode.
+    }
+  }
+  step(hook, WriteStep::Opened);
   bool ok = write_all(fd, bytes, hook, err);
   if (!ok) {
     error = reason("cannot write", temporary, err);
@@ -79,9 +129,9 @@ bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::
   }
   if (ok) {
     step(hook, WriteStep::Closed);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
       ok = false;
-      error = reason("cannot rename the new file over", path, errno);
+      error = reason("cannot rename the new file over", target, errno);
     }
   }
   if (!ok) {
@@ -91,13 +141,34 @@ bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::
   step(hook, WriteStep::Renamed);
   // The rename is only durable once the folder is flushed. The new file is in place either way,
   // so a folder that cannot be flushed (some file systems refuse) does not fail the write.
-  int folder = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     fsync(folder);
     close(folder);
   }
   step(hook, WriteStep::FolderFlushed);
   return true;
+}
+
+void remove_stale_temporaries(const std::string& path) {
+  std::string target;
+  std::string error;
+  if (!final_target(path, target, error)) {
+    return;
+  }
+  const std::filesystem::path p(target);
+  const std::string prefix = "." + p.filename().string() + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_of(target), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // The prefix, eight characters of the tag, ".tmp".
+    if (name.size() == prefix.size() + 12 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.compare(name.size() - 4, 4, ".tmp") == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 bool folder_writable(const std::string& folder, std::string& error) {

@@ -1,6 +1,9 @@
 // Replacing a file so that no crash or power loss can leave it torn: the new bytes go to a
-// temporary file in the same folder, which is flushed to the disk and renamed over the old one,
-// and the folder is flushed last. At every moment the name holds the old file or the new one.
+// temporary file of this writer's own in the same folder (".NAME.XXXXXXXX.tmp"), which is flushed
+// to the disk and renamed over the old one, and the folder is flushed last. At every moment the
+// name holds the old file or the new one, and two writers at once leave one of their files whole.
+// A symbolic link stays: its target is replaced, in the target's folder. The new file keeps the
+// old one's permissions.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,10 @@ using WriteStepHook = void (*)(WriteStep step);
 // old file is then untouched and no temporary file is left behind.
 bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                   WriteStepHook hook = nullptr);
+
+// Removes the temporary files of `path` that writers killed before their rename left behind.
+// Only while holding the lock that every writer of `path` takes (see file_lock.h).
+void remove_stale_temporaries(const std::string& path);
 
 // The bytes are written in chunks of this size.
 inline constexpr size_t kWriteChunk = 1 << 16;

@@ -1,6 +1,10 @@
 // Save files on disk: names, the save folders, and replacement that survives a kill at any step.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +136,15 @@ void kill_at_step(platform::WriteStep) {
   }
 }
 
+int temporaries(const fs::path& folder) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    n += name.front() == '.' && e.path().extension() == ".tmp" ? 1 : 0;
+  }
+  return n;
+}
+
 // Every step of a rewrite and of an append: a process killed there leaves a file that loads with
 // either the old contents or the new ones.
 TEST(SaveCrash, AKillAtAnyWriteStepLeavesTheOldOrTheNewFile) {
@@ -184,10 +197,20 @@ TEST(SaveCrash, AKillAtAnyWriteStepLeavesTheOldOrTheNewFile) {
     // The next write replaces whatever temporary file a kill left behind.
     ASSERT_TRUE(write_save_file(file, file, pending).written);
     EXPECT_EQ(load_payload(file, change.slot), *change.payload);
-    EXPECT_FALSE(fs::exists(scratch.path / ".crash.sd.tmp"));
+    EXPECT_EQ(temporaries(scratch.path), 0) << "the kills' temporary files are removed";
   }
 }
 
+// 0 when a write past `limit` bytes fails and says which file it was writing.
+int write_refused_past(rlim_t limit, const fs::path& file, const PendingSlots& pending) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit size{limit, limit};
+  setrlimit(RLIMIT_FSIZE, &size);
+  SaveWrite w = write_save_file(file, file, pending);
+  return !w.written && w.error.find("keep.sd") != std::string::npos ? 0 : 1;
+}
+
+// A disk that fills up halfway (here a file size limit) leaves the old file and no temporary.
 TEST(SaveCrash, AFailedWriteLeavesTheOldFile) {
   ScratchFolder scratch;
   fs::path file = scratch.path / "keep.sd";
@@ -195,12 +218,69 @@ TEST(SaveCrash, AFailedWriteLeavesTheOldFile) {
   test::prepare(slots, 1, "one");
   ASSERT_TRUE(write_save_file({}, file, slots).written);
   const std::vector<uint8_t> before = read_all(file);
-  // The temporary name is taken by a folder that cannot be replaced by a file.
-  fs::create_directories(scratch.path / ".keep.sd.tmp" / "x");
-  SaveWrite w = write_save_file(file, file, slots);
-  EXPECT_FALSE(w.written);
-  EXPECT_NE(w.error.find(".keep.sd.tmp"), std::string::npos) << w.error;
+  PendingSlots big;
+  test::prepare(big, 2, noise(5, 200000));
+  EXPECT_EXIT(std::_Exit(write_refused_past(8192, file, big)), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(read_all(file), before);
+  EXPECT_EQ(temporaries(scratch.path), 0);
+}
+
+// A save the player linked elsewhere stays a link, and the file keeps its permissions.
+TEST(SaveFile, ALinkedSaveKeepsItsLinkAndMode) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch.path / "cloud");
+  fs::create_directories(scratch.path / "save");
+  const fs::path real = scratch.path / "cloud" / "a.sd";
+  const fs::path link = scratch.path / "save" / "a.sd";
+  PendingSlots one;
+  test::prepare(one, 1, "one");
+  ASSERT_TRUE(write_save_file({}, real, one).written);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("../cloud/a.sd", link);
+  PendingSlots two;
+  test::prepare(two, 2, "two");
+  ASSERT_TRUE(write_save_file(link, link, two).written);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(real).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(load_payload(real, 1), "one");
+  EXPECT_EQ(load_payload(real, 2), "two");
+  EXPECT_EQ(temporaries(scratch.path / "save") + temporaries(scratch.path / "cloud"), 0);
+}
+
+// Writers in several processes at once, each adding its own slot over and over: with every
+// write merging into the last one, every writer's slot is in the file at the end, and every
+// file on the way was whole.
+TEST(SaveCrash, WritersInParallelTakeTurns) {
+  ScratchFolder scratch;
+  const fs::path file = scratch.path / "shared.sd";
+  constexpr int kWriters = 5;
+  std::vector<pid_t> children;
+  for (int w = 1; w <= kWriters; w++) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int round = 0; round < 20 && ok; round++) {
+        PendingSlots pending;
+        test::prepare(pending, w, noise(static_cast<uint32_t>(w), 60000));
+        SaveWrite write = write_save_file(file, file, pending);
+        ok = write.written && !write.fault;
+        ok = ok && load_payload(file, w) == noise(static_cast<uint32_t>(w), 60000);
+      }
+      std::_Exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int w = 1; w <= kWriters; w++) {
+    EXPECT_EQ(load_payload(file, w), noise(static_cast<uint32_t>(w), 60000)) << "writer " << w;
+  }
+  EXPECT_EQ(temporaries(scratch.path), 0);
 }
 
 }  // namespace
