@@ -190,6 +190,10 @@ bool folder_writable(const std::string& folder, std::string& error) {
   return true;
 }
 
+bool folder_accepts_files(const std::string& folder) {
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string user_data_folder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {

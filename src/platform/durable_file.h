@@ -34,6 +34,9 @@ inline constexpr size_t kWriteChunk = 1 << 16;
 // file is created and removed. False with the reason in `error`.
 bool folder_writable(const std::string& folder, std::string& error);
 
+// Whether files can be made in the existing `folder` (UTF-8), asked without making anything.
+bool folder_accepts_files(const std::string& folder);
+
 // The user's data folder: $XDG_DATA_HOME, else ~/.local/share; empty when neither is known.
 std::string user_data_folder();
 

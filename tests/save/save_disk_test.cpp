@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ScopedEnv;
+using test::user_save_folder;
 
 struct ScratchFolder {
   ScratchFolder() {
@@ -68,39 +69,58 @@ std::vector<uint8_t> read_all(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(SaveFolders, LoadsLookInTheUserFolderFirstAndAReadOnlyGameSavesThere) {
+// A writable game keeps its saves in its own folder and reads them first; a read-only one saves
+// in its user folder, kept apart from other games' by the hash of its path, and still reads the
+// saves an older version left in the folder named for the game alone.
+TEST(SaveFolders, EachGameHasItsOwnFolderAndAWritableGameItsOwnSavesFirst) {
   ScratchFolder scratch;
-  ScopedEnv xdg("XDG_DATA_HOME", (scratch.path / "user").c_str());
+  const fs::path user = scratch.path / "user";
+  ScopedEnv xdg("XDG_DATA_HOME", user.c_str());
   ScopedEnv home("HOME", nullptr);
   fs::path game = scratch.path / "Game";
   fs::create_directories(game);
   SaveFolders folders = save_folders_for(game.string() + "/");
   EXPECT_EQ(folders.game, game / "save");
-  EXPECT_EQ(folders.user, scratch.path / "user" / "morvel" / "Game" / "save");
+  EXPECT_EQ(folders.user, user_save_folder(user, game));
+  EXPECT_EQ(folders.legacy, user / "morvel" / "Game" / "save");
+  EXPECT_TRUE(folders.game_first);
 
   std::string error;
   EXPECT_EQ(save_file_for_writing(folders, "a.sd", error), game / "save" / "a.sd");
-  {
-    std::ofstream(game / "save" / "B.SD") << "old";
-  }
+  fs::create_directories(folders.user);
+  std::ofstream(folders.user / "b.sd") << "another run's";
+  std::ofstream(game / "save" / "B.SD") << "its own";
   EXPECT_EQ(find_save_file(folders, "b.sd"), game / "save" / "B.SD");
+  EXPECT_EQ(save_file_for_writing(folders, "b.sd", error), game / "save" / "B.SD");
 
-  // A game folder where no save folder can be made (a file stands in its place).
-  fs::path locked = scratch.path / "Locked";
-  fs::create_directories(locked);
-  std::ofstream(locked / "save") << "not a folder";
-  SaveFolders locked_folders = save_folders_for(locked);
-  fs::path target = save_file_for_writing(locked_folders, "c.sd", error);
-  EXPECT_EQ(target, scratch.path / "user" / "morvel" / "Locked" / "save" / "c.sd");
-  std::ofstream(target) << "user copy";
-  EXPECT_EQ(find_save_file(locked_folders, "c.sd"), target);
+  // Two read-only games in folders of one name: each its own user folder.
+  const fs::path one = scratch.path / "one" / "game";
+  const fs::path two = scratch.path / "two" / "game";
+  for (const fs::path& g : {one, two}) {
+    fs::create_directories(g);
+    std::ofstream(g / "save") << "not a folder";
+  }
+  SaveFolders first = save_folders_for(one);
+  SaveFolders second = save_folders_for(two.string() + "/");
+  EXPECT_NE(first.user, second.user);
+  fs::path target = save_file_for_writing(first, "c.sd", error);
+  EXPECT_EQ(target, user_save_folder(user, one) / "c.sd");
+  std::ofstream(target) << "one's";
+  EXPECT_EQ(find_save_file(first, "c.sd"), target);
+  EXPECT_EQ(find_save_file(second, "c.sd"), std::nullopt);
+
+  // An older version's save, by the folder's name alone, is read and rewritten in the new place.
+  fs::create_directories(second.legacy);
+  std::ofstream(second.legacy / "D.sd") << "old";
+  EXPECT_EQ(find_save_file(second, "d.sd"), second.legacy / "D.sd");
+  EXPECT_EQ(save_file_for_writing(second, "d.sd", error), second.user / "D.sd");
 
   // Neither can be written: the error names both folders.
   xdg.set(nullptr);
-  home.set((locked / "save").c_str());  // a file again
-  SaveFolders none = save_folders_for(locked);
+  home.set((one / "save").c_str());  // a file again
+  SaveFolders none = save_folders_for(one);
   EXPECT_TRUE(save_file_for_writing(none, "d.sd", error).empty());
-  EXPECT_NE(error.find((locked / "save").string()), std::string::npos) << error;
+  EXPECT_NE(error.find((one / "save").string()), std::string::npos) << error;
   EXPECT_NE(error.find(".local/share"), std::string::npos) << error;
 }
 
