@@ -156,7 +156,8 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
     std::vector<uint8_t> damaged = bytes;
     store_le32(damaged.data() + c.at, c.value);
     CompiledGame g;
-    ASSERT_TRUE(g.compile(game("int a = 9\n", "LOAD_DATA file=\"f\", slot=1, variable=a\n")));
+    ASSERT_TRUE(g.compile(game("int a = 9, status = -1\n",
+                               "LOAD_DATA file=\"f\", slot=1, variable=a\nstatus = save_status\n")));
     fs::create_directories(g.run.t.dir / "save");
     std::ofstream(g.run.t.dir / "save" / "f.sd", std::ios::binary)
         .write(reinterpret_cast<const char*>(damaged.data()),
@@ -172,6 +173,7 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
     } else {
       ASSERT_FALSE(g.run.t.dialogs->records.empty()) << c.name;
       EXPECT_EQ(g.run.t.dialogs->records.back().text, "Load Error.") << c.name;
+      EXPECT_EQ(g.integer("status"), 5) << "the game goes on and can tell the player";
     }
   }
 }
@@ -180,13 +182,15 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
 // from there; when that cannot be written either, a box names the folders and the game goes on.
 TEST(SaveCommands, AReadOnlyGameSavesInTheUserFolderOrSaysWhyNot) {
   const char* body =
+      "saved = save_status\n"
       "SAVE_DATA slot=1, variable=a, file=\"f\"\n"
+      "saved = saved * 10 + save_status\n"
       "a = 0\n"
       "LOAD_DATA file=\"f\", slot=1, variable=a\n"
-      "after = 1\n";
+      "after = save_status\n";
   for (bool user_folder : {true, false}) {
     CompiledGame g;
-    ASSERT_TRUE(g.compile(game("int a = 6\nint after\n", body))) << g.messages();
+    ASSERT_TRUE(g.compile(game("int a = 6\nint after, saved\n", body))) << g.messages();
     g.run.t.write_file("save", "a file where the folder would be");
     const std::string user = (g.run.t.dir / "user").string();
     const std::string blocked = (g.run.t.dir / "save").string();
@@ -197,11 +201,14 @@ TEST(SaveCommands, AReadOnlyGameSavesInTheUserFolderOrSaysWhyNot) {
     if (user_folder) {
       EXPECT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
       EXPECT_EQ(g.integer("a"), 6);
+      EXPECT_EQ(g.integer("saved"), 1);  // nothing yet, then written
+      EXPECT_EQ(g.integer("after"), 1);
       EXPECT_TRUE(fs::exists(user_save_folder(user, g.run.t.dir) / "f.sd"));
     } else {
       ASSERT_FALSE(g.run.t.dialogs->records.empty());
       const std::string& text = g.run.t.dialogs->records.front().text;
       EXPECT_NE(text.find(blocked), std::string::npos) << text;
+      EXPECT_EQ(g.integer("saved"), 2);  // the script can tell that the save failed
       // The game went on to the load, which finds no file.
       EXPECT_TRUE(g.run.reported(102100)) << g.run.engine.errors.message;
     }
