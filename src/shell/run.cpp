@@ -228,6 +228,8 @@ int run_once(const RunOptions& options, bool& restart) {
   platform_options.input_script = options.input_script;
   platform_options.dialogs_to_stderr = true;
   platform_options.start_time = options.start_time;
+  // Headless runs too, so that a script reads the same values with and without a window.
+  platform_options.registry_file = platform::user_registry_file();
   std::string error;
   if (!platform::make_platform(platform_options, engine.platform, error)) {
     std::fprintf(stderr, "morvel: %s\n", error.c_str());

@@ -91,6 +91,19 @@ TEST(SystemCommand, TheRegistryFileKeepsItsValuesAcrossRuns) {
   EXPECT_EQ(value, "line\r\nend\\");
   EXPECT_TRUE(again.delete_key("HKEY_LOCAL_MACHINE\\Empty"));
   EXPECT_FALSE(again.delete_key("HKEY_LOCAL_MACHINE\\Empty"));
+
+  // Two games at once: each change is made to the file as the other left it, and each sees the
+  // other's values.
+  platform::Registry first(file.string());
+  platform::Registry second(file.string());
+  ASSERT_TRUE(first.write("HKEY_CURRENT_USER\\Software\\One", "Path", "1"));
+  ASSERT_TRUE(second.write("HKEY_CURRENT_USER\\Software\\Two", "Path", "2"));
+  ASSERT_TRUE(second.read("HKEY_CURRENT_USER\\Software\\One", "Path", value));
+  EXPECT_EQ(value, "1");
+  platform::Registry later(file.string());
+  EXPECT_TRUE(later.read("HKEY_CURRENT_USER\\Software\\One", "Path", value));
+  EXPECT_TRUE(later.read("HKEY_CURRENT_USER\\Software\\Two", "Path", value));
+  EXPECT_TRUE(later.read("hkey_current_user\\a", "TAB\tHERE", value));
   fs::remove(file);
 }
 
