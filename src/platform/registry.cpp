@@ -56,7 +56,9 @@ std::string user_registry_file() {
   return "";
 }
 
-Registry::Registry(std::string file) : file_(std::move(file)) { load(); }
+// Read when a value is asked for or changed, never before: a run that uses no registry never
+// opens the file.
+Registry::Registry(std::string file) : file_(std::move(file)) {}
 
 // The file: one line per value, "KEY<TAB>NAME<TAB>VALUE", and "KEY" alone for a key without
 // values.

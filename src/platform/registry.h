@@ -14,8 +14,8 @@ namespace mv::platform {
 
 class Registry {
  public:
-  // `file` empty: memory alone. A missing file starts an empty registry; damaged lines are
-  // skipped.
+  // `file` empty: memory alone. The file is read again for every read and change; a missing
+  // file is an empty registry, damaged lines are skipped.
   explicit Registry(std::string file = "");
 
   // `key` is the whole path, root first ("HKEY_CURRENT_USER\Software\Game"). An empty value
