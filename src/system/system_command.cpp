@@ -278,6 +278,7 @@ fs::path documents_folder() {
 
 int copy_state(const Call& c, int function) {
   BackgroundCopy& copy = c.engine.system->copy;
+  advance_background_copy(c.engine);
   int64_t value = 0;
   {
     EngineLockGuard guard(c.engine.lock);
@@ -373,7 +374,10 @@ int run_function(const Call& c, int64_t function) {
       return 0;
     }
     case 10002: case 10003: case 10004: case 10006: return copy_state(c, static_cast<int>(function));
-    case 10005: engine.system->copy.cancel = true; return 0;
+    case 10005:
+      engine.system->copy.cancel = true;
+      advance_background_copy(engine);  // a stepped copy stops at its next chunk too
+      return 0;
     case 10011: return registry_set(c, kUserRoot);
     case 10012: return registry_set(c, kMachineRoot);
     case 10013: return shortcut(c, true);

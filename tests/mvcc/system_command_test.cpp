@@ -41,9 +41,7 @@ TEST(SystemCommand, BackgroundCopyReportsProgressAndCrc) {
                              "SYSTEM function=10006, result=crc\n")))
       << g.messages();
   ASSERT_TRUE(g.start());
-  g.run.run(1);
-  g.run.engine.system->copy.thread.join();
-  g.run.run(3);
+  g.run.run(4);
   ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
   EXPECT_EQ(g.integer("version"), 502);
   EXPECT_EQ(g.integer("before"), 0);
@@ -52,6 +50,38 @@ TEST(SystemCommand, BackgroundCopyReportsProgressAndCrc) {
   EXPECT_EQ(g.integer("copied"), 40000);
   EXPECT_EQ(static_cast<uint32_t>(g.integer("crc")), crc32(content));
   EXPECT_EQ(g.run.t.read_file("copy/data.bin"), content);
+}
+
+// Headless, the copy moves with the engine's clock, a chunk a millisecond: a megabyte takes
+// several frames, and every run sees the same progress at the same frames.
+TEST(SystemCommand, BackgroundCopyMovesWithTheEngineClockHeadless) {
+  std::string content;
+  for (int i = 0; i < 1 << 20; i++) content.push_back(static_cast<char>(i * 31 + i / 977));
+  std::vector<int64_t> runs[2];
+  for (std::vector<int64_t>& copied : runs) {
+    CompiledGame g;
+    g.run.t.write_file("install/data.bin", content);
+    ASSERT_TRUE(g.compile(game("int copied[8], state\n",
+                               "SYSTEM function=10001, s1=\"install/data.bin\", s2=\"copy/data.bin\"\n"
+                               "repeat 8 {\n"
+                               "  WAIT frames=1\n"
+                               "  SYSTEM function=10004, result=copied[loop_counter - 1]\n"
+                               "}\n"
+                               "SYSTEM function=10002, result=state\n")))
+        << g.messages();
+    ASSERT_TRUE(g.start());
+    g.run.run(12);
+    ASSERT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+    for (int k = 0; k < 8; k++) copied.push_back(g.integer("copied", k));
+    EXPECT_GT(copied[0], 0);
+    EXPECT_LT(copied[0], 1 << 20) << "a megabyte is 64 chunks: more than a frame's milliseconds";
+    EXPECT_EQ(copied[0] % (16 * 1024), 0);
+    EXPECT_TRUE(std::is_sorted(copied.begin(), copied.end()));
+    EXPECT_EQ(copied.back(), 1 << 20);
+    EXPECT_EQ(g.integer("state"), 9);
+    EXPECT_EQ(g.run.t.read_file("copy/data.bin"), content);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST(SystemCommand, RegistryValuesAreWrittenReadAndDeleted) {
