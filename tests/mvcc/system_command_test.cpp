@@ -87,16 +87,16 @@ TEST(SystemCommand, BackgroundCopyMovesWithTheEngineClockHeadless) {
 TEST(SystemCommand, RegistryValuesAreWrittenReadAndDeleted) {
   CompiledGame g;
   ASSERT_TRUE(g.compile(game("text path = \"-\", missing = \"-\", gone = \"-\"\nint number = 7\n",
-                             "SYSTEM function=10011, s1=\"Software/Seluna/Game\", s2=\"Path\", "
+                             "SYSTEM function=10011, s1=\"Software/Studio/Game\", s2=\"Path\", "
                              "s3=\"C:\\\\Games\"\n"
-                             "REG_READ key=\"HKEY_CURRENT_USER\\\\software\\\\seluna\\\\game\", "
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\software\\\\studio\\\\game\", "
                              "value=\"path\", result=path\n"
-                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Studio\\\\Game\", "
                              "value=\"none\", result=missing\n"
-                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Studio\\\\Game\", "
                              "value=\"none\", result=number\n"
-                             "SYSTEM function=33, s1=\"Software\\\\Seluna\\\\Game\", s2=\"Path\"\n"
-                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Seluna\\\\Game\", "
+                             "SYSTEM function=33, s1=\"Software\\\\Studio\\\\Game\", s2=\"Path\"\n"
+                             "REG_READ key=\"HKEY_CURRENT_USER\\\\Software\\\\Studio\\\\Game\", "
                              "value=\"path\", result=gone\n")))
       << g.messages();
   ASSERT_TRUE(g.start());
