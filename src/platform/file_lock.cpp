@@ -39,7 +39,8 @@ FolderLock lock_folder(const std::string& folder, bool exclusive, std::string& e
   do {
     r = flock(fd, exclusive ? LOCK_EX : LOCK_SH);
   } while (r != 0 && errno == EINTR);
-  if (r != 0) {
+  // A file system without locks (some network ones) still takes the write, as before locks.
+  if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS) {
     error = "cannot lock the folder " + folder + ": " + std::strerror(errno);
     close(fd);
     return lock;

@@ -24,7 +24,8 @@ class FolderLock {
 };
 
 // Waits for the lock on `folder` (UTF-8): exclusive for a writer, shared for a reader. Not held,
-// with the reason in `error`, when the folder cannot be opened or locked.
+// with the reason in `error`, when the folder cannot be opened or locked; held without a lock
+// where the file system has none.
 FolderLock lock_folder(const std::string& folder, bool exclusive, std::string& error);
 
 }  // namespace mv::platform

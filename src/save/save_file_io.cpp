@@ -85,8 +85,15 @@ SaveWrite write_save_file(const std::filesystem::path& old_path,
   if (!lock.held()) {
     return result;
   }
-  platform::remove_stale_temporaries(new_path.string());
   std::error_code ec;
+  // A link is followed only to a file that exists, which must then read as a save file: a link
+  // shipped in a downloaded game to a file that does not exist yet would have it written anywhere.
+  if (std::filesystem::is_symlink(new_path, ec) && !std::filesystem::exists(new_path, ec)) {
+    result.error = "the save file " + new_path.string() +
+                   " is a link to nothing; remove the link or make its file";
+    return result;
+  }
+  platform::remove_stale_temporaries(new_path.string());
   // Another process may have written the file since the caller looked for it.
   const std::filesystem::path base = std::filesystem::exists(new_path, ec) ? new_path : old_path;
   std::vector<uint8_t> old_file;

@@ -266,6 +266,15 @@ TEST(SaveFile, ALinkedSaveKeepsItsLinkAndMode) {
   EXPECT_EQ(load_payload(real, 1), "one");
   EXPECT_EQ(load_payload(real, 2), "two");
   EXPECT_EQ(temporaries(scratch.path / "save") + temporaries(scratch.path / "cloud"), 0);
+
+  // A link to nothing (one a downloaded game shipped) is not written through.
+  const fs::path nowhere = scratch.path / "elsewhere" / "new.txt";
+  fs::create_directories(nowhere.parent_path());
+  fs::create_symlink(nowhere, scratch.path / "save" / "b.sd");
+  SaveWrite w = write_save_file({}, scratch.path / "save" / "b.sd", two);
+  EXPECT_FALSE(w.written);
+  EXPECT_NE(w.error.find("link to nothing"), std::string::npos) << w.error;
+  EXPECT_FALSE(fs::exists(nowhere));
 }
 
 // Writers in several processes at once, each adding its own slot over and over: with every
