@@ -9,6 +9,7 @@
 #include "files/pack_file.h"
 #include "core/errors.h"
 #include "core/engine.h"
+#include "core/logs.h"
 #include "files/files_state.h"
 
 namespace mv {
@@ -100,6 +101,20 @@ int load_source(Engine& engine, FileRecord& record, std::string_view name, FileP
   }
 }
 
+// A file that is there, but only through a link out of the data folder, is missing for the game;
+// the log says why, for the author who linked a folder of pictures in from elsewhere.
+void explain_refused_link(Engine& engine, std::string_view name) {
+  if (engine.paths.allow_outside_files || engine.paths.appended_archive_in_use ||
+      !find_native_path(engine.paths.data_folder, name, false)) {
+    return;
+  }
+  const std::string text(name);
+  write_info_line(engine, "ERR",
+                  "the file %s is reached through a link that leads outside the game folder; "
+                  "start the game with --allow-outside-files to allow it",
+                  text.c_str());
+}
+
 }  // namespace
 
 int load_file(Engine& engine, FileRecord& record, std::string_view name, bool report_missing,
@@ -112,6 +127,7 @@ int load_file(Engine& engine, FileRecord& record, std::string_view name, bool re
     record.type = 0;
     if (lookup(engine, record, name, opened) <= 0) {
       if (report_missing) {
+        explain_refused_link(engine, name);
         report(engine, 104060, 1, {name});
       }
       return -1;

@@ -200,6 +200,11 @@ TEST(GameFolderWall, LoadsDoNotFollowLinksOutside) {
     EXPECT_EQ(w.g.run.engine.errors.message.empty(), !c.reported) << c.body;
     EXPECT_EQ(w.g.integer("n"), c.n) << c.body;
     EXPECT_FALSE(w.secret_inside()) << c.body;
+    if (c.reported) {
+      EXPECT_NE(w.g.run.t.read_file("info.txt").find("through a link that leads outside"),
+                std::string::npos)
+          << c.body;
+    }
   }
 }
 
