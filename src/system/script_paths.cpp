@@ -54,12 +54,6 @@ fs::path user_game_folder(const Engine& engine) {
 
 namespace {
 
-// "C:", "d:file": a drive, which names no folder on this system.
-bool is_drive(const std::string& element) {
-  return element.size() >= 2 && element[1] == ':' &&
-         ((element[0] >= 'A' && element[0] <= 'Z') || (element[0] >= 'a' && element[0] <= 'z'));
-}
-
 bool refuse(Engine& engine, std::string& why, std::string text) {
   why = std::move(text);
   write_info_line(engine, "ERR", "%s", why.c_str());
@@ -67,6 +61,11 @@ bool refuse(Engine& engine, std::string& why, std::string text) {
 }
 
 }  // namespace
+
+bool names_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
 
 bool script_native_path(Engine& engine, std::string_view name, fs::path& out, std::string& why) {
   std::string utf8;
@@ -82,7 +81,7 @@ bool script_native_path(Engine& engine, std::string_view name, fs::path& out, st
     }
   }
   elements.push_back(element);
-  if (is_drive(elements.front())) {
+  if (names_drive(utf8)) {
     return refuse(engine, why, "the path " + utf8 + " names a drive; this system has none, so " +
                                    "name the file relative to the game folder");
   }

@@ -177,7 +177,12 @@ int refresh_file_list(const Call& c) {
 
 int free_space(const Call& c) {
   fs::path path;
-  if (!c.native(id::s1, path)) return c.store(0);
+  // An installer asks about a drive ("C:\\"); the game's own disk is the one it would use here.
+  if (names_drive(c.text(id::s1))) {
+    path = c.engine.paths.data_folder;
+  } else if (!c.native(id::s1, path)) {
+    return c.store(0);
+  }
   // The disk is the one of the nearest folder that exists.
   std::error_code ec;
   while (!path.empty() && !fs::exists(path, ec) && path != path.parent_path()) {

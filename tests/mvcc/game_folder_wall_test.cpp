@@ -166,7 +166,8 @@ TEST(GameFolderWall, NoFileOrSystemCommandReachesOutsideTheGameFolders) {
     EXPECT_EQ(w.g.integer("folder", static_cast<int64_t>(i)), 0) << names[i];
     EXPECT_EQ(w.g.integer("file", static_cast<int64_t>(i)), 0) << names[i];
     EXPECT_EQ(w.g.integer("size", static_cast<int64_t>(i)), 0) << names[i];
-    EXPECT_EQ(w.g.integer("free", static_cast<int64_t>(i)), 0) << names[i];
+    // A drive asks after the disk an installer would use: the game's own.
+    EXPECT_EQ(w.g.integer("free", static_cast<int64_t>(i)) > 0, names[i][1] == ':') << names[i];
   }
   EXPECT_EQ(w.g.integer("count"), 0);
   EXPECT_FALSE(fs::exists(w.root / "home" / "data" / "applications" / "Menu"));
