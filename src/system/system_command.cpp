@@ -229,41 +229,48 @@ int wallpaper(const Call& c) {
   return 0;
 }
 
-// The applications menu's folder S1: its elements nest, and `..` would leave the menu.
-bool menu_folder(const Call& c, fs::path& out) {
-  out = applications_folder();
-  const std::string name = utf8_of(c.text(id::s1));
+// `base` and the elements of `name` below it, as the applications menu's folders nest; `..`
+// would leave it.
+bool nested_in(const Call& c, fs::path base, const std::string& name, fs::path& out) {
+  const std::string utf8 = utf8_of(name);
   size_t start = 0;
-  while (start <= name.size()) {
-    const size_t end = std::min(name.find('\\', start), name.size());
-    const std::string e = name.substr(start, end - start);
+  while (start <= utf8.size()) {
+    const size_t end = std::min(utf8.find('\\', start), utf8.size());
+    const std::string e = utf8.substr(start, end - start);
     start = end + 1;
     if (e == "..") {
-      write_info_line(c.engine, "ERR",
-                      "the menu folder %s leaves the applications menu; name a folder inside it",
-                      c.text(id::s1).c_str());
+      write_info_line(c.engine, "ERR", "the entry %s leaves its menu or the desktop; name one inside",
+                      name.c_str());
       return false;
     }
     if (!e.empty() && e != ".") {
-      out /= e;
+      base /= e;
     }
   }
+  out = std::move(base);
   return true;
+}
+
+// The desktop entry of 10013 to 10016: menu folder S1 and name S2, or the desktop and name S1.
+bool shortcut_file(const Call& c, bool in_menu, fs::path& file) {
+  const fs::path base = in_menu ? applications_folder() : desktop_folder();
+  const std::string name = in_menu ? c.text(id::s1) + "\\" + c.text(id::s2) : c.text(id::s1);
+  return nested_in(c, base, name, file) && file != base;
 }
 
 int shortcut(const Call& c, bool in_menu) {
   fs::path target;
-  fs::path folder = desktop_folder();
-  if (!c.native(in_menu ? id::s3 : id::s2, target) || (in_menu && !menu_folder(c, folder))) return 0;
-  write_shortcut(folder, utf8_of(c.text(in_menu ? id::s2 : id::s1)), target, c.number(id::n1) > 0);
+  fs::path file;
+  if (!c.native(in_menu ? id::s3 : id::s2, target) || !shortcut_file(c, in_menu, file)) return 0;
+  write_shortcut(file.parent_path(), file.filename().string(), target, c.number(id::n1) > 0);
   return 0;
 }
 
 int remove_shortcut(const Call& c, bool in_menu) {
-  fs::path folder = desktop_folder();
-  if (in_menu && !menu_folder(c, folder)) return 0;
+  fs::path file;
+  if (!shortcut_file(c, in_menu, file)) return 0;
   std::error_code ec;
-  fs::remove(folder / (utf8_of(c.text(in_menu ? id::s2 : id::s1)) + ".desktop"), ec);
+  fs::remove(file.string() + ".desktop", ec);
   return 0;
 }
 
@@ -389,7 +396,10 @@ int run_function(const Call& c, int64_t function) {
     case 10014: return shortcut(c, false);
     case 10015: return remove_shortcut(c, true);
     case 10016: return remove_shortcut(c, false);
-    case 10018: return menu_folder(c, path) && path != applications_folder() ? remove_folder(path) : 0;
+    case 10018:
+      return nested_in(c, applications_folder(), c.text(id::s1), path) && path != applications_folder()
+                 ? remove_folder(path)
+                 : 0;
     case 10019: return c.native(id::s1, path) ? remove_folder(path) : 0;
     case 10021: return c.store(std::string_view());  // no drive letters here
     case 10031: return c.store(std::string_view());  // there is no Windows folder

@@ -184,6 +184,9 @@ TEST(SystemCommand, FilesShortcutsFoldersAndQueries) {
                              "SYSTEM function=10013, s1=\"My Game\", s2=\"Play\", s3=\"game.sh\"\n"
                              "SYSTEM function=10013, s1=\"Studio/My Game\", s2=\"Play\", s3=\"game.sh\"\n"
                              "SYSTEM function=10013, s1=\"../../escaped\", s2=\"Play\", s3=\"game.sh\"\n"
+                             "SYSTEM function=10013, s1=\"Studio\", s2=\"../../../escaped\", s3=\"game.sh\"\n"
+                             "SYSTEM function=10013, s1=\"Studio\", s2=\"Tools/Setup\", s3=\"game.sh\"\n"
+                             "SYSTEM function=10014, s1=\"../escaped\", s2=\"game.sh\"\n"
                              "SYSTEM function=10015, s1=\"..\", s2=\"Play\"\n"
                              "SYSTEM function=10018, s1=\"..\"\n"
                              "SYSTEM function=10101, s1=\"\", result=chosen\n"
@@ -216,7 +219,10 @@ TEST(SystemCommand, FilesShortcutsFoldersAndQueries) {
   EXPECT_FALSE(fs::exists(g.run.t.dir / "home" / "escaped"));
   EXPECT_FALSE(fs::exists(g.run.t.dir / "escaped"));
   EXPECT_TRUE(fs::is_directory(home / "applications"));
-  EXPECT_NE(g.run.t.read_file("info.txt").find("leaves the applications menu"), std::string::npos);
+  EXPECT_TRUE(fs::exists(home / "applications" / "Studio" / "Tools" / "Setup.desktop"));
+  EXPECT_FALSE(fs::exists(g.run.t.dir / "home" / "escaped.desktop"));
+  EXPECT_FALSE(fs::exists(home / "escaped.desktop"));
+  EXPECT_NE(g.run.t.read_file("info.txt").find("leaves its menu or the desktop"), std::string::npos);
   std::ifstream entry(home / "applications" / "My Game" / "Play.desktop");
   std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Exec=\"" + (g.run.t.dir / "game.sh").string() + "\""), std::string::npos) << text;
