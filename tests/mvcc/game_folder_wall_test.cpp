@@ -209,6 +209,19 @@ TEST(GameFolderWall, LoadsDoNotFollowLinksOutside) {
   }
 }
 
+// The player who trusts the game lets its loads follow the links.
+TEST(GameFolderWall, TheOptionLetsLoadsFollowLinks) {
+  WalledGame w;
+  w.g.run.engine.paths.allow_outside_files = true;
+  std::ofstream(w.outside / "table.csv") << "a,b,c\n";
+  ASSERT_TRUE(w.run("int n = -1, seen = -1\n", "CSV_COUNT file=\"outlink/table.csv\", count=1, result=n\n"
+                                                "FILE_QUERY file=\"chain\", exists=1, result=seen\n"))
+      << w.g.messages();
+  EXPECT_TRUE(w.g.run.engine.errors.message.empty()) << w.g.run.engine.errors.message;
+  EXPECT_GE(w.g.integer("n"), 3);
+  EXPECT_EQ(w.g.integer("seen"), 1);
+}
+
 // The first `..` goes to the real parent: refused and logged without the option, and with it the
 // file lands exactly one level up (two for `../..`); links are followed.
 TEST(GameFolderWall, DotDotMeansTheRealParent) {
