@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace mv::platform {
 
@@ -70,7 +71,8 @@ bool final_target(const std::string& path, std::string& target, std::string& err
   }
 }
 
-// Each writer has a temporary file of its own, so two writers of one name never share an inode.
+// Each writer has a temporary file of its own, so two writers of one name never share an inode;
+// O_EXCL follows no link that stands in its place.
 int create_temporary(const std::string& target, std::string& temporary, int& err) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::random_device random;
@@ -148,6 +150,71 @@ bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::
   }
   step(hook, WriteStep::FolderFlushed);
   return true;
+}
+
+bool make_temporary_file(const std::string& target, std::string& temporary, std::string& error) {
+  int err = 0;
+  int fd = create_temporary(target, temporary, err);
+  if (fd < 0) {
+    error = reason("cannot create", temporary, err);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+bool copy_file_durably(const std::string& from, const std::string& to, std::string& error) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error = reason("cannot open", from, errno);
+    return false;
+  }
+  std::string temporary;
+  int err = 0;
+  int out = create_temporary(to, temporary, err);
+  if (out < 0) {
+    error = reason("cannot create", temporary, err);
+    close(in);
+    return false;
+  }
+  std::vector<uint8_t> buffer(kWriteChunk);
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      error = reason("cannot read", from, errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) {
+      break;
+    }
+    if (!write_all(out, {buffer.data(), static_cast<size_t>(n)}, nullptr, err)) {
+      error = reason("cannot write", temporary, err);
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  if (ok && fsync(out) != 0) {
+    error = reason("cannot flush", temporary, errno);
+    ok = false;
+  }
+  if (close(out) != 0 && ok) {
+    error = reason("cannot close", temporary, errno);
+    ok = false;
+  }
+  if (ok && rename(temporary.c_str(), to.c_str()) != 0) {
+    error = reason("cannot rename the copy over", to, errno);
+    ok = false;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+  }
+  return ok;
 }
 
 void remove_stale_temporaries(const std::string& path) {

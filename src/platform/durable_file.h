@@ -23,6 +23,16 @@ using WriteStepHook = void (*)(WriteStep step);
 bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                   WriteStepHook hook = nullptr);
 
+// Makes a new empty file of this writer's own beside `target` (UTF-8), named as replace_file
+// names its temporary files and made so that no link standing in its place is followed; its
+// name goes to `temporary`. False with the reason in `error`.
+bool make_temporary_file(const std::string& target, std::string& temporary, std::string& error);
+
+// Copies `from` to `to` (UTF-8) through a temporary file of its own, flushed and renamed over
+// `to`, so that a full disk never leaves half a file there. False with the reason in `error`;
+// `to` is then as it was.
+bool copy_file_durably(const std::string& from, const std::string& to, std::string& error);
+
 // Removes the temporary files of `path` that writers killed before their rename left behind.
 // Only while holding the lock that every writer of `path` takes (see file_lock.h).
 void remove_stale_temporaries(const std::string& path);

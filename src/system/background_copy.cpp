@@ -9,6 +9,7 @@
 
 #include "common/checksum.h"
 #include "core/engine.h"
+#include "platform/durable_file.h"
 #include "system/system_state.h"
 
 namespace mv {
@@ -51,8 +52,12 @@ bool open_job(EngineLock& lock, BackgroundCopy& c, CopyJob& job, const fs::path&
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
   job.to = to;
-  job.part = to.string() + ".part";
-  job.out.open(job.part, std::ios::binary | std::ios::trunc);
+  std::string part;
+  std::string error;
+  if (platform::make_temporary_file(to.string(), part, error)) {
+    job.part = part;  // made so that no link was followed; written through the stream from here
+    job.out.open(job.part, std::ios::binary | std::ios::trunc);
+  }
   const uintmax_t total = fs::file_size(from, ec);
   if (!job.in || !job.out || ec) {
     set_state(lock, c, -1);

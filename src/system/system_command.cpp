@@ -207,7 +207,8 @@ int wallpaper(const Call& c) {
   fs::path source;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!c.native(id::s1, source) || !fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec)) {
+  std::string error;
+  if (!c.native(id::s1, source) || !platform::copy_file_durably(source.string(), copy.string(), error)) {
     c.box("MORVEL", kWallpaperCopyFailed);
     return 0;
   }
@@ -221,7 +222,6 @@ int wallpaper(const Call& c) {
   // Desktops that keep the picture in a setting (GNOME and its relatives).
   static constexpr const char* kOptions[] = {"centered", "wallpaper", "stretched"};
   const std::string uri = "file://" + copy.string();
-  std::string error;
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-uri", uri}, true, error);
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-uri-dark", uri}, true, error);
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-options",

@@ -43,6 +43,9 @@ struct WalledGame {
     fs::create_symlink(outside / "new.txt", game / "dangle");        // to nothing yet
     fs::create_symlink(outside / "newdir", game / "dangdir");
     fs::create_symlink("etclink/../outside/secret.txt", game / "chain");  // through a link
+    // Where copies once wrote their unfinished bytes.
+    fs::create_symlink(outside / "planted.txt", game / "landing.txt.part");
+    fs::create_symlink(outside / "planted.bin", game / "landing.bin.part");
     BmpSpec spec;
     spec.width = 2;
     spec.height = 2;
@@ -152,7 +155,10 @@ TEST(GameFolderWall, NoFileOrSystemCommandReachesOutsideTheGameFolders) {
             "SYSTEM function=10001, s1=\"inside.txt\", s2=" + n + "\n"
             "WAIT frames=1\n";
   }
-  body += "SYSTEM function=21\ncount = file_list_count\n";
+  body += "FILE file=\"inside.txt\", dest=\"landing.txt\", copy=1\n"
+          "SYSTEM function=10001, s1=\"inside.txt\", s2=\"landing.bin\"\n"
+          "WAIT frames=2\n"
+          "SYSTEM function=21\ncount = file_list_count\n";
   const std::string size = std::to_string(names.size());
   ASSERT_TRUE(w.run("int folder[" + size + "] = -1, file[" + size + "] = -1, size[" + size +
                         "] = -1, free[" + size + "] = -1, count = -1\n",
@@ -161,6 +167,8 @@ TEST(GameFolderWall, NoFileOrSystemCommandReachesOutsideTheGameFolders) {
   ASSERT_TRUE(w.g.run.engine.errors.message.empty()) << w.g.run.engine.errors.message;
 
   EXPECT_EQ(w.outside_contents(), before);
+  EXPECT_EQ(w.g.run.t.read_file("game/landing.txt"), "inside");
+  EXPECT_EQ(w.g.run.t.read_file("game/landing.bin"), "inside");
   EXPECT_FALSE(w.secret_inside());
   for (size_t i = 0; i < names.size(); i++) {
     EXPECT_EQ(w.g.integer("folder", static_cast<int64_t>(i)), 0) << names[i];
