@@ -238,6 +238,18 @@ void remove_stale_temporaries(const std::string& path) {
   }
 }
 
+std::FILE* open_log_file(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "ab");
+  if (f == nullptr) {
+    close(fd);
+  }
+  return f;
+}
+
 bool folder_writable(const std::string& folder, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -246,10 +258,13 @@ bool folder_writable(const std::string& folder, std::string& error) {
     error = "cannot create the folder " + folder + (ec ? ": " + ec.message() : "");
     return false;
   }
-  const std::string probe = (std::filesystem::path(folder) / ".morvel-write-probe").string();
-  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A probe of its own: a fixed name opened with O_TRUNC would truncate whatever a link in its
+  // place points to.
+  std::string probe;
+  int err = 0;
+  int fd = create_temporary((std::filesystem::path(folder) / "morvel-write-probe").string(), probe, err);
   if (fd < 0) {
-    error = reason("cannot write in the folder", folder, errno);
+    error = reason("cannot write in the folder", folder, err);
     return false;
   }
   close(fd);

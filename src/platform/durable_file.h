@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -39,6 +40,11 @@ void remove_stale_temporaries(const std::string& path);
 
 // The bytes are written in chunks of this size.
 inline constexpr size_t kWriteChunk = 1 << 16;
+
+// Opens the log file `path` (UTF-8) to append to, made when missing; null when it cannot be, or
+// when it is a symbolic link: a log shipped as a link would have the game's lines (SYSTEM 51
+// writes any text) appended to a file outside its folder.
+std::FILE* open_log_file(const std::string& path);
 
 // Whether a file can be created in `folder` (UTF-8), which is made first when missing: a probe
 // file is created and removed. False with the reason in `error`.

@@ -46,6 +46,8 @@ struct WalledGame {
     // Where copies once wrote their unfinished bytes.
     fs::create_symlink(outside / "planted.txt", game / "landing.txt.part");
     fs::create_symlink(outside / "planted.bin", game / "landing.bin.part");
+    fs::create_symlink(outside / "log.txt", game / "debuglog.txt");  // and where SYSTEM 51 writes
+    fs::create_symlink(outside / "saves", game / "save");  // to nothing: saves go to the user's
     BmpSpec spec;
     spec.width = 2;
     spec.height = 2;
@@ -55,6 +57,7 @@ struct WalledGame {
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     g.run.engine.paths.data_folder = game.string() + "/";
     g.run.engine.paths.executable_folder = game.string() + "/";
+    g.run.engine.logs.debug_path = (game / "debuglog.txt").string();
   }
 
   // Every file and folder below `outside`, with the bytes of the files.
@@ -158,6 +161,8 @@ TEST(GameFolderWall, NoFileOrSystemCommandReachesOutsideTheGameFolders) {
   body += "FILE file=\"inside.txt\", dest=\"landing.txt\", copy=1\n"
           "SYSTEM function=10001, s1=\"inside.txt\", s2=\"landing.bin\"\n"
           "WAIT frames=2\n"
+          "SYSTEM function=51, s1=\"a line for a file outside\"\n"
+          "SAVE_DATA slot=1, variable=count, file=\"s\"\n"
           "SYSTEM function=21\ncount = file_list_count\n";
   const std::string size = std::to_string(names.size());
   ASSERT_TRUE(w.run("int folder[" + size + "] = -1, file[" + size + "] = -1, size[" + size +
@@ -169,6 +174,11 @@ TEST(GameFolderWall, NoFileOrSystemCommandReachesOutsideTheGameFolders) {
   EXPECT_EQ(w.outside_contents(), before);
   EXPECT_EQ(w.g.run.t.read_file("game/landing.txt"), "inside");
   EXPECT_EQ(w.g.run.t.read_file("game/landing.bin"), "inside");
+  bool saved = false;
+  for (const auto& e : fs::recursive_directory_iterator(w.root / "home")) {
+    saved = saved || e.path().filename() == "s.sd";
+  }
+  EXPECT_TRUE(saved) << "the save goes to the user's folder";
   EXPECT_FALSE(w.secret_inside());
   for (size_t i = 0; i < names.size(); i++) {
     EXPECT_EQ(w.g.integer("folder", static_cast<int64_t>(i)), 0) << names[i];
