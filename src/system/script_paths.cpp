@@ -35,6 +35,12 @@ fs::path matched_element(const fs::path& folder, const std::string& element) {
   return folder / element;
 }
 
+bool refuse(Engine& engine, std::string& why, std::string text) {
+  why = std::move(text);
+  write_info_line(engine, "ERR", "%s", why.c_str());
+  return false;
+}
+
 }  // namespace
 
 std::string script_file_name(std::string_view name) { return canonical_pack_name(name); }
@@ -51,16 +57,6 @@ fs::path user_game_folder(const Engine& engine) {
   const fs::path user_save = save_folders_for(engine.paths.data_folder).user;
   return user_save.empty() ? fs::path() : user_save.parent_path();
 }
-
-namespace {
-
-bool refuse(Engine& engine, std::string& why, std::string text) {
-  why = std::move(text);
-  write_info_line(engine, "ERR", "%s", why.c_str());
-  return false;
-}
-
-}  // namespace
 
 bool names_drive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
