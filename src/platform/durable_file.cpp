@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -93,9 +94,10 @@ int create_temporary(const std::string& target, std::string& temporary, int& err
   return -1;
 }
 
-}  // namespace
-
-bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+// A new file for `path` written by `fill` into a temporary file of its own, flushed and renamed
+// over the old one (see replace_file).
+using Fill = std::function<bool(int fd, const std::string& temporary, std::string& error)>;
+bool replace_with(const std::string& path, const Fill& fill, std::string& error,
                   WriteStepHook hook) {
   std::string target;
   if (!final_target(path, target, error)) {
@@ -116,13 +118,11 @@ bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::
     }
   }
   step(hook, WriteStep::Opened);
-  bool ok = write_all(fd, bytes, hook, err);
-  if (!ok) {
-    error = reason("cannot write", temporary, err);
-  } else if (fsync(fd) != 0) {
+  bool ok = fill(fd, temporary, error);
+  if (ok && fsync(fd) != 0) {
     ok = false;
     error = reason("cannot flush", temporary, errno);
-  } else {
+  } else if (ok) {
     step(hook, WriteStep::Flushed);
   }
   if (close(fd) != 0 && ok) {
@@ -152,6 +152,23 @@ bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::
   return true;
 }
 
+}  // namespace
+
+bool replace_file(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+                  WriteStepHook hook) {
+  return replace_with(
+      path,
+      [&](int fd, const std::string& temporary, std::string& why) {
+        int err = 0;
+        if (!write_all(fd, bytes, hook, err)) {
+          why = reason("cannot write", temporary, err);
+          return false;
+        }
+        return true;
+      },
+      error, hook);
+}
+
 bool make_temporary_file(const std::string& target, std::string& temporary, std::string& error) {
   int err = 0;
   int fd = create_temporary(target, temporary, err);
@@ -169,51 +186,29 @@ bool copy_file_durably(const std::string& from, const std::string& to, std::stri
     error = reason("cannot open", from, errno);
     return false;
   }
-  std::string temporary;
-  int err = 0;
-  int out = create_temporary(to, temporary, err);
-  if (out < 0) {
-    error = reason("cannot create", temporary, err);
-    close(in);
-    return false;
-  }
   std::vector<uint8_t> buffer(kWriteChunk);
-  bool ok = true;
-  for (;;) {
-    ssize_t n = read(in, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
+  auto copy = [&](int out, const std::string& temporary, std::string& why) {
+    for (;;) {
+      ssize_t n = read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        why = reason("cannot read", from, errno);
+        return false;
+      }
+      int err = 0;
+      if (n == 0) {
+        return true;
+      }
+      if (!write_all(out, {buffer.data(), static_cast<size_t>(n)}, nullptr, err)) {
+        why = reason("cannot write", temporary, err);
+        return false;
+      }
     }
-    if (n < 0) {
-      error = reason("cannot read", from, errno);
-      ok = false;
-      break;
-    }
-    if (n == 0) {
-      break;
-    }
-    if (!write_all(out, {buffer.data(), static_cast<size_t>(n)}, nullptr, err)) {
-      error = reason("cannot write", temporary, err);
-      ok = false;
-      break;
-    }
-  }
+  };
+  const bool ok = replace_with(to, copy, error, nullptr);
   close(in);
-  if (ok && fsync(out) != 0) {
-    error = reason("cannot flush", temporary, errno);
-    ok = false;
-  }
-  if (close(out) != 0 && ok) {
-    error = reason("cannot close", temporary, errno);
-    ok = false;
-  }
-  if (ok && rename(temporary.c_str(), to.c_str()) != 0) {
-    error = reason("cannot rename the copy over", to, errno);
-    ok = false;
-  }
-  if (!ok) {
-    unlink(temporary.c_str());
-  }
   return ok;
 }
 
