@@ -101,8 +101,8 @@ int load_source(Engine& engine, FileRecord& record, std::string_view name, FileP
   }
 }
 
-// A file that is there, but only through a link out of the data folder, is missing for the game;
-// the log says why, for the author who linked a folder of pictures in from elsewhere.
+}  // namespace
+
 void explain_refused_link(Engine& engine, std::string_view name) {
   if (engine.paths.allow_outside_files || engine.paths.appended_archive_in_use ||
       !find_native_path(engine.paths.data_folder, name, false)) {
@@ -114,8 +114,6 @@ void explain_refused_link(Engine& engine, std::string_view name) {
                   "start the game with --allow-outside-files to allow it",
                   text.c_str());
 }
-
-}  // namespace
 
 int load_file(Engine& engine, FileRecord& record, std::string_view name, bool report_missing,
               bool resolve) {

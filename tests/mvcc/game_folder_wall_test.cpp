@@ -204,12 +204,13 @@ TEST(GameFolderWall, LoadsDoNotFollowLinksOutside) {
     const char* body;
     bool reported;  // the missing file stops the game
     int64_t n;
+    bool logged;  // info.txt names the link as the reason
   };
   const Case cases[] = {
-      {"CSV_COUNT file=\"outlink/table.csv\", count=1, result=n\n", true, -1},
-      {"SYSTEM function=12, s1=\"etclink/table.csv\", s2=\"got.txt\"\n", true, -1},
-      {"FILE_QUERY image=\"outlink/face\", exists=1, result=n\n", false, 0},
-      {"FILE_QUERY file=\"chain\", exists=1, result=n\n", false, 0},
+      {"CSV_COUNT file=\"outlink/table.csv\", count=1, result=n\n", true, -1, true},
+      {"SYSTEM function=12, s1=\"etclink/table.csv\", s2=\"got.txt\"\n", true, -1, true},
+      {"FILE_QUERY image=\"outlink/face\", exists=1, result=n\n", false, 0, false},
+      {"FILE_QUERY file=\"chain\", exists=1, result=n\n", false, 0, true},
   };
   for (const Case& c : cases) {
     WalledGame w;
@@ -219,7 +220,7 @@ TEST(GameFolderWall, LoadsDoNotFollowLinksOutside) {
     EXPECT_EQ(w.g.run.engine.errors.message.empty(), !c.reported) << c.body;
     EXPECT_EQ(w.g.integer("n"), c.n) << c.body;
     EXPECT_FALSE(w.secret_inside()) << c.body;
-    if (c.reported) {
+    if (c.logged) {
       EXPECT_NE(w.g.run.t.read_file("info.txt").find("through a link that leads outside"),
                 std::string::npos)
           << c.body;
