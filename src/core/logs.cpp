@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "platform/durable_file.h"
 
 namespace mv {
 
@@ -47,7 +48,7 @@ bool write_info_line(Engine& engine, std::string_view category, const char* form
   va_end(args);
 
   EngineLockGuard guard(engine.lock);
-  std::FILE* f = std::fopen(engine.logs.info_path.c_str(), "ab");
+  std::FILE* f = platform::open_log_file(engine.logs.info_path);
   if (f == nullptr) {
     return false;  // a log that cannot be written must not stop the game
   }
@@ -62,7 +63,7 @@ bool write_info_line(Engine& engine, std::string_view category, const char* form
 
 void write_debug_line(Engine& engine, std::string_view text) {
   EngineLockGuard guard(engine.lock);
-  std::FILE* f = std::fopen(engine.logs.debug_path.c_str(), "ab");
+  std::FILE* f = platform::open_log_file(engine.logs.debug_path);
   if (f == nullptr) {
     return;
   }

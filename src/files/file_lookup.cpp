@@ -45,7 +45,8 @@ int find_compiler_item(const Engine& engine, FileRecord& record, std::string_vie
 
 int find_loose_file(const Engine& engine, FileRecord& record, std::string_view name, bool set_type) {
   std::optional<std::filesystem::path> path =
-      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name);
+      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name,
+                       !engine.paths.allow_outside_files);
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec)) {
     return 0;

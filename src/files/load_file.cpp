@@ -9,6 +9,7 @@
 #include "files/pack_file.h"
 #include "core/errors.h"
 #include "core/engine.h"
+#include "core/logs.h"
 #include "files/files_state.h"
 
 namespace mv {
@@ -46,7 +47,8 @@ int load_copy(Engine& engine, FileRecord& record, std::string_view name,
 
 int load_loose_file(Engine& engine, FileRecord& record, std::string_view name) {
   std::optional<std::filesystem::path> path =
-      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name);
+      find_native_path(engine.files->folder_listings, engine.paths.data_folder, name,
+                       !engine.paths.allow_outside_files);
   FilePtr f = path ? open_for_reading(*path) : nullptr;
   if (!f) {
     report(engine, 104010, 1, {name});
@@ -101,6 +103,18 @@ int load_source(Engine& engine, FileRecord& record, std::string_view name, FileP
 
 }  // namespace
 
+void explain_refused_link(Engine& engine, std::string_view name) {
+  if (engine.paths.allow_outside_files || engine.paths.appended_archive_in_use ||
+      !find_native_path(engine.paths.data_folder, name, false)) {
+    return;
+  }
+  const std::string text(name);
+  write_info_line(engine, "ERR",
+                  "the file %s is reached through a link that leads outside the game folder; "
+                  "start the game with --allow-outside-files to allow it",
+                  text.c_str());
+}
+
 int load_file(Engine& engine, FileRecord& record, std::string_view name, bool report_missing,
               bool resolve) {
   record.data.clear();
@@ -111,6 +125,7 @@ int load_file(Engine& engine, FileRecord& record, std::string_view name, bool re
     record.type = 0;
     if (lookup(engine, record, name, opened) <= 0) {
       if (report_missing) {
+        explain_refused_link(engine, name);
         report(engine, 104060, 1, {name});
       }
       return -1;

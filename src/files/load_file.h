@@ -32,6 +32,11 @@ struct FileRecord {
   int32_t slot = 0;
 };
 
+// When the loose file `name` (canonical) is there only through a link that leads out of the data
+// folder, which makes it missing for the game, writes why to the information log: for the author
+// who linked a folder of pictures in from elsewhere.
+void explain_refused_link(Engine& engine, std::string_view name);
+
 // name: canonical (relative, '\\' separators, ASCII lower case).
 // Returns 0 on success, -1 not found, -2 damaged or not decompressible, -3 unreadable, out of
 // memory or unknown source. On failure the record holds no data.

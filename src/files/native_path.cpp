@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/path_beneath.h"
 #include "platform/text_encoding.h"
 
 namespace mv {
@@ -49,7 +50,7 @@ std::optional<std::filesystem::path> find_element(FolderListings& listings,
 
 std::optional<std::filesystem::path> find_native_path(FolderListings& listings,
                                                       const std::filesystem::path& folder,
-                                                      std::string_view name) {
+                                                      std::string_view name, bool confined) {
   if (name.empty()) {
     return std::nullopt;
   }
@@ -71,13 +72,30 @@ std::optional<std::filesystem::path> find_native_path(FolderListings& listings,
     }
     current = std::move(*next);
   }
+  if (confined && !platform::leads_beneath(current, folder)) {
+    return std::nullopt;
+  }
   return current;
 }
 
 std::optional<std::filesystem::path> find_native_path(const std::filesystem::path& folder,
-                                                      std::string_view name) {
+                                                      std::string_view name, bool confined) {
   FolderListings listings;
-  return find_native_path(listings, folder, name);
+  return find_native_path(listings, folder, name, confined);
+}
+
+std::string script_folder_text(const std::filesystem::path& folder) {
+  const std::string utf8 = folder.string();
+  std::string text;
+  platform::utf8_to_sjis(utf8, text);
+  if (text.empty()) {
+    return text;
+  }
+  sjis_replace_byte(text, '/', '\\');
+  if (utf8.back() != '/') {
+    text.push_back('\\');
+  }
+  return text;
 }
 
 }  // namespace mv

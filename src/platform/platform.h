@@ -27,6 +27,8 @@ struct PlatformOptions {
   std::string runtime_folder;  // instance guard files; empty for the user's runtime folder
   bool dialogs_to_stderr = false;  // headless: print every box and dialog on stderr too
   std::optional<WallTime> start_time;  // headless, virtual clock: the calendar time at start
+  // The registry's file (user_registry_file() for a game); empty keeps it in memory, for tests.
+  std::string registry_file;
 };
 
 // Members are destroyed bottom-up: input and windows go before the guard they poll.

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "common/sjis.h"
+#include "platform/durable_file.h"
+#include "platform/file_lock.h"
 
 namespace mv::platform {
 
@@ -54,12 +56,17 @@ std::string user_registry_file() {
   return "";
 }
 
+// Read when a value is asked for or changed, never before: a run that uses no registry never
+// opens the file.
+Registry::Registry(std::string file) : file_(std::move(file)) {}
+
 // The file: one line per value, "KEY<TAB>NAME<TAB>VALUE", and "KEY" alone for a key without
 // values.
-Registry::Registry(std::string file) : file_(std::move(file)) {
+void Registry::load() {
   if (file_.empty()) {
     return;
   }
+  keys_.clear();
   std::ifstream in(file_, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
@@ -80,7 +87,8 @@ Registry::Registry(std::string file) : file_(std::move(file)) {
   }
 }
 
-bool Registry::read(std::string_view key, std::string_view name, std::string& value) const {
+bool Registry::read(std::string_view key, std::string_view name, std::string& value) {
+  load();  // another game, or another run, may have changed it
   auto k = keys_.find(sjis_lowered(key));
   if (k == keys_.end()) {
     return false;
@@ -94,34 +102,49 @@ bool Registry::read(std::string_view key, std::string_view name, std::string& va
 }
 
 bool Registry::write(std::string_view key, std::string_view name, std::string_view value) {
-  keys_[sjis_lowered(key)][sjis_lowered(name)] = std::string(value);
-  return save();
+  return change([&] {
+    keys_[sjis_lowered(key)][sjis_lowered(name)] = std::string(value);
+    return true;
+  });
 }
 
 bool Registry::create_key(std::string_view key) {
-  keys_[sjis_lowered(key)];
-  return save();
+  return change([&] {
+    keys_[sjis_lowered(key)];
+    return true;
+  });
 }
 
 bool Registry::delete_value(std::string_view key, std::string_view name) {
-  auto k = keys_.find(sjis_lowered(key));
-  if (k == keys_.end() || k->second.erase(sjis_lowered(name)) == 0) {
-    return false;
-  }
-  return save();
+  return change([&] {
+    auto k = keys_.find(sjis_lowered(key));
+    return k != keys_.end() && k->second.erase(sjis_lowered(name)) != 0;
+  });
 }
 
 bool Registry::delete_key(std::string_view key) {
-  if (keys_.erase(sjis_lowered(key)) == 0) {
+  return change([&] { return keys_.erase(sjis_lowered(key)) != 0; });
+}
+
+// Every game of the user shares the file: the change is made to the file as it is now, under the
+// lock of its folder, so that two games never undo each other's values.
+bool Registry::change(const std::function<bool()>& edit) {
+  if (file_.empty()) {
+    return edit();
+  }
+  const std::string folder = std::filesystem::path(file_).parent_path().string();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string error;
+  const FolderLock lock = lock_folder(folder, true, error);
+  if (!lock.held()) {
     return false;
   }
-  return save();
+  load();
+  return edit() && save();
 }
 
 bool Registry::save() const {
-  if (file_.empty()) {
-    return true;
-  }
   std::ostringstream out;
   for (const auto& [key, values] : keys_) {
     if (values.empty()) {
@@ -131,21 +154,9 @@ bool Registry::save() const {
       out << escaped(key) << '\t' << escaped(name) << '\t' << escaped(value) << '\n';
     }
   }
-  // Written beside the file and renamed over it, so that a crash never leaves half a registry.
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-  const std::string part = file_ + ".part";
-  {
-    std::ofstream f(part, std::ios::binary | std::ios::trunc);
-    f << out.str();
-    f.flush();
-    if (!f) {
-      std::filesystem::remove(part, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(part, file_, ec);
-  return !ec;
+  const std::string text = out.str();
+  std::string error;
+  return replace_file(file_, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
 }
 
 }  // namespace mv::platform

@@ -1,9 +1,11 @@
 // The registry that games read and write through SYSTEM and REG_READ: keys holding named text
 // values, under the Windows root names. Here it is a text file in the user's configuration
-// folder (or memory alone, for headless runs and tests). Key paths and value names compare
-// ignoring ASCII case; texts are the engine's Shift-JIS.
+// folder, shared by every game of the user and replaced durably on each change (or memory alone,
+// for tests). Key paths and value names compare ignoring ASCII case; texts are the engine's
+// Shift-JIS.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,13 +14,13 @@ namespace mv::platform {
 
 class Registry {
  public:
-  // `file` empty: memory alone. A missing file starts an empty registry; damaged lines are
-  // skipped.
+  // `file` empty: memory alone. The file is read again for every read and change; a missing
+  // file is an empty registry, damaged lines are skipped.
   explicit Registry(std::string file = "");
 
   // `key` is the whole path, root first ("HKEY_CURRENT_USER\Software\Game"). An empty value
   // name is the key's default value.
-  bool read(std::string_view key, std::string_view name, std::string& value) const;
+  bool read(std::string_view key, std::string_view name, std::string& value);
   // Creates the key as needed; false when the file could not be written.
   bool write(std::string_view key, std::string_view name, std::string_view value);
   bool create_key(std::string_view key);
@@ -29,6 +31,8 @@ class Registry {
   const std::string& file() const { return file_; }
 
  private:
+  void load();
+  bool change(const std::function<bool()>& edit);
   bool save() const;
 
   std::string file_;

@@ -15,6 +15,7 @@
 #include "save/save_folders.h"
 #include "save/save_name.h"
 #include "save/save_reports.h"
+#include "save/save_state.h"
 #include "save/slot_stream.h"
 #include "save/variable_payload.h"
 #include "script/arguments.h"
@@ -148,6 +149,7 @@ int8_t command_load_data(Engine& engine) {
   SaveFault fault = slot_in_range(slot) ? load_slot_record(*path, slot, record)
                                         : save_fault(kErrSaveSlotMissing);
   if (fault.code == kErrSaveOutOfMemory) {
+    engine.save->status = kSaveStatusOutOfMemory;
     return show_load_memory_error(engine);
   }
   if (fault) {
@@ -156,22 +158,29 @@ int8_t command_load_data(Engine& engine) {
   std::vector<uint8_t> payload;
   switch (inflate_payload(record.stream, record.plain_size, payload)) {
     case StreamResult::OutOfMemory:
+      engine.save->status = kSaveStatusOutOfMemory;
       return show_load_memory_error(engine);
     case StreamResult::Damaged:
+      engine.save->status = kSaveStatusDamaged;
       return show_load_error(engine);
     case StreamResult::Ok:
       break;
   }
+  int8_t loaded;
   if (args.given(id::path)) {
     if (record.kind != kSlotKindImage) {
       return report_save_fault(engine, save_fault(kErrSaveVariableIntoImage), context_for(name));
     }
-    return load_image(engine, payload, args.of(id::path).text);
-  }
-  if (record.kind != kSlotKindVariable) {
+    loaded = load_image(engine, payload, args.of(id::path).text);
+  } else if (record.kind != kSlotKindVariable) {
     return report_save_fault(engine, save_fault(kErrSaveImageIntoVariable), context_for(name));
+  } else {
+    loaded = load_variable(engine, payload, name);
   }
-  return load_variable(engine, payload, name);
+  if (loaded == 0) {
+    engine.save->status = kSaveStatusDone;
+  }
+  return loaded;
 }
 
 }  // namespace mv

@@ -81,6 +81,7 @@ int8_t prepare_slot(Engine& engine, const DisplayObject* object, int slot) {
   const uint8_t kind = object != nullptr ? kSlotKindImage : kSlotKindVariable;
   if (make_record_body(kind, payload, engine.save->pending.scratch, body) != StreamResult::Ok) {
     body.clear();  // a slot that could not be compressed stays free
+    engine.save->status = kSaveStatusNotCompressed;
     return show_compress_error(engine);
   }
   return 0;
@@ -106,8 +107,10 @@ int8_t write_pending(Engine& engine, std::string_view given) {
     return report_save_fault(engine, write.fault, context_for(name));
   }
   if (!write.written) {
+    engine.save->status = kSaveStatusNotWritten;
     return show_write_failure(engine, path.empty() ? error : write.error);
   }
+  engine.save->status = kSaveStatusDone;
   return 0;
 }
 

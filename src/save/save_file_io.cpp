@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/file_lock.h"
 #include "save/save_file_build.h"
 
 namespace mv {
@@ -53,6 +54,10 @@ bool read_whole_file(const std::filesystem::path& path, std::vector<uint8_t>& by
 }  // namespace
 
 SaveFault load_slot_record(const std::filesystem::path& path, int slot, SlotRecord& record) {
+  // Files are replaced whole, so the read is sound without it; the lock waits for a writer that
+  // is merging into the file, so that the load sees its slots.
+  std::string unused;
+  const platform::FolderLock lock = platform::lock_folder(path.parent_path().string(), false, unused);
   FilePtr f(std::fopen(path.c_str(), "rb"));
   if (!f) {
     return save_fault(kErrSaveFileMissing);
@@ -73,12 +78,29 @@ SaveWrite write_save_file(const std::filesystem::path& old_path,
                           const std::filesystem::path& new_path, const PendingSlots& pending,
                           platform::WriteStepHook hook) {
   SaveWrite result;
+  // Held from reading the old file to the rename, so that two writers take turns and each merges
+  // into the other's file.
+  const platform::FolderLock lock =
+      platform::lock_folder(new_path.parent_path().string(), true, result.error);
+  if (!lock.held()) {
+    return result;
+  }
+  std::error_code ec;
+  // A link is followed only to a file that exists, which must then read as a save file: a link
+  // shipped in a downloaded game to a file that does not exist yet would have it written anywhere.
+  if (std::filesystem::is_symlink(new_path, ec) && !std::filesystem::exists(new_path, ec)) {
+    result.error = "the save file " + new_path.string() +
+                   " is a link to nothing; remove the link or make its file";
+    return result;
+  }
+  platform::remove_stale_temporaries(new_path.string());
+  // Another process may have written the file since the caller looked for it.
+  const std::filesystem::path base = std::filesystem::exists(new_path, ec) ? new_path : old_path;
   std::vector<uint8_t> old_file;
   bool old_exists = false;
-  std::error_code ec;
-  if (!old_path.empty() && std::filesystem::exists(old_path, ec)) {
+  if (!base.empty() && std::filesystem::exists(base, ec)) {
     try {
-      if (!read_whole_file(old_path, old_file, result.error)) {
+      if (!read_whole_file(base, old_file, result.error)) {
         return result;
       }
     } catch (const std::bad_alloc&) {

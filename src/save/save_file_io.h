@@ -24,8 +24,9 @@ struct SaveWrite {
   std::string error;
 };
 
-// Builds the new file from `old_path` (empty or missing: a new file) and the pending slots and
-// puts it at `new_path`. The old file is never changed in place.
+// Builds the new file from `old_path` (empty or missing: a new file; `new_path` itself once it
+// exists) and the pending slots and puts it at `new_path`, holding the lock of its folder from the
+// read to the rename. The old file is never changed in place.
 SaveWrite write_save_file(const std::filesystem::path& old_path,
                           const std::filesystem::path& new_path, const PendingSlots& pending,
                           platform::WriteStepHook hook = nullptr);

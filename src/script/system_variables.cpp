@@ -3,6 +3,8 @@
 
 #include "core/errors.h"
 #include "files/engine_settings.h"
+#include "files/native_path.h"
+#include "platform/durable_file.h"
 #include "script/task.h"
 #include "script/variables.h"
 #include "core/engine.h"
@@ -136,9 +138,10 @@ void builtin_text(Engine& engine, int32_t n, int64_t k, std::string& out) {
       if (v) out = *v;
       return;
     }
-    case 53: out = engine.paths.executable_folder; return;
-    case 54: out = engine.paths.data_folder; return;
+    case 53: out = script_folder_text(engine.paths.executable_folder); return;
+    case 54: out = script_folder_text(engine.paths.data_folder); return;
     case 55: out = "save\\"; return;
+    case 56: out = script_folder_text(platform::user_data_folder()); return;
     case 69:
       if (s.current_task_node != nullptr) out = s.current_task_node->name;
       return;

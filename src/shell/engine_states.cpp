@@ -37,6 +37,7 @@ void make_engine_states(Engine& engine) {
   engine.system = make_owned<SystemState>();
   engine.devtools = make_owned<DevtoolsState>();
   install_system_variables(engine);
+  install_save_variables(engine);
   install_editor_launch(engine);
   engine.shell = make_owned<ShellState>();
 }

@@ -12,6 +12,7 @@
 #include "ui/ui_state.h"
 #include "shell/shell_state.h"
 #include "sound/movie_playback.h"
+#include "system/background_copy.h"
 
 namespace mv {
 
@@ -27,6 +28,7 @@ bool frame_tick(Engine& engine) {
   trees.name_compares = 0;
 
   update_input(engine);
+  advance_background_copy(engine);
   if (run_command_passes(engine)) {
     return true;
   }

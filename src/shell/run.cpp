@@ -242,6 +242,8 @@ int run_once(const RunOptions& options, bool& restart) {
   platform_options.input_script = options.input_script;
   platform_options.dialogs_to_stderr = true;
   platform_options.start_time = options.start_time;
+  // Headless runs too, so that a script reads the same values with and without a window.
+  platform_options.registry_file = platform::user_registry_file();
   std::string error;
   // A folder that is not there is said before anything about the display.
   if (!set_paths(engine, options, error)) {

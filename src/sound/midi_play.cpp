@@ -54,7 +54,8 @@ int8_t command_midi_play(Engine& engine) {
   }
   if (args.given(id::file)) {
     const std::string& name = args.of(id::file).text;
-    const auto path = find_native_path(engine.paths.data_folder, canonical_midi_name(name));
+    const auto path = find_native_path(engine.paths.data_folder, canonical_midi_name(name),
+                                       !engine.paths.allow_outside_files);
     if (!path || !std::ifstream(*path, std::ios::binary).is_open()) {
       report_in_script(engine, kErrMidiMissing, 1, {name});
       return -1;

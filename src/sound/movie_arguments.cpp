@@ -51,7 +51,7 @@ int take_place_arguments(Engine& engine, const DecodedArguments& args, const Pla
 }
 
 std::optional<std::filesystem::path> readable_movie_file(Engine& engine, const std::string& name) {
-  auto path = find_native_path(engine.paths.data_folder, name);
+  auto path = find_native_path(engine.paths.data_folder, name, !engine.paths.allow_outside_files);
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec) ||
       !std::ifstream(*path, std::ios::binary).good()) {

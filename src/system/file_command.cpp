@@ -104,17 +104,7 @@ void copy_file(Engine& engine, const std::string& from, const std::string& to) {
   if (!script_native_path(engine, from, source, why) || !script_native_path(engine, to, target, why)) {
     return;
   }
-  // Copied under a temporary name, so that a full disk never leaves half a file as the target.
-  const fs::path part = target.string() + ".part";
-  std::error_code ec;
-  if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(part, ec);
-    return;
-  }
-  fs::rename(part, target, ec);
-  if (ec) {
-    fs::remove(part, ec);
-  }
+  platform::copy_file_durably(source.string(), target.string(), why);
 }
 
 // Parameters split at blanks, double quotes grouping; never handed to a shell.

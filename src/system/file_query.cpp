@@ -7,6 +7,7 @@
 #include "catalog/command_catalog.h"
 #include "core/engine.h"
 #include "files/file_lookup.h"
+#include "files/load_file.h"
 #include "script/arguments.h"
 #include "script/script_state.h"
 #include "script/variables.h"
@@ -55,7 +56,12 @@ int64_t exists(Engine& engine, const DecodedArguments& args) {
                : 0;
   }
   if (args.given(id::file)) {
-    return found(engine, script_file_name(args.of(id::file).text)) ? 1 : 0;
+    const std::string name = script_file_name(args.of(id::file).text);
+    if (found(engine, name)) {
+      return 1;
+    }
+    explain_refused_link(engine, name);
+    return 0;
   }
   if (args.given(id::image)) {
     return found_with(engine, script_file_name(args.of(id::image).text), {".bmp", ".png", ".jpg", ".gif"});

@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/logs.h"
 #include "files/pack_writer.h"
+#include "platform/path_beneath.h"
 #include "platform/text_encoding.h"
 #include "save/save_folders.h"
 
@@ -34,21 +35,10 @@ fs::path matched_element(const fs::path& folder, const std::string& element) {
   return folder / element;
 }
 
-bool inside(const fs::path& path, const fs::path& root) {
-  if (root.empty()) {
-    return false;
-  }
-  const fs::path r = root.lexically_normal();
-  auto p = path.begin();
-  for (auto it = r.begin(); it != r.end(); ++it, ++p) {
-    if (it->empty()) {
-      continue;  // the trailing separator of a folder
-    }
-    if (p == path.end() || *p != *it) {
-      return false;
-    }
-  }
-  return true;
+bool refuse(Engine& engine, std::string& why, std::string text) {
+  why = std::move(text);
+  write_info_line(engine, "ERR", "%s", why.c_str());
+  return false;
 }
 
 }  // namespace
@@ -68,6 +58,11 @@ fs::path user_game_folder(const Engine& engine) {
   return user_save.empty() ? fs::path() : user_save.parent_path();
 }
 
+bool names_drive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
 bool script_native_path(Engine& engine, std::string_view name, fs::path& out, std::string& why) {
   std::string utf8;
   platform::sjis_to_utf8(name, utf8);
@@ -82,35 +77,42 @@ bool script_native_path(Engine& engine, std::string_view name, fs::path& out, st
     }
   }
   elements.push_back(element);
+  if (names_drive(utf8)) {
+    return refuse(engine, why, "the path " + utf8 + " names a drive; this system has none, so " +
+                                   "name the file relative to the game folder");
+  }
 
   const bool absolute = !utf8.empty() && (utf8[0] == '\\' || utf8[0] == '/');
-  fs::path path = absolute ? fs::path("/") : fs::path(engine.paths.data_folder);
+  // Without the data folder's trailing separator, so that the first `..` reaches its parent.
+  fs::path path = absolute ? fs::path("/") : fs::path(engine.paths.data_folder).lexically_normal();
+  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
+    path = path.parent_path();
+  }
   for (const std::string& e : elements) {
     if (e.empty() || e == ".") {
       continue;
     }
     if (e == "..") {
-      path = path.lexically_normal().parent_path();
+      path = path.parent_path();
       continue;
     }
     path = matched_element(path, e);
   }
-  path = path.lexically_normal();
   if (engine.paths.allow_outside_files) {
     out = path;
     return true;
   }
+  // Links are resolved before the check: one in the game folder may point anywhere.
   for (const fs::path& root : {fs::path(engine.paths.data_folder), fs::path(engine.paths.executable_folder),
                                user_game_folder(engine)}) {
-    if (inside(path, root)) {
+    if (!root.empty() && platform::leads_beneath(path, root)) {
       out = path;
       return true;
     }
   }
-  why = "the path " + utf8 +
-        " leaves the game's folders; start the game with --allow-outside-files to allow it";
-  write_info_line(engine, "ERR", "%s", why.c_str());
-  return false;
+  return refuse(engine, why, "the path " + utf8 +
+                                 " leads outside the game's folders; start the game with "
+                                 "--allow-outside-files to allow it");
 }
 
 }  // namespace mv

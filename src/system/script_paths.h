@@ -17,9 +17,13 @@ struct Engine;
 std::string script_file_name(std::string_view name);
 std::string script_folder_name(std::string_view name);
 
+// Whether the name starts with a drive ("C:\\Games", "d:file"), which names no folder here.
+bool names_drive(std::string_view name);
+
 // The native path a script name denotes: relative names are taken from the data folder, '\\'
-// separates elements, and each existing element is matched ignoring ASCII case. False, with a
-// line in the information log and `why` set, when the name leaves the game's folders.
+// separates elements, `..` is the real parent, and each existing element is matched ignoring
+// ASCII case. False, with a line in the information log and `why` set, when the name names a
+// drive or leads outside the game's folders once its symbolic links are resolved.
 bool script_native_path(Engine& engine, std::string_view name, std::filesystem::path& out,
                         std::string& why);
 

@@ -2,10 +2,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "catalog/command_catalog.h"
 #include "common/sjis.h"
@@ -13,6 +15,7 @@
 #include "core/logs.h"
 #include "files/engine_settings.h"
 #include "files/load_file.h"
+#include "files/native_path.h"
 #include "platform/dialogs.h"
 #include "platform/durable_file.h"
 #include "platform/environment.h"
@@ -84,11 +87,8 @@ struct Call {
     const VariableReference& r = args.of(id::result).reference;
     return store_text(engine, r.variable, r.element, value) < 0 ? -1 : 0;
   }
-  int store_native(const fs::path& path) const {
-    std::string sjis;
-    platform::utf8_to_sjis(path.string(), sjis);
-    return store(sjis);
-  }
+  // A folder, in the form scripts give their own names.
+  int store_folder(const fs::path& folder) const { return store(script_folder_text(folder)); }
 
   // A script path inside the game's folders, or nothing (the reason is in the log).
   bool native(int arg, fs::path& out) const {
@@ -133,6 +133,28 @@ int export_file(const Call& c) {
   return 0;
 }
 
+// Names in the order Windows lists a folder: letters compared as upper case (so `_` follows
+// them), then byte by byte, the second byte of a double-byte character as it is.
+void sort_as_windows_lists(std::vector<std::string>& names) {
+  auto key = [](const std::string& name) {
+    std::string k = name;
+    for (size_t i = 0; i < k.size(); i += sjis_char_size(k, i)) {
+      if (k[i] >= 'a' && k[i] <= 'z') k[i] = static_cast<char>(k[i] - 'a' + 'A');
+    }
+    return k;
+  };
+  auto before = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ka = key(a);
+    const std::string kb = key(b);
+    return ka != kb ? before(ka, kb) : before(a, b);
+  });
+}
+
 // The names in the data folder's `comic` folder, for system variables 14 and 15.
 int refresh_file_list(const Call& c) {
   SystemState& s = *c.engine.system;
@@ -142,19 +164,26 @@ int refresh_file_list(const Call& c) {
   std::string why;
   if (script_native_path(c.engine, "comic", folder, why)) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (s.file_list.size() >= kFileListLimit) break;
       std::string sjis;
       platform::utf8_to_sjis(it->path().filename().string(), sjis);
       s.file_list.push_back(sjis);
     }
   }
+  // The first names of the listing, as Windows would give them.
+  sort_as_windows_lists(s.file_list);
+  if (s.file_list.size() > kFileListLimit) s.file_list.resize(kFileListLimit);
   s.file_list_count = static_cast<int64_t>(s.file_list.size());
   return 0;
 }
 
 int free_space(const Call& c) {
   fs::path path;
-  if (!c.native(id::s1, path)) return c.store(0);
+  // An installer asks about a drive ("C:\\"); the game's own disk is the one it would use here.
+  if (names_drive(c.text(id::s1))) {
+    path = c.engine.paths.data_folder;
+  } else if (!c.native(id::s1, path)) {
+    return c.store(0);
+  }
   // The disk is the one of the nearest folder that exists.
   std::error_code ec;
   while (!path.empty() && !fs::exists(path, ec) && path != path.parent_path()) {
@@ -174,12 +203,13 @@ int registry_set(const Call& c, const char* root) {
 }
 
 int wallpaper(const Call& c) {
-  const fs::path folder = user_game_folder(c.engine).parent_path() / "SELUNA_FD_DA";
-  const fs::path copy = folder / "SELUNA_FD_Wall.bmp";
+  const fs::path folder = fs::path(platform::user_data_folder()) / "MORVEL_WALLPAPER";
+  const fs::path copy = folder / "MORVEL_Wall.bmp";
   fs::path source;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!c.native(id::s1, source) || !fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec)) {
+  std::string error;
+  if (!c.native(id::s1, source) || !platform::copy_file_durably(source.string(), copy.string(), error)) {
     c.box("MORVEL", kWallpaperCopyFailed);
     return 0;
   }
@@ -193,7 +223,6 @@ int wallpaper(const Call& c) {
   // Desktops that keep the picture in a setting (GNOME and its relatives).
   static constexpr const char* kOptions[] = {"centered", "wallpaper", "stretched"};
   const std::string uri = "file://" + copy.string();
-  std::string error;
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-uri", uri}, true, error);
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-uri-dark", uri}, true, error);
   c.engine.platform.shell->run("gsettings", {"set", "org.gnome.desktop.background", "picture-options",
@@ -201,18 +230,48 @@ int wallpaper(const Call& c) {
   return 0;
 }
 
+// `base` and the elements of `name` below it, as the applications menu's folders nest; `..`
+// would leave it.
+bool nested_in(const Call& c, fs::path base, const std::string& name, fs::path& out) {
+  const std::string utf8 = utf8_of(name);
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    const size_t end = std::min(utf8.find('\\', start), utf8.size());
+    const std::string e = utf8.substr(start, end - start);
+    start = end + 1;
+    if (e == "..") {
+      write_info_line(c.engine, "ERR", "the entry %s leaves its menu or the desktop; name one inside",
+                      name.c_str());
+      return false;
+    }
+    if (!e.empty() && e != ".") {
+      base /= e;
+    }
+  }
+  out = std::move(base);
+  return true;
+}
+
+// The desktop entry of 10013 to 10016: menu folder S1 and name S2, or the desktop and name S1.
+bool shortcut_file(const Call& c, bool in_menu, fs::path& file) {
+  const fs::path base = in_menu ? applications_folder() : desktop_folder();
+  const std::string name = in_menu ? c.text(id::s1) + "\\" + c.text(id::s2) : c.text(id::s1);
+  return nested_in(c, base, name, file) && file != base;
+}
+
 int shortcut(const Call& c, bool in_menu) {
   fs::path target;
-  if (!c.native(in_menu ? id::s3 : id::s2, target)) return 0;
-  const fs::path folder = in_menu ? applications_folder() / utf8_of(c.text(id::s1)) : desktop_folder();
-  write_shortcut(folder, utf8_of(c.text(in_menu ? id::s2 : id::s1)), target, c.number(id::n1) > 0);
+  fs::path file;
+  if (!c.native(in_menu ? id::s3 : id::s2, target) || !shortcut_file(c, in_menu, file)) return 0;
+  write_shortcut(file.parent_path(), file.filename().string(), target, c.number(id::n1) > 0);
   return 0;
 }
 
 int remove_shortcut(const Call& c, bool in_menu) {
-  const fs::path folder = in_menu ? applications_folder() / utf8_of(c.text(id::s1)) : desktop_folder();
+  fs::path file;
+  if (!shortcut_file(c, in_menu, file)) return 0;
   std::error_code ec;
-  fs::remove(folder / (utf8_of(c.text(in_menu ? id::s2 : id::s1)) + ".desktop"), ec);
+  fs::remove(file.string() + ".desktop", ec);
   return 0;
 }
 
@@ -226,6 +285,7 @@ int remove_folder(const fs::path& folder) {
 
 int copy_state(const Call& c, int function) {
   BackgroundCopy& copy = c.engine.system->copy;
+  advance_background_copy(c.engine);
   int64_t value = 0;
   {
     EngineLockGuard guard(c.engine.lock);
@@ -321,24 +381,29 @@ int run_function(const Call& c, int64_t function) {
       return 0;
     }
     case 10002: case 10003: case 10004: case 10006: return copy_state(c, static_cast<int>(function));
-    case 10005: engine.system->copy.cancel = true; return 0;
+    case 10005:
+      engine.system->copy.cancel = true;
+      advance_background_copy(engine);  // a stepped copy stops at its next chunk too
+      return 0;
     case 10011: return registry_set(c, kUserRoot);
     case 10012: return registry_set(c, kMachineRoot);
     case 10013: return shortcut(c, true);
     case 10014: return shortcut(c, false);
     case 10015: return remove_shortcut(c, true);
     case 10016: return remove_shortcut(c, false);
-    case 10018: return remove_folder(applications_folder() / utf8_of(c.text(id::s1)));
+    case 10018:
+      return nested_in(c, applications_folder(), c.text(id::s1), path) && path != applications_folder()
+                 ? remove_folder(path)
+                 : 0;
     case 10019: return c.native(id::s1, path) ? remove_folder(path) : 0;
     case 10021: return c.store(std::string_view());  // no drive letters here
     case 10031: return c.store(std::string_view());  // there is no Windows folder
-    case 10032: return c.store_native("/opt/");
-    case 10033: return c.store_native(fs::path(platform::documents_folder()) / "");
+    case 10032: return c.store_folder("/opt/");
+    case 10033: return c.store_folder(fs::path(platform::documents_folder()) / "");
     case 10101: {
-      std::string chosen = engine.platform.dialogs->choose_folder(kChooseFolderTitle, utf8_of(c.text(id::s1)));
-      std::string sjis;
-      platform::utf8_to_sjis(chosen, sjis);
-      return c.store(sjis);
+      std::string start = utf8_of(c.text(id::s1));
+      std::replace(start.begin(), start.end(), '\\', '/');
+      return c.store_folder(engine.platform.dialogs->choose_folder(kChooseFolderTitle, start));
     }
     case 10102:
       open_text_box(engine, static_cast<int32_t>(c.number(id::n1)), static_cast<int32_t>(c.number(id::n2)),

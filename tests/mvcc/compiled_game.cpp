@@ -1,6 +1,8 @@
 #include "compiled_game.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "catalog/error_catalog.h"
@@ -44,7 +46,10 @@ void CompiledGame::write_files() {
       build::Bytes tagged = build::error_text_file(errors);
       bytes.assign(tagged.begin(), tagged.end());
     }
-    run.t.write_file(path, bytes);
+    // Into the data folder, which a test may have moved below the scratch folder.
+    const std::filesystem::path target = std::filesystem::path(run.engine.paths.data_folder) / path;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 }
 

@@ -156,7 +156,8 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
     std::vector<uint8_t> damaged = bytes;
     store_le32(damaged.data() + c.at, c.value);
     CompiledGame g;
-    ASSERT_TRUE(g.compile(game("int a = 9\n", "LOAD_DATA file=\"f\", slot=1, variable=a\n")));
+    ASSERT_TRUE(g.compile(game("int a = 9, status = -1\n",
+                               "LOAD_DATA file=\"f\", slot=1, variable=a\nstatus = save_status\n")));
     fs::create_directories(g.run.t.dir / "save");
     std::ofstream(g.run.t.dir / "save" / "f.sd", std::ios::binary)
         .write(reinterpret_cast<const char*>(damaged.data()),
@@ -172,6 +173,7 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
     } else {
       ASSERT_FALSE(g.run.t.dialogs->records.empty()) << c.name;
       EXPECT_EQ(g.run.t.dialogs->records.back().text, "Load Error.") << c.name;
+      EXPECT_EQ(g.integer("status"), 5) << "the game goes on and can tell the player";
     }
   }
 }
@@ -180,13 +182,15 @@ TEST(SaveCommands, ADamagedFileChangesNoVariable) {
 // from there; when that cannot be written either, a box names the folders and the game goes on.
 TEST(SaveCommands, AReadOnlyGameSavesInTheUserFolderOrSaysWhyNot) {
   const char* body =
+      "saved = save_status\n"
       "SAVE_DATA slot=1, variable=a, file=\"f\"\n"
+      "saved = saved * 10 + save_status\n"
       "a = 0\n"
       "LOAD_DATA file=\"f\", slot=1, variable=a\n"
-      "after = 1\n";
+      "after = save_status\n";
   for (bool user_folder : {true, false}) {
     CompiledGame g;
-    ASSERT_TRUE(g.compile(game("int a = 6\nint after\n", body))) << g.messages();
+    ASSERT_TRUE(g.compile(game("int a = 6\nint after, saved\n", body))) << g.messages();
     g.run.t.write_file("save", "a file where the folder would be");
     const std::string user = (g.run.t.dir / "user").string();
     const std::string blocked = (g.run.t.dir / "save").string();
@@ -197,16 +201,57 @@ TEST(SaveCommands, AReadOnlyGameSavesInTheUserFolderOrSaysWhyNot) {
     if (user_folder) {
       EXPECT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
       EXPECT_EQ(g.integer("a"), 6);
-      EXPECT_TRUE(fs::exists(g.run.t.dir / "user" / "morvel" / g.run.t.dir.filename() / "save" /
-                             "f.sd"));
+      EXPECT_EQ(g.integer("saved"), 1);  // nothing yet, then written
+      EXPECT_EQ(g.integer("after"), 1);
+      EXPECT_TRUE(fs::exists(user_save_folder(user, g.run.t.dir) / "f.sd"));
     } else {
       ASSERT_FALSE(g.run.t.dialogs->records.empty());
       const std::string& text = g.run.t.dialogs->records.front().text;
       EXPECT_NE(text.find(blocked), std::string::npos) << text;
+      EXPECT_EQ(g.integer("saved"), 2);  // the script can tell that the save failed
       // The game went on to the load, which finds no file.
       EXPECT_TRUE(g.run.reported(102100)) << g.run.engine.errors.message;
     }
   }
+}
+
+// Two read-only games whose folders have one name do not read each other's saves; a save an
+// older version left in the folder named for the game alone still loads.
+TEST(SaveCommands, GamesOfOneFolderNameKeepTheirSavesApart) {
+  CompiledGame first;
+  CompiledGame second;
+  const fs::path user = first.run.t.dir / "user";
+  ScopedEnv xdg("XDG_DATA_HOME", user.c_str());
+  ScopedEnv home("HOME", nullptr);
+  fs::path folders[2];
+  CompiledGame* games[2] = {&first, &second};
+  for (int i = 0; i < 2; i++) {
+    folders[i] = games[i]->run.t.dir / "game";
+    fs::create_directories(folders[i]);
+    std::ofstream(folders[i] / "save") << "read-only: no save folder can be made";
+    games[i]->run.engine.paths.data_folder = folders[i].string() + "/";
+  }
+  ASSERT_TRUE(first.compile(game("int a = 6\n", "SAVE_DATA slot=1, variable=a, file=\"f\"\n")));
+  ASSERT_TRUE(first.start());
+  first.run.run(1);
+  ASSERT_TRUE(first.run.engine.errors.message.empty()) << first.run.engine.errors.message;
+  ASSERT_TRUE(fs::exists(user_save_folder(user, folders[0]) / "f.sd"));
+
+  ASSERT_TRUE(second.compile(game("int a = -1\n", "LOAD_DATA file=\"f\", slot=1, variable=a\n")));
+  ASSERT_TRUE(second.start());
+  second.run.run(1);
+  EXPECT_TRUE(second.run.reported(102100)) << second.run.engine.errors.message;
+  EXPECT_EQ(second.integer("a"), -1);
+
+  fs::create_directories(user / "morvel" / "game" / "save");
+  fs::copy_file(user_save_folder(user, folders[0]) / "f.sd", user / "morvel" / "game" / "save" / "f.sd");
+  CompiledGame third;
+  third.run.engine.paths.data_folder = folders[1].string() + "/";
+  ASSERT_TRUE(third.compile(game("int a = -1\n", "LOAD_DATA file=\"f\", slot=1, variable=a\n")));
+  ASSERT_TRUE(third.start());
+  third.run.run(1);
+  EXPECT_TRUE(third.run.engine.errors.message.empty()) << third.run.engine.errors.message;
+  EXPECT_EQ(third.integer("a"), 6);
 }
 
 // A 3 x 2 picture saved from a sprite comes back with its pixels, as a new sprite and in place

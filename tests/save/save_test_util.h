@@ -2,13 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/byte_reader.h"
+#include "common/checksum.h"
 #include "save/pending_slots.h"
 #include "save/slot_stream.h"
+#include "support/scoped_env.h"
 
 namespace mv::test {
 
@@ -20,34 +24,20 @@ inline uint32_t directory_entry(const std::vector<uint8_t>& file, int slot) {
   return u32_at(file, kSaveDirectoryOffset + 4 * static_cast<size_t>(slot - 1));
 }
 
+// The user's save folder of the game in `game_folder` (full, no trailing separator): its name and
+// the CRC-32 of its path, as docs/save-data.md gives them. Players' saves live there.
+inline std::filesystem::path user_save_folder(const std::filesystem::path& user_data,
+                                              const std::filesystem::path& game_folder) {
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(crc32(game_folder.string())));
+  return user_data / "morvel" / (game_folder.filename().string() + "-" + hash) / "save";
+}
+
 // Prepares `slot` with a variable-kind body holding `payload` as it is.
 inline void prepare(PendingSlots& pending, int slot, const std::string& payload,
                     uint8_t kind = kSlotKindVariable) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
   make_record_body(kind, bytes, pending.scratch, pending.bodies[static_cast<size_t>(slot - 1)]);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    old_ = had_ ? old : "";
-    set(value);
-  }
-  ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
-  void set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 }  // namespace mv::test

@@ -7,7 +7,7 @@ namespace mv::mvcc {
 
 namespace {
 
-constexpr std::array<SystemName, 66> kNames = {{
+constexpr std::array<SystemName, 67> kNames = {{
     {"date", 0, true},              // 0-7 now, 8-15 at start: year, month, day, weekday, h, m, s, ms
     {"timer", 1, true},             // 0 the millisecond clock, 1-4 the script timers
     {"clock", 1, false},
@@ -74,6 +74,7 @@ constexpr std::array<SystemName, 66> kNames = {{
     {"close_requested", 352, false},
     {"minimise_requested", 353, false},
     {"maximise_requested", 354, false},
+    {"save_status", 490, false},
 }};
 
 bool in(int32_t n, int32_t lo, int32_t hi) { return n >= lo && n <= hi; }

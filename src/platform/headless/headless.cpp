@@ -176,7 +176,7 @@ bool make_headless_platform(const PlatformOptions& options, Platform& platform,
   platform.dialogs = std::move(dialogs);
   platform.clipboard = std::make_unique<MemoryClipboard>();
   platform.shell = std::make_unique<RecordingShell>();
-  platform.registry = std::make_unique<Registry>();
+  platform.registry = std::make_unique<Registry>(options.registry_file);
   platform.instance = std::move(instance);
   platform.input = std::make_unique<HeadlessInput>(*windows);
   platform.tray = std::make_unique<RecordingTray>();

@@ -29,7 +29,7 @@ bool make_sdl_platform(const PlatformOptions& options, Platform& platform, std::
   platform.dialogs = std::make_unique<SdlDialogs>(windows.get());
   platform.clipboard = std::make_unique<SdlClipboard>();
   platform.shell = std::make_unique<DesktopShell>();
-  platform.registry = std::make_unique<Registry>(user_registry_file());
+  platform.registry = std::make_unique<Registry>(options.registry_file);
   platform.instance = std::move(instance);
   platform.input = std::make_unique<SdlInput>(*windows);
   platform.windows = std::move(windows);
