@@ -141,7 +141,6 @@ void builtin_text(Engine& engine, int32_t n, int64_t k, std::string& out) {
     case 53: out = script_folder_text(engine.paths.executable_folder); return;
     case 54: out = script_folder_text(engine.paths.data_folder); return;
     case 55: out = "save\\"; return;
-    case 56: out = script_folder_text(platform::user_data_folder()); return;
     case 69:
       if (s.current_task_node != nullptr) out = s.current_task_node->name;
       return;

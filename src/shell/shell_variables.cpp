@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "files/native_path.h"
 #include "graphics/direct3d_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
@@ -53,14 +54,12 @@ bool read_argument(Engine& engine, int32_t, int64_t k, std::string& out) {
   return true;
 }
 
-// The folder as scripts read folders: Shift-JIS, ending with '/'; empty when none is known.
+// The folder as scripts read every folder (Shift-JIS, '\\' between folders and at the end);
+// empty when none is known.
 bool read_user_folder(Engine&, int32_t number, int64_t, std::string& out) {
   const std::string folder =
       number == 56 ? platform::application_data_folder() : platform::documents_folder();
-  out.clear();
-  if (!folder.empty()) {
-    platform::utf8_to_sjis(folder.back() == '/' ? folder : folder + "/", out);
-  }
+  out = script_folder_text(folder);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // message window's queues: each must show what its owner holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -143,8 +144,13 @@ TEST(SystemVariables, MachineFactsFoldersAndTheRenderer) {
         {"appdata", (home / "data").string() + "/"},
         {"docs", (home / "Papers").string() + "/"},
     };
+    // Scripts get folders in the form of their own names.
+    auto script_form = [](std::string folder) {
+      std::replace(folder.begin(), folder.end(), '/', '\\');
+      return folder;
+    };
     for (const auto& c : texts) {
-      EXPECT_EQ(g.text(c.variable), c.value) << c.variable;
+      EXPECT_EQ(g.text(c.variable), script_form(c.value)) << c.variable;
     }
   }
 }
