@@ -109,15 +109,29 @@ struct DialogWindow {
       x = ox + (ow - width) / 2;
       y = oy + (oh - height) / 2;
     }
-    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
-    if (window == nullptr) return false;
-    if (owner != nullptr) SDL_SetWindowModalFor(window, owner);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Made hidden and shown once its renderer is there: a renderer may make the window again
+    // (for its own visual), and the window manager reads what makes it a dialog of its owner
+    // only when it maps it.
+    const char* type_before = SDL_GetHint(SDL_HINT_X11_WINDOW_TYPE);
+    const std::string kept = type_before != nullptr ? type_before : "";
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+    if (window != nullptr) {
+      renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (kept.empty()) {
+      SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    } else {
+      SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, kept.c_str());
+    }
     if (renderer == nullptr) return false;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
-    return texture != nullptr;
+    if (texture == nullptr) return false;
+    make_owned_dialog(window, owner);
+    SDL_ShowWindow(window);
+    return true;
   }
 
   void show(const DialogPicture& picture) {
@@ -244,8 +258,11 @@ bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) == 0) continue;
     do {
-      // Events of the engine's own windows are dropped while the dialog is open: the game
-      // does not run meanwhile.
+      // The engine's own windows keep their last picture while the dialog is open (the game
+      // does not run meanwhile); their other events are dropped.
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID != id && windows_ != nullptr) {
+        windows_->repaint(e.window);
+      }
       if (feed(e, id, spec, layout, state, quit)) {
         dirty = true;
         if (state.activated >= 0 && !state.done && pressed) pressed(state.activated);

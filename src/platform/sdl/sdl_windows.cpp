@@ -346,6 +346,16 @@ int SdlWindows::present(WindowId window, const FrameView& frame) {
   return 0;
 }
 
+void SdlWindows::repaint(const SDL_WindowEvent& e) {
+  Window* w = find_sdl(e.windowID);
+  if (w != nullptr && (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       e.event == SDL_WINDOWEVENT_RESTORED)) {
+    draw(*w);
+    show_drawn(*w);
+  }
+}
+
 void SdlWindows::blank(WindowId window) {
   if (Window* w = find(window)) {
     w->has_frame = false;

@@ -58,6 +58,10 @@ class SdlWindows final : public WindowSystem {
   bool read_back(WindowId window, std::vector<uint8_t>& pixels, int& width, int& height,
                  std::string& error);
 
+  // Draws a window's last frame again where the desktop says its picture was lost or resized
+  // (for the loops of modal dialogs, which take every event while they run).
+  void repaint(const SDL_WindowEvent& e);
+
   // For SdlInput and SdlDialogs.
   SDL_Window* sdl_window(WindowId window) const;
   SDL_Window* first_sdl_window() const;
