@@ -16,6 +16,7 @@ constexpr const char* kJapaneseNo = "\x82\xA2\x82\xA2\x82\xA6(&N)";
 constexpr const char* kJapaneseCancel = "\x83L\x83\x83\x83\x93\x83Z\x83\x8B";
 constexpr const char* kEdit = "\x95\xD2\x8FW(&E)";
 constexpr const char* kClose = "\x8FI\x97\xB9(&X)";
+constexpr const char* kCopy = "\x83R\x83s\x81[(&C)";  // "コピー(&C)"
 
 constexpr size_t kEditBytes = 4095;  // what the result buffer holds besides its terminator
 
@@ -141,6 +142,8 @@ DialogSpec error_dialog_spec(const ErrorDialogRequest& request) {
     spec.buttons.push_back({request.edit_label.empty() ? kEdit : request.edit_label,
                             request.edit == EditButton::Enabled, false});
   }
+  spec.copy_button = static_cast<int>(spec.buttons.size());
+  spec.buttons.push_back({request.copy_label.empty() ? kCopy : request.copy_label, true, false});
   spec.buttons.push_back({request.close_label.empty() ? kClose : request.close_label});
   spec.cancel_button = static_cast<int>(spec.buttons.size()) - 1;
   spec.default_button = request.edit == EditButton::Enabled ? 0 : spec.cancel_button;
@@ -297,6 +300,9 @@ void dialog_key(const DialogSpec& spec, const DialogLayout& layout, DialogState&
       return;
     case DialogKey::Escape:
       dialog_close_request(spec, state);
+      return;
+    case DialogKey::Copy:
+      press(spec, state, spec.copy_button);
       return;
     case DialogKey::Tab:
       state.focus = next_focus(spec, state.focus, 1);

@@ -30,6 +30,7 @@ struct DialogSpec {
   int32_t max_length = 0;    // characters in the edit field; 0: no limit
   uint32_t close_after_ms = 0;  // a box without buttons that closes itself
   bool scrolls = false;      // long text scrolls inside a fixed area (the error dialog)
+  int copy_button = -1;      // copies the text, as Ctrl+C does; -1: the text is not copied
 };
 
 DialogSpec message_box_spec(const MessageBoxRequest& request);
@@ -65,8 +66,9 @@ inline constexpr int kDialogFontHeight = 16;
 
 DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height);
 
+// Copy is Ctrl+C.
 enum class DialogKey { Enter, Escape, Left, Right, Up, Down, Tab, BackTab, Backspace, Delete,
-                       Home, End, PageUp, PageDown };
+                       Home, End, PageUp, PageDown, Copy };
 
 struct DialogState {
   int focus = 0;        // button index, or -1 for the edit field

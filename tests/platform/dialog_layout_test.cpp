@@ -235,28 +235,49 @@ TEST(InputDialog, EditingStepsOverDoubleByteCharactersAndKeepsTheLimits) {
   EXPECT_LE(text_width(full.state.text, kH) - full.state.text_scroll, full.layout.edit.w);
 }
 
-TEST(ErrorDialog, TheEditButtonOpensWithoutClosing) {
+TEST(ErrorDialog, TheEditAndCopyButtonsWorkWithoutClosing) {
   struct Case {
     EditButton edit;
     size_t buttons;
-    int focus;  // at the start
-  } cases[] = {{EditButton::Absent, 1, 0}, {EditButton::Disabled, 2, 1}, {EditButton::Enabled, 2, 0}};
+    int copy;
+    int focus;  // at the start: the edit button when it works, else the close button
+  } cases[] = {{EditButton::Absent, 2, 0, 1}, {EditButton::Disabled, 3, 1, 2},
+               {EditButton::Enabled, 3, 1, 0}};
   for (const Case& c : cases) {
     Running r(error_dialog_spec({"t", "message", c.edit, nullptr}));
     ASSERT_EQ(r.spec.buttons.size(), c.buttons);
+    EXPECT_EQ(r.spec.copy_button, c.copy);
     EXPECT_EQ(r.state.focus, c.focus);
-    r.apply(key(DialogKey::Right));  // a disabled button takes no focus
-    EXPECT_EQ(r.state.focus, c.edit == EditButton::Enabled ? 1 : c.focus);
+    if (c.edit == EditButton::Disabled) {
+      r.apply(key(DialogKey::Right));  // a disabled button takes no focus: round to Copy
+      EXPECT_EQ(r.state.focus, c.copy);
+    }
+    // Ctrl+C, the underlined C and a click on Copy each copy; the dialog stays.
+    for (int way = 0; way < 3; way++) {
+      r.state.activated = -1;
+      if (way == 0) r.apply(key(DialogKey::Copy));
+      if (way == 1) r.apply(letter('c'));
+      if (way == 2) r.click(r.layout.buttons[static_cast<size_t>(c.copy)]);
+      EXPECT_EQ(r.state.activated, c.copy) << way;
+      EXPECT_FALSE(r.state.done) << way;
+    }
+    r.state.activated = -1;
     r.click(r.layout.buttons[0]);
     if (c.edit == EditButton::Absent) {
-      EXPECT_TRUE(r.state.done);
-      continue;
+      EXPECT_EQ(r.state.activated, 0);  // Copy
+      EXPECT_FALSE(r.state.done);
+    } else {
+      EXPECT_FALSE(r.state.done);
+      EXPECT_EQ(r.state.activated, c.edit == EditButton::Enabled ? 0 : -1);
     }
-    EXPECT_FALSE(r.state.done);
-    EXPECT_EQ(r.state.activated, c.edit == EditButton::Enabled ? 0 : -1);
     r.apply(letter('x'));
     EXPECT_TRUE(r.state.done);
   }
+  // Boxes have nothing to copy: Ctrl+C leaves them as they are.
+  Running plain(message_box_spec(box(BoxButtons::Ok)));
+  plain.apply(key(DialogKey::Copy));
+  EXPECT_FALSE(plain.state.done);
+  EXPECT_EQ(plain.state.activated, -1);
   // A long message scrolls inside its area.
   std::string message;
   for (int i = 0; i < 60; i++) message += "line\r\n";

@@ -161,7 +161,9 @@ bool feed(const SDL_Event& e, Uint32 id, const DialogSpec& spec, const DialogLay
       if (e.key.windowID != id || !state.composing.empty()) return false;
       const bool editing = spec.edit && state.focus == -1;
       DialogKey key{};
-      if (dialog_key_of(e.key.keysym, key)) {
+      if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        dialog_key(spec, layout, state, DialogKey::Copy);
+      } else if (dialog_key_of(e.key.keysym, key)) {
         dialog_key(spec, layout, state, key);
       } else if (e.key.keysym.sym == SDLK_SPACE && !editing) {
         dialog_key(spec, layout, state, DialogKey::Enter);
@@ -302,17 +304,24 @@ void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
   const bool has_edit = request.edit != EditButton::Absent;
   auto on_press = [&](int index) {
     if (has_edit && index == 0 && request.on_edit) request.on_edit();
+    if (index == spec.copy_button) {
+      // The whole report, as the player pastes it into a bug report: UTF-8, lines ended by LF.
+      SDL_SetClipboardText(display_text(request.message, false).c_str());
+    }
   };
   DialogState state = start_dialog(spec);
   if (run(spec, state, on_press)) {
     return;
   }
-  // SDL's box closes on every press; the edit button opens the editor and shows it again.
+  // SDL's box closes on every press; the edit and copy buttons do their work and show it again.
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
   while (true) {
     const int pressed = sdl_box(owner, BoxIcon::Error, spec);
-    if (!has_edit || pressed != 0) return;
-    if (request.edit == EditButton::Enabled) on_press(0);
+    if (pressed < 0 || static_cast<size_t>(pressed) >= spec.buttons.size() ||
+        spec.buttons[static_cast<size_t>(pressed)].ends) {
+      return;
+    }
+    if (spec.buttons[static_cast<size_t>(pressed)].enabled) on_press(pressed);
   }
 }
 
