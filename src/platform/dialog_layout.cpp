@@ -27,7 +27,6 @@ bool all_ascii(std::string_view a, std::string_view b) {
   return ascii(a) && ascii(b);
 }
 
-int line_height(int font_height) { return font_height + font_height / 4; }
 
 std::string without_accelerator(std::string_view label) {
   std::string out;
@@ -215,13 +214,14 @@ std::vector<std::string> wrap_text(std::string_view sjis, int width, int font_he
   return lines;
 }
 
-DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height) {
+DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_cell) {
   const int h = font_height;
+  const int cell = line_cell > 0 ? line_cell : h;
   const int margin = h * 3 / 4;
-  const int lh = line_height(h);
+  const int lh = std::max(h + h / 4, cell);
   DialogLayout l;
   l.font_height = h;
-  const int button_h = h + h / 2 + 4;
+  const int button_h = std::max(h + h / 2 + 4, cell + 6);
   int buttons_w = 0;
   for (const DialogButton& b : spec.buttons) {
     const int w = std::max(h * 5, text_width(without_accelerator(b.label), h) + h * 2);
@@ -238,7 +238,7 @@ DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height) {
     l.centred = true;
     l.text_area = {margin, top, content_w, std::max(lh * 2, lh * l.visible_lines)};
     top = l.text_area.y + l.text_area.h + margin / 2;
-    l.edit = {margin, top, content_w, h + 10};
+    l.edit = {margin, top, content_w, std::max(h + 10, cell + 6)};
     top = l.edit.y + l.edit.h + margin;
   } else {
     if (spec.icon != BoxIcon::None) {

@@ -64,7 +64,9 @@ std::vector<std::string> wrap_text(std::string_view sjis, int width, int font_he
 // The text height the SDL backend draws dialogs at.
 inline constexpr int kDialogFontHeight = 16;
 
-DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height);
+// `line_cell`: the rows a line of text takes in the font drawn with (its ascent and descent);
+// 0 for a cell of the font's height.
+DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_cell = 0);
 
 // Copy is Ctrl+C.
 enum class DialogKey { Enter, Escape, Left, Right, Up, Down, Tab, BackTab, Backspace, Delete,

@@ -48,6 +48,27 @@ auto with_menu_face(Engine& engine, F f) {
   return result;
 }
 
+// Rows the menus' face draws under a cell of the menu font size: its real descent, which in
+// many Japanese fonts passes the cell (the glyphs are rendered at four times the size).
+int32_t text_below(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  if (m.text_below < 0) {
+    m.text_below = 0;
+    const int32_t face = menu_face(engine);
+    if (face >= 0 && engine.text->fonts != nullptr) {
+      const int32_t cell = 4 * kMenuFontSize;
+      const platform::fonts::LineMetrics lm = engine.text->fonts->line_metrics(face, cell);
+      m.text_below = std::max(0, (lm.baseline + lm.descent - cell + 3) / 4);
+    }
+  }
+  return m.text_below;
+}
+
+// The top of a line of menu text standing in the middle of a row `height` tall.
+int32_t text_top(Engine& engine, int32_t top, int32_t height) {
+  return top + std::max(0, (height - kMenuFontSize - text_below(engine)) / 2);
+}
+
 int32_t measure_text(void* context, std::string_view s) {
   Engine& engine = *static_cast<Engine*>(context);
   if (menu_face(engine) < 0) {
@@ -105,6 +126,7 @@ struct Canvas {
     style.size = kMenuFontSize;
     style.line_size = kMenuFontSize;
     style.blend = 1;
+    style.below = text_below(engine);
     with_menu_face(engine, [&](TextState& t) {
       for (size_t i = 0; i < s.size();) {
         const size_t n = sjis_char_size(s, i);
@@ -152,12 +174,13 @@ void draw_bar(Canvas& c, const MenuState& m, bool underlines) {
       c.fill(r, kHighlightBack);
       c.frame(r, kHighlightBorder);
     }
-    c.text(item.text, r.x + kMenuBarPadding, r.y + (kMenuBarHeight - kMenuFontSize) / 2,
+    c.text(item.text, r.x + kMenuBarPadding, text_top(c.engine, r.y, kMenuBarHeight),
            item.greyed ? kGreyText : kText, underlines ? item.underline : -1);
   }
 }
 
 void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool underlines) {
+  Engine& engine = c.engine;
   c.fill(p.frame, kPanelBack);
   c.frame(p.frame, kPanelBorder);
   const BuiltMenu& menu = table.menus[static_cast<size_t>(p.menu)];
@@ -174,7 +197,7 @@ void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool unde
       c.frame(r, kHighlightBorder);
     }
     const int32_t colour = item.greyed ? kGreyText : kText;
-    const int32_t text_y = r.y + (r.height - kMenuFontSize) / 2;
+    const int32_t text_y = text_top(engine, r.y, r.height);
     if (item.checked) {
       c.check_mark(r.x + 8, text_y, colour);
     }
@@ -210,7 +233,7 @@ void draw_text_box(Engine& engine, const TextBox& box, DisplayObject& frame) {
   const int32_t room = std::max(1, box.width - 2 * kBoxPadding);
   const int32_t caret_x = measure_text(&engine, std::string_view(box.text).substr(0, box.caret));
   const int32_t scroll = std::max(0, caret_x - room + 1);
-  const int32_t text_y = std::max(0, (box.height - kMenuFontSize) / 2);
+  const int32_t text_y = text_top(engine, 0, box.height);
   c.text(box.text, kBoxPadding - scroll, text_y, kText, -1);
   if (box.focused) {
     c.fill({kBoxPadding + caret_x - scroll, text_y, 1, kMenuFontSize}, kText);

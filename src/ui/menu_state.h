@@ -42,6 +42,7 @@ struct MenuState {
   // The menus or the text box changed: the window's last frame is shown again with them.
   bool redraw = false;
   int32_t face = -1;    // the font the menus are drawn with; chosen at first use
+  int32_t text_below = -1;  // rows its descenders reach under a text cell; -1 not yet measured
   TrayState tray;
   DisplayObject overlay;  // the frame with the menus drawn over it
   DisplayObject box_picture;  // the text box, drawn before it is copied over the frame

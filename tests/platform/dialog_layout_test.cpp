@@ -303,6 +303,9 @@ class BlockFonts final : public fonts::FontSystem {
     }
     return fonts::RenderResult::ok;
   }
+  fonts::LineMetrics line_metrics(int32_t, int32_t height) override {
+    return {height - 2, height - 2, 2};
+  }
 
  private:
   std::vector<fonts::FontFace> faces_{{"block", 0, fonts::kPitchFixed}};
@@ -366,6 +369,46 @@ TEST(DialogPaint, JapaneseTextDrawsWithTheInstalledFont) {
   EXPECT_GT(ink_in(p, {text.x, text.y, kH, kH}), 20);       // 漢
   EXPECT_GT(ink_in(p, {text.x + kH, text.y, kH, kH}), 10);  // 字
   EXPECT_GT(ink_in(p, r.layout.buttons[1]), 20);            // いいえ(N)
+}
+
+// IPA P Gothic draws its descenders and its underscore below the descent its line metrics give
+// (down to its Windows descent): a line laid out from the real metrics keeps all of their ink,
+// in the message and in a button's label.
+TEST(DialogPaint, DescendersAndUnderscoresKeepAllTheirInk) {
+  const std::string pgothic = MORVEL_TEST_FONT_PGOTHIC;
+  if (pgothic.empty()) GTEST_SKIP() << "the IPA fonts are not installed (scripts/install-deps)";
+  std::string error;
+  auto fonts = fonts::make_font_system({pgothic}, error);
+  ASSERT_NE(fonts, nullptr) << error;
+  const int32_t face = dialog_face(*fonts);
+  ASSERT_GE(face, 0);
+  DialogGlyphs glyphs(*fonts, face, kDialogFontHeight);
+  EXPECT_GT(glyphs.line_cell(), kDialogFontHeight);
+  for (const char* c : {"_", "g", "j", "p", "q", "y"}) {
+    // The glyph alone, its baseline in the middle of a large canvas: nothing cut.
+    constexpr int kSide = 64;
+    std::vector<uint8_t> whole(kSide / 8 * kSide, 0xFF);
+    fonts->render({face, kDialogFontHeight, false, c, kSide / 2}, whole.data(), kSide);
+    int expected = 0;
+    for (uint8_t b : whole) expected += 8 - __builtin_popcount(b);
+    ASSERT_GT(expected, 0) << c;
+
+    const DialogSpec message = message_box_spec(box(BoxButtons::Ok, 0, c));
+    const DialogLayout l = lay_out_dialog(message, kDialogFontHeight, glyphs.line_cell());
+    DialogPicture p;
+    paint_dialog(message, l, start_dialog(message), glyphs, p);
+    EXPECT_EQ(ink_in(p, {0, l.text_area.y, p.width, l.text_area.h}), expected) << c;
+
+    DialogSpec labelled = message_box_spec(box(BoxButtons::Ok, 0, ""));
+    labelled.buttons[0].label = c;
+    const DialogLayout lb = lay_out_dialog(labelled, kDialogFontHeight, glyphs.line_cell());
+    DialogState state = start_dialog(labelled);
+    state.focus = -1;  // no focus frame inside the button
+    labelled.default_button = -1;
+    paint_dialog(labelled, lb, state, glyphs, p);
+    const DialogRect& b = lb.buttons[0];
+    EXPECT_EQ(ink_in(p, {b.x + 2, b.y + 2, b.w - 4, b.h - 4}), expected) << c;
+  }
 }
 
 }  // namespace

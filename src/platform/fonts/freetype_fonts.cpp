@@ -4,8 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -222,8 +224,8 @@ class FreeTypeFonts final : public FontSystem {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
       return RenderResult::ok;
     }
-    // The cell's top is at 0, so the baseline sits at the ascender.
-    long baseline = face->size->metrics.ascender >> 6;
+    // The cell's top is at 0, so the baseline sits at the ascender, unless the caller moves it.
+    long baseline = request.baseline >= 0 ? request.baseline : face->size->metrics.ascender >> 6;
     long left = face->glyph->bitmap_left;
     long top = baseline - face->glyph->bitmap_top;
     const int32_t stride = side / 8;
@@ -258,6 +260,31 @@ class FreeTypeFonts final : public FontSystem {
       }
     }
     return RenderResult::ok;
+  }
+
+  LineMetrics line_metrics(int32_t face_index, int32_t height) override {
+    LineMetrics m;
+    if (height <= 0 || face_index < 0 || static_cast<size_t>(face_index) >= families_.size()) {
+      return m;
+    }
+    const Family& family = families_[static_cast<size_t>(face_index)];
+    FT_Face face = sized_face(family.regular.present() ? family.regular : family.bold, height);
+    if (face == nullptr) {
+      return m;
+    }
+    const FT_Size_Metrics& size = face->size->metrics;
+    m.baseline = static_cast<int32_t>(size.ascender >> 6);
+    long ascent = size.ascender;
+    long descent = -size.descender;
+    // GDI lays text out by these; many Japanese fonts draw their descenders down to them.
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 != nullptr && os2->version != 0xFFFF) {
+      ascent = std::max(ascent, FT_MulFix(os2->usWinAscent, size.y_scale));
+      descent = std::max(descent, FT_MulFix(os2->usWinDescent, size.y_scale));
+    }
+    m.ascent = static_cast<int32_t>((ascent + 63) >> 6);
+    m.descent = static_cast<int32_t>((descent + 63) >> 6);
+    return m;
   }
 
  private:

@@ -224,7 +224,7 @@ bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
                      const std::function<void(int)>& pressed) {
   DialogGlyphs* g = glyphs();
   if (g == nullptr) return false;
-  const DialogLayout layout = lay_out_dialog(spec, g->height());
+  const DialogLayout layout = lay_out_dialog(spec, g->height(), g->line_cell());
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
   DialogWindow w;
   if (!w.open(display_text(spec.title, false), layout.width, layout.height, owner)) {
