@@ -137,6 +137,11 @@ class WindowSystem {
   // Client size and position. A resizable window keeps the picture's aspect ratio with bars.
   virtual void set_client_size(WindowId window, int width, int height) = 0;
   virtual void move_to(WindowId window, int x, int y) = 0;
+  // The top `rows` rows of the frames shown from now on are the window's menu bar, standing
+  // above its picture: the client area grows by them (and shrinks back at 0), the sizes this
+  // layer reports leave them out, and mouse positions count from the picture's top, the bar's
+  // rows being negative. Cheap when nothing changes; may be called every frame.
+  virtual void set_menu_rows(WindowId window, int rows) = 0;
   // Whether the desktop offers to maximise (or resize) the window.
   virtual void set_maximisable(WindowId window, bool maximisable) = 0;
 

@@ -24,7 +24,7 @@ MenuView view_of(Engine& engine, int32_t table, int window) {
   if (window >= 0 && window < kWindowRecordCount) {
     const WindowRecord& r = engine.ui->windows.records[static_cast<size_t>(window)];
     view.width = r.client_width;
-    view.height = r.client_height;
+    view.height = r.client_height + menu_rows(engine, window);
   }
   return view;
 }
@@ -83,6 +83,15 @@ bool menu_bar_drawn(Engine& engine, int window) {
   return window != 0 || engine.ui->windows.full_screen == 0 || m.bar_strip.shown;
 }
 
+int32_t menu_rows(Engine& engine, int window) {
+  const MenuState& m = engine.ui->menus;
+  if (m.bar_window != window || m.tables[kBarTable].menus.empty() ||
+      (window == 0 && engine.ui->windows.full_screen != 0)) {
+    return 0;
+  }
+  return kMenuBarHeight;
+}
+
 int menu_window(Engine& engine) {
   const MenuState& m = engine.ui->menus;
   if (!m.session.open) {
@@ -113,7 +122,8 @@ void serve_menu_request(Engine& engine) {
       m.tables[static_cast<size_t>(table)].menus[1].items.empty()) {
     return;
   }
-  open_popup_session(m.session, view_of(engine, table, 0), table, request.x, request.y);
+  open_popup_session(m.session, view_of(engine, table, 0), table, request.x,
+                     request.y + menu_rows(engine, 0));
   m.redraw = true;
 }
 
@@ -123,6 +133,13 @@ void show_menu_changes(Engine& engine) {
     return;
   }
   m.redraw = false;
+  // A window whose bar came or went takes its new size even before it shows a frame.
+  for (int w = 0; w < kWindowRecordCount; w++) {
+    const platform::WindowId id = engine.ui->windows.records[static_cast<size_t>(w)].window;
+    if (id != platform::kNoWindow && engine.platform.windows) {
+      engine.platform.windows->set_menu_rows(id, menu_rows(engine, w));
+    }
+  }
   const GraphicsState& g = *engine.graphics;
   if (g.present_hook == nullptr) {
     return;
@@ -164,7 +181,9 @@ bool route_menu_event(Engine& engine, const WindowRecord& record, const platform
   } else {
     return false;
   }
-  const MenuResult result = menu_event(m.session, view_of(engine, table, window), e);
+  platform::Event in_frame = e;  // the picture's rows are below the bar's
+  in_frame.y += menu_rows(engine, window);
+  const MenuResult result = menu_event(m.session, view_of(engine, table, window), in_frame);
   if (result.redraw) {
     m.redraw = true;
   }

@@ -217,8 +217,9 @@ constexpr int32_t kBoxFocusBorder = 0x0078D7;
 constexpr int32_t kBoxPadding = 3;
 
 // The text box on its own picture (so that its text is cut at its edges), then copied over the
-// frame at its place.
-void draw_text_box(Engine& engine, const TextBox& box, DisplayObject& frame) {
+// frame at its place, `top` rows down (below a menu bar).
+void draw_text_box(Engine& engine, TextBox box, int32_t top, DisplayObject& frame) {
+  box.y += top;
   if (box.width <= 0 || box.height <= 0) {
     return;
   }
@@ -264,17 +265,19 @@ platform::FrameView frame_with_menus(Engine& engine, int window,
   if ((!bar && !panels && !text_box) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
     return frame;
   }
+  // A window's bar stands above its picture; the full-screen strip over it.
+  const int32_t rows = menu_rows(engine, window);
   DisplayObject& picture = m.overlay;
   picture.width = frame.width;
-  picture.height = frame.height;
+  picture.height = frame.height + rows;
   const size_t row = static_cast<size_t>(frame.width) * 4;
-  picture.pixels.resize(row * static_cast<size_t>(frame.height));
+  picture.pixels.resize(row * static_cast<size_t>(picture.height));
   for (int32_t y = 0; y < frame.height; y++) {
-    std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y),
+    std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y + rows),
                 frame.pixels + static_cast<size_t>(frame.stride) * static_cast<size_t>(y), row);
   }
   if (text_box) {
-    draw_text_box(engine, box, picture);  // under the menus, which open over it
+    draw_text_box(engine, box, rows, picture);  // under the menus, which open over it
   }
   Canvas c{engine, picture};
   if (bar) {

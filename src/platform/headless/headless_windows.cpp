@@ -13,8 +13,9 @@ namespace {
 constexpr int kMaxFrameSide = 16384;
 constexpr int kWheelNotch = 120;
 
+// Positions count from the picture's top-left; a menu bar's rows above it are the window's too.
 bool inside(const HeadlessWindow& w, int client_x, int client_y) {
-  return client_x >= 0 && client_y >= 0 && client_x < w.width && client_y < w.height;
+  return client_x >= 0 && client_y >= -w.menu_rows && client_x < w.width && client_y < w.height;
 }
 
 }  // namespace
@@ -198,6 +199,12 @@ void HeadlessWindows::move_to(WindowId window, int x, int y) {
   if (HeadlessWindow* w = find(window); w != nullptr && !w->full_screen) {
     w->x = x;
     w->y = y;
+  }
+}
+
+void HeadlessWindows::set_menu_rows(WindowId window, int rows) {
+  if (HeadlessWindow* w = find(window)) {
+    w->menu_rows = rows;
   }
 }
 

@@ -58,7 +58,7 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       e.type = EventType::Resized;
       e.width = we.data1;
-      e.height = we.data2;
+      e.height = we.data2 - (w->full_screen ? 0 : w->menu_rows);
       if (w->shaped) {
         std::string error;  // without a surface the window stays black until it draws again
         attach_surface_renderer(*w, error);

@@ -256,6 +256,7 @@ WindowStatus SdlWindows::status(WindowId window) {
                                : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
                                      (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
+  s.height -= w->full_screen ? 0 : w->menu_rows;
   SDL_GetWindowPosition(w->window, &s.x, &s.y);
   s.full_screen = w->full_screen;
   return s;
@@ -263,14 +264,16 @@ WindowStatus SdlWindows::status(WindowId window) {
 
 PicturePlacement SdlWindows::placement_of(const Window& w) const {
   int pw = w.has_frame ? w.texture_width : w.client_width;
-  int ph = w.has_frame ? w.texture_height : w.client_height;
+  int ph = w.has_frame ? w.texture_height : w.client_height + w.menu_rows;
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(w.window, &ww, &wh);
   if (SDL_GetRendererOutputSize(w.renderer, &dw, &dh) != 0) {
     dw = ww;
     dh = wh;
   }
-  return place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
+  PicturePlacement p = place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
+  p.picture_top = w.menu_rows;
+  return p;
 }
 
 PicturePlacement SdlWindows::placement(WindowId window) const {
@@ -372,7 +375,7 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
   }
   w->client_width = width;
   w->client_height = height;
-  SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height));
+  SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height + w->menu_rows));
   if (w->shaped) {
     std::string error;  // the old surface is gone with the old size
     attach_surface_renderer(*w, error);
@@ -382,6 +385,22 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
 void SdlWindows::move_to(WindowId window, int x, int y) {
   if (Window* w = find(window); w != nullptr && !w->full_screen) {
     SDL_SetWindowPosition(w->window, x, y);
+  }
+}
+
+void SdlWindows::set_menu_rows(WindowId window, int rows) {
+  Window* w = find(window);
+  if (w == nullptr || rows < 0 || rows == w->menu_rows) {
+    return;
+  }
+  w->menu_rows = rows;
+  if (!w->full_screen) {
+    SDL_SetWindowSize(w->window, std::max(1, w->client_width),
+                      std::max(1, w->client_height + rows));
+    if (w->shaped) {
+      std::string error;  // the old surface is gone with the old size
+      attach_surface_renderer(*w, error);
+    }
   }
 }
 
@@ -450,7 +469,8 @@ void SdlWindows::leave_full_screen(WindowId window) {
   }
   SDL_SetWindowFullscreen(w->window, 0);
   w->full_screen = false;
-  SDL_SetWindowSize(w->window, std::max(1, w->client_width), std::max(1, w->client_height));
+  SDL_SetWindowSize(w->window, std::max(1, w->client_width),
+                    std::max(1, w->client_height + w->menu_rows));
   SDL_SetWindowPosition(w->window, w->windowed_x, w->windowed_y);
   draw(*w);
   show_drawn(*w);

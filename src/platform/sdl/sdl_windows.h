@@ -44,6 +44,7 @@ class SdlWindows final : public WindowSystem {
   void set_client_size(WindowId window, int width, int height) override;
   void move_to(WindowId window, int x, int y) override;
   void set_maximisable(WindowId window, bool maximisable) override;
+  void set_menu_rows(WindowId window, int rows) override;
   std::vector<DisplayMode> display_modes() override;
   bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) override;
   void leave_full_screen(WindowId window) override;
@@ -84,6 +85,7 @@ class SdlWindows final : public WindowSystem {
     bool focus_reported = false;  // the desktop has said whether it has the focus
     bool resizable = false;       // as created
     bool full_screen = false;
+    int menu_rows = 0;  // the frame's top rows that are the menu bar, above the client size
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
     // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
