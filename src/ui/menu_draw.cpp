@@ -258,8 +258,10 @@ TextMeasure menu_text_measure(Engine& engine) { return {&engine, measure_text}; 
 platform::FrameView frame_with_menus(Engine& engine, int window,
                                      const platform::FrameView& frame) {
   MenuState& m = engine.ui->menus;
-  const bool bar = menu_bar_drawn(engine, window);
-  const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window;
+  const bool on_strip = window == 0 && strip_menus(engine);  // drawn by strip_with_menus
+  const bool bar = menu_bar_drawn(engine, window) && !on_strip;
+  const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window &&
+                      !(on_strip && m.session.table == kBarTable);
   const TextBox& box = engine.ui->text_box;
   const bool text_box = box.open && window == 0;
   if ((!bar && !panels && !text_box) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
@@ -286,6 +288,32 @@ platform::FrameView frame_with_menus(Engine& engine, int window,
   if (panels) {
     for (const MenuPanel& p : m.session.panels) {
       draw_panel(c, m.tables[static_cast<size_t>(m.session.table)], p, m.session.underlines);
+    }
+  }
+  return {picture.pixels.data(), picture.width, picture.height, picture.width * 4};
+}
+
+platform::FrameView strip_with_menus(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  const bool open = m.session.open && m.session.table == kBarTable;
+  const platform::WindowId id = engine.ui->windows.records[0].window;
+  if (!strip_menus(engine) || (!m.bar_strip.shown && !open) || m.tables[kBarTable].menus.empty() ||
+      id == platform::kNoWindow || !engine.platform.windows) {
+    return {};
+  }
+  const platform::WindowStatus screen = engine.platform.windows->status(id);
+  if (screen.width <= 0 || screen.height <= 0) {
+    return {};
+  }
+  DisplayObject& picture = m.strip_picture;
+  picture.width = screen.width;
+  picture.height = screen.height;
+  picture.pixels.assign(static_cast<size_t>(screen.width) * 4 * static_cast<size_t>(screen.height), 0);
+  Canvas c{engine, picture};
+  draw_bar(c, m, m.session.underlines);
+  if (open) {
+    for (const MenuPanel& p : m.session.panels) {
+      draw_panel(c, m.tables[kBarTable], p, m.session.underlines);
     }
   }
   return {picture.pixels.data(), picture.width, picture.height, picture.width * 4};

@@ -45,6 +45,8 @@ struct MenuState {
   int32_t text_below = -1;  // rows its descenders reach under a text cell; -1 not yet measured
   TrayState tray;
   DisplayObject overlay;  // the frame with the menus drawn over it
+  DisplayObject strip_picture;  // full screen: the strip and its menus, at the screen's size
+  int32_t pointer_y = -1;  // full screen: the mouse's screen row from its last event; -1 none
   DisplayObject box_picture;  // the text box, drawn before it is copied over the frame
 };
 

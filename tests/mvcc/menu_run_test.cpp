@@ -134,22 +134,41 @@ TEST(MenuRun, TheWindowsBarStandsAboveThePictureAndIsChosenFrom) {
   EXPECT_NE(g.engine.errors.message.find("M0/none"), std::string::npos) << g.engine.errors.message;
 }
 
-TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnly) {
+// The strip is shown apart from the picture, at the screen's resolution (the headless screen's
+// pixels are the picture's): the picture itself stays whole under it.
+TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnlyAndItsMenusChoose) {
   StartedGame g(kBarGame);
   g.frames(2);
   ASSERT_EQ(set_full_screen(g.engine, 1), 1) << g.engine.errors.message;
+  const platform::HeadlessWindow& w = *g.windows().window(g.engine.ui->windows.records[0].window);
   g.input("at 0 mouse 100 120\n");
   g.frames(2);
+  EXPECT_EQ(w.menu_rows, 0);
   EXPECT_EQ(g.shown(300, 5), 0x000000);
   EXPECT_FALSE(g.engine.ui->windows.menu_bar_shown);
+  EXPECT_EQ(w.strip_height, 0);
   g.input("at 0 mouse 100 5\n");
   g.frames(2);
   EXPECT_TRUE(g.engine.ui->windows.menu_bar_shown);
-  EXPECT_EQ(g.shown(300, 5), kBarWhite);
+  EXPECT_EQ(g.shown(300, 5), 0x000000);
+  ASSERT_GT(w.strip_height, kMenuBarHeight);
+  auto strip = [&](int x, int y) {
+    const uint8_t* p = w.strip.data() + (static_cast<size_t>(y) * static_cast<size_t>(w.strip_width) +
+                                         static_cast<size_t>(x)) * 4;
+    return std::array<int, 4>{p[2], p[1], p[0], p[3]};
+  };
+  EXPECT_EQ(strip(300, 5), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(strip(300, 100)[3], 0);  // transparent below the bar
+  // File on the strip, then Close in its menu, which opens on the strip too.
+  g.input("at 0 mouse 10 10\nat 1 click left\nat 4 mouse 40 53\nat 5 click left\n");
+  g.frames(3);
+  EXPECT_EQ(strip(70, 23)[3], 255);
+  g.frames(5);
+  EXPECT_EQ(g.number("first"), 12);
   g.input("at 0 mouse 100 " + std::to_string(kMenuBarHeight) + "\n");
   g.frames(2);
   EXPECT_FALSE(g.engine.ui->windows.menu_bar_shown);
-  EXPECT_EQ(g.shown(300, 5), 0x000000);
+  EXPECT_EQ(w.strip_height, 0);
 }
 
 TEST(MenuRun, TheTrayIconTakesItsPictureTipAndMenu) {

@@ -208,6 +208,26 @@ void HeadlessWindows::set_menu_rows(WindowId window, int rows) {
   }
 }
 
+void HeadlessWindows::show_strip(WindowId window, const FrameView* strip) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr) {
+    return;
+  }
+  w->strip.clear();
+  w->strip_width = 0;
+  w->strip_height = 0;
+  if (strip == nullptr || strip->pixels == nullptr || strip->width <= 0 || strip->height <= 0) {
+    return;
+  }
+  const size_t row = static_cast<size_t>(strip->width) * 4;
+  for (int y = 0; y < strip->height; y++) {
+    const uint8_t* from = strip->pixels + static_cast<size_t>(y) * static_cast<size_t>(strip->stride);
+    w->strip.insert(w->strip.end(), from, from + row);
+  }
+  w->strip_width = strip->width;
+  w->strip_height = strip->height;
+}
+
 void HeadlessWindows::set_maximisable(WindowId window, bool maximisable) {
   if (HeadlessWindow* w = find(window)) {
     w->maximisable = maximisable;
@@ -382,6 +402,8 @@ void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w)
   if (!w.shown || w.minimised || !inside(w, e.x, e.y)) {
     return;  // the desktop sends mouse messages to the window under the cursor only
   }
+  e.window_x = e.x;  // shown unscaled
+  e.window_y = e.y + (w.full_screen ? 0 : w.menu_rows);
   if (e.type == EventType::MouseButtonDown) {
     activate(w.id);  // a click on a window gives it the focus and still counts as a click
   }

@@ -17,6 +17,9 @@ constexpr int kMaxFrameSide = 16384;
 }  // namespace
 
 SdlWindows::Window::~Window() {
+  if (strip != nullptr) {
+    SDL_DestroyTexture(strip);
+  }
   if (texture != nullptr) {
     SDL_DestroyTexture(texture);
   }
@@ -291,6 +294,44 @@ void SdlWindows::draw(Window& w) {
   SDL_SetTextureScaleMode(w.texture, p.integer_scale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_Rect dst{p.x, p.y, p.width, p.height};
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+  if (w.full_screen && w.strip != nullptr) {
+    SDL_Rect at{0, 0, w.strip_width, w.strip_height};
+    SDL_RenderCopy(w.renderer, w.strip, nullptr, &at);
+  }
+}
+
+void SdlWindows::show_strip(WindowId window, const FrameView* strip) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    return;
+  }
+  const bool usable = strip != nullptr && strip->pixels != nullptr && strip->width > 0 &&
+                      strip->height > 0 && strip->width <= kMaxFrameSide &&
+                      strip->height <= kMaxFrameSide && strip->stride >= strip->width * 4;
+  if (w->strip != nullptr && (!usable || w->strip_width != strip->width ||
+                              w->strip_height != strip->height)) {
+    SDL_DestroyTexture(w->strip);
+    w->strip = nullptr;
+  }
+  if (usable) {
+    if (w->strip == nullptr) {
+      // ARGB8888 is the bytes blue, green, red, alpha on little-endian machines.
+      w->strip = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, strip->width, strip->height);
+      if (w->strip != nullptr) {
+        SDL_SetTextureBlendMode(w->strip, SDL_BLENDMODE_BLEND);
+      }
+    }
+    if (w->strip != nullptr) {
+      SDL_UpdateTexture(w->strip, nullptr, strip->pixels, strip->stride);
+      w->strip_width = strip->width;
+      w->strip_height = strip->height;
+    }
+  }
+  if (w->full_screen) {
+    draw(*w);
+    show_drawn(*w);
+  }
 }
 
 bool SdlWindows::upload(Window& w, const FrameView& frame) {
@@ -498,6 +539,10 @@ bool SdlWindows::make_shaped(Window& w, std::string& error) {
     SDL_DestroyTexture(w.texture);
     w.texture = nullptr;
   }
+  if (w.strip != nullptr) {
+    SDL_DestroyTexture(w.strip);  // the engine shows it again when the menus next change
+    w.strip = nullptr;
+  }
   SDL_DestroyRenderer(w.renderer);
   w.renderer = nullptr;
   SDL_DestroyWindow(w.window);
@@ -514,6 +559,10 @@ bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
   if (w.texture != nullptr) {
     SDL_DestroyTexture(w.texture);
     w.texture = nullptr;
+  }
+  if (w.strip != nullptr) {
+    SDL_DestroyTexture(w.strip);
+    w.strip = nullptr;
   }
   if (w.renderer != nullptr) {
     SDL_DestroyRenderer(w.renderer);
