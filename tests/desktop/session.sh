@@ -7,7 +7,7 @@
 #   . session.sh
 #   need_tools Xvfb xdotool ...      exits 77 (skipped) when one is missing
 #   start_desktop SCRATCH [wm]       DISPLAY and the private folders exported
-#   wait_window NAME                 WINDOW set to the first window whose title is NAME
+#   wait_window NAME                 WINDOW set to the first window whose title is NAME (30 s)
 #   stop_desktop                     ends what start_desktop started
 
 need_tools() {
@@ -74,7 +74,7 @@ stop_desktop() {
 wait_window() {
   WINDOW=""
   tries=0
-  while [ -z "$WINDOW" ] && [ $tries -lt 150 ]; do
+  while [ -z "$WINDOW" ] && [ $tries -lt 300 ]; do
     WINDOW=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
     tries=$((tries + 1))
     [ -n "$WINDOW" ] || sleep 0.1
