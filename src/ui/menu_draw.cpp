@@ -305,9 +305,16 @@ platform::FrameView strip_with_menus(Engine& engine) {
   if (screen.width <= 0 || screen.height <= 0) {
     return {};
   }
+  // As wide as the screen and as tall as the bar and its open menus reach.
+  int32_t bottom = kMenuBarHeight;
+  if (open) {
+    for (const MenuPanel& p : m.session.panels) {
+      bottom = std::max(bottom, p.frame.y + p.frame.height);
+    }
+  }
   DisplayObject& picture = m.strip_picture;
   picture.width = screen.width;
-  picture.height = screen.height;
+  picture.height = std::min(bottom, screen.height);
   picture.pixels.assign(static_cast<size_t>(screen.width) * 4 * static_cast<size_t>(screen.height), 0);
   Canvas c{engine, picture};
   draw_bar(c, m, m.session.underlines);

@@ -151,18 +151,20 @@ TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnlyAndItsMenusChoose) {
   g.frames(2);
   EXPECT_TRUE(g.engine.ui->windows.menu_bar_shown);
   EXPECT_EQ(g.shown(300, 5), 0x000000);
-  ASSERT_GT(w.strip_height, kMenuBarHeight);
+  ASSERT_EQ(w.strip_height, kMenuBarHeight);
+  ASSERT_EQ(w.strip_width, 320);
   auto strip = [&](int x, int y) {
     const uint8_t* p = w.strip.data() + (static_cast<size_t>(y) * static_cast<size_t>(w.strip_width) +
                                          static_cast<size_t>(x)) * 4;
     return std::array<int, 4>{p[2], p[1], p[0], p[3]};
   };
   EXPECT_EQ(strip(300, 5), (std::array<int, 4>{255, 255, 255, 255}));
-  EXPECT_EQ(strip(300, 100)[3], 0);  // transparent below the bar
   // File on the strip, then Close in its menu, which opens on the strip too.
   g.input("at 0 mouse 10 10\nat 1 click left\nat 4 mouse 40 53\nat 5 click left\n");
   g.frames(3);
+  ASSERT_GT(w.strip_height, 64);  // down to the open menu's bottom
   EXPECT_EQ(strip(70, 23)[3], 255);
+  EXPECT_EQ(strip(300, 30)[3], 0);  // transparent beside it
   g.frames(5);
   EXPECT_EQ(g.number("first"), 12);
   g.input("at 0 mouse 100 " + std::to_string(kMenuBarHeight) + "\n");

@@ -102,7 +102,11 @@ struct DialogWindow {
   bool open(const std::string& title, int width, int height, SDL_Window* owner) {
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+    // A box before the game window is shown (a failing start) stands on its own.
+    if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) == 0) {
+      owner = nullptr;
+    }
+    if (owner != nullptr) {
       int ox = 0, oy = 0, ow = 0, oh = 0;
       SDL_GetWindowPosition(owner, &ox, &oy);
       SDL_GetWindowSize(owner, &ow, &oh);
