@@ -61,6 +61,47 @@ int next_focus(const DialogSpec& spec, int from, int step) {
   return from;
 }
 
+// The character boundary of a Shift-JIS text nearest to `target` pixels from its left.
+size_t boundary_at(std::string_view text, int target, int font_height) {
+  size_t at = 0;
+  int left = 0;
+  while (at < text.size()) {
+    const size_t n = sjis_char_size(text, at);
+    const int w = n == 2 ? font_height : font_height / 2;
+    if (left + w / 2 > target) break;
+    left += w;
+    at += n;
+  }
+  return at;
+}
+
+// The place in the text under a point, held to the lines there are.
+DialogState::TextPoint text_point(const DialogLayout& layout, const DialogState& state, int x,
+                                  int y) {
+  DialogState::TextPoint p;
+  if (layout.lines.empty() || layout.line_height <= 0) {
+    return p;
+  }
+  const int row = y < layout.text_area.y ? -1 : (y - layout.text_area.y) / layout.line_height;
+  const int line = state.scroll + row;
+  if (line < 0) {
+    return p;
+  }
+  if (line >= static_cast<int>(layout.lines.size())) {
+    p.line = static_cast<int>(layout.lines.size()) - 1;
+    p.at = layout.lines.back().size();
+    return p;
+  }
+  p.line = line;
+  p.at = boundary_at(layout.lines[static_cast<size_t>(line)], x - layout.text_area.x,
+                     layout.font_height);
+  return p;
+}
+
+bool before(const DialogState::TextPoint& a, const DialogState::TextPoint& b) {
+  return a.line < b.line || (a.line == b.line && a.at < b.at);
+}
+
 void keep_caret_visible(const DialogLayout& layout, DialogState& state) {
   const int inner = std::max(1, layout.edit.w - 8);
   const int x = text_width(std::string_view(state.text).substr(0, state.caret), layout.font_height);
@@ -237,6 +278,7 @@ DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_ce
     l.visible_lines = static_cast<int>(l.lines.size());
     l.centred = true;
     l.text_area = {margin, top, content_w, std::max(lh * 2, lh * l.visible_lines)};
+    l.line_height = lh;
     top = l.text_area.y + l.text_area.h + margin / 2;
     l.edit = {margin, top, content_w, std::max(h + 10, cell + 6)};
     top = l.edit.y + l.edit.h + margin;
@@ -256,6 +298,7 @@ DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_ce
     // One line of text stands level with the middle of the icon.
     const int text_top = l.icon.w > 0 && text_h < l.icon.h ? margin + (l.icon.h - text_h) / 2 : margin;
     l.text_area = {left, text_top, text_w, text_h};
+    l.line_height = lh;
     content_w = left - margin + text_w;
     top = std::max(l.text_area.y + l.text_area.h, l.icon.y + l.icon.h) + margin;
   }
@@ -400,24 +443,46 @@ void dialog_mouse_down(const DialogSpec& spec, const DialogLayout& layout, Dialo
   if (spec.edit && layout.edit.contains(x, y)) {
     state.focus = -1;
     // The caret goes to the character boundary nearest the click.
-    const int target = x - layout.edit.x - 4 + state.text_scroll;
-    size_t at = 0;
-    int left = 0;
-    while (at < state.text.size()) {
-      const size_t n = sjis_char_size(state.text, at);
-      const int w = n == 2 ? layout.font_height : layout.font_height / 2;
-      if (left + w / 2 > target) break;
-      left += w;
-      at += n;
-    }
-    state.caret = at;
+    state.caret = boundary_at(state.text, x - layout.edit.x - 4 + state.text_scroll,
+                              layout.font_height);
   }
+  if (spec.copy_button >= 0 && layout.text_area.contains(x, y)) {
+    state.select_anchor = text_point(layout, state, x, y);
+    state.select_end = state.select_anchor;
+    state.selecting = true;
+  }
+}
+
+void dialog_mouse_move(const DialogLayout& layout, DialogState& state, int x, int y) {
+  if (state.selecting) {
+    state.select_end = text_point(layout, state, x, y);
+  }
+}
+
+std::string dialog_selection(const DialogLayout& layout, const DialogState& state) {
+  DialogState::TextPoint from = state.select_anchor;
+  DialogState::TextPoint to = state.select_end;
+  if (before(to, from)) std::swap(from, to);
+  std::string out;
+  const int lines = static_cast<int>(layout.lines.size());
+  for (int i = std::max(0, from.line); i <= to.line && i < lines; i++) {
+    const std::string& line = layout.lines[static_cast<size_t>(i)];
+    const size_t start = i == from.line ? std::min(from.at, line.size()) : 0;
+    const size_t end = i == to.line ? std::min(to.at, line.size()) : line.size();
+    if (i > from.line) out.push_back('\n');
+    if (end > start) out.append(line, start, end - start);
+  }
+  return out;
 }
 
 void dialog_mouse_up(const DialogSpec& spec, const DialogLayout& layout, DialogState& state, int x,
                      int y) {
   const int armed = state.armed;
   state.armed = -1;
+  if (state.selecting) {
+    state.select_end = text_point(layout, state, x, y);
+    state.selecting = false;
+  }
   if (armed >= 0 && layout.buttons[static_cast<size_t>(armed)].contains(x, y)) {
     press(spec, state, armed);
   }

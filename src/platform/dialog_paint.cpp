@@ -1,6 +1,7 @@
 #include "platform/dialog_paint.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/sjis.h"
 #include "platform/text_encoding.h"
@@ -180,13 +181,26 @@ void paint_dialog(const DialogSpec& spec, const DialogLayout& layout, const Dial
   paint.fill(everywhere(picture), kFace);
   if (layout.icon.w > 0) paint_icon(paint, spec.icon, layout.icon);
   const int h = layout.font_height;
-  const int lh = layout.visible_lines > 0 ? layout.text_area.h / std::max(1, layout.visible_lines) : h;
+  const int lh = layout.line_height > 0 ? layout.line_height : h;
+  DialogState::TextPoint from = state.select_anchor;
+  DialogState::TextPoint to = state.select_end;
+  if (to.line < from.line || (to.line == from.line && to.at < from.at)) std::swap(from, to);
   const int first = std::clamp(state.scroll, 0, static_cast<int>(layout.lines.size()));
   const int last = std::min(static_cast<int>(layout.lines.size()), first + layout.visible_lines);
   for (int i = first; i < last; i++) {
     const std::string& line = layout.lines[static_cast<size_t>(i)];
     const int x = layout.centred ? layout.text_area.x + (layout.text_area.w - text_width(line, h)) / 2
                                  : layout.text_area.x;
+    if (i >= from.line && i <= to.line && (from.line != to.line || from.at != to.at)) {
+      const size_t start = i == from.line ? std::min(from.at, line.size()) : 0;
+      const size_t end = i == to.line ? std::min(to.at, line.size()) : line.size();
+      const std::string_view l = line;
+      // A selected line break shows as a half cell after the line.
+      const int extra = i < to.line ? h / 2 : 0;
+      paint.fill({x + text_width(l.substr(0, start), h), layout.text_area.y + (i - first) * lh,
+                  text_width(l.substr(start, end - start), h) + extra, lh},
+                 kButtonPressed);
+    }
     // Cut above and below (scrolled lines), not at the sides: a proportional face may draw a
     // little wider than the half and full cells the text is measured in.
     paint.text(line, x, layout.text_area.y + (i - first) * lh, kInk,

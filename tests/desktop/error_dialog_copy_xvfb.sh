@@ -1,7 +1,8 @@
 #!/bin/sh
 # A player copies the error dialog's report for a bug report: Ctrl+C, then a click on the
 # dialog's Copy button, each put the whole report on the clipboard of this test's own X server,
-# in UTF-8, as the headless run prints it; Escape then closes the dialog.
+# in UTF-8, as the headless run prints it; lines selected with the mouse are copied alone;
+# Escape then closes the dialog.
 # Skipped (exit 77) without Xvfb, openbox, xdotool or xclip.
 #   error_dialog_copy_xvfb.sh MORVEL MVCC SCRATCH
 set -u
@@ -60,8 +61,20 @@ sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" $((WIDTH / 2 - 48)) $((HEIGHT - 26)) click 1
 copied || fail "the Copy button put '$text' on the clipboard, not the report"
+
+# Dragged from the first line's start to the fifth character of the second (the text starts
+# 12 pixels in, a half-width character 8 pixels wide; lines are 20 to 24 rows apart), Ctrl+C
+# copies just that.
+full=$expected
+expected="$(printf '%s\n' "$full" | sed -n 1p)
+$(printf '%s\n' "$full" | sed -n 2p | cut -c1-5)"
+xdotool mousemove --window "$dialog" 13 14 mousedown 1 mousemove --window "$dialog" 30 30 \
+  mousemove --window "$dialog" 54 36 mouseup 1
+sleep 0.2
+xdotool key ctrl+c
+copied || fail "a selection put '$text' on the clipboard, not '$expected'"
 xdotool key Escape
 wait $game
 session_pids=${session_pids#"$game "}
 stop_desktop
-echo "error dialog copy: Ctrl+C and the Copy button gave the whole report in UTF-8"
+echo "error dialog copy: Ctrl+C and the Copy button gave the whole report in UTF-8, a selection its lines"

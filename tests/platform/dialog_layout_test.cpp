@@ -291,6 +291,42 @@ TEST(ErrorDialog, TheEditAndCopyButtonsWorkWithoutClosing) {
   EXPECT_EQ(r.state.scroll, 0);
 }
 
+TEST(ErrorDialog, TheMouseSelectsTextToCopy) {
+  Running r(error_dialog_spec({"t", "line one\r\n\x8A\xBF\x8E\x9A two\r\nthree", EditButton::Absent,
+                               nullptr}));
+  const DialogRect a = r.layout.text_area;
+  const int lh = r.layout.line_height;
+  ASSERT_GT(lh, 0);
+  auto at = [&](int line, int x) { return std::pair<int, int>{a.x + x, a.y + line * lh + lh / 2}; };
+  struct Case {
+    const char* name;
+    std::pair<int, int> down, up;
+    std::string selected;
+  } cases[] = {
+      // "line one" from its third character into the second line's kanji: whole characters.
+      {"across lines", at(0, 2 * (kH / 2) + 1), at(1, kH + 3), "ne one\n\x8A\xBF"},
+      {"backwards", at(1, kH + 3), at(0, 2 * (kH / 2) + 1), "ne one\n\x8A\xBF"},
+      {"past the end", at(1, 0), {a.x + 1, a.y + a.h + 40}, "\x8A\xBF\x8E\x9A two\nthree"},
+      {"a click", at(0, 4), at(0, 4), ""},
+  };
+  for (const Case& c : cases) {
+    dialog_mouse_down(r.spec, r.layout, r.state, c.down.first, c.down.second);
+    dialog_mouse_move(r.layout, r.state, (c.down.first + c.up.first) / 2, c.up.second);
+    dialog_mouse_up(r.spec, r.layout, r.state, c.up.first, c.up.second);
+    EXPECT_EQ(dialog_selection(r.layout, r.state), c.selected) << c.name;
+    EXPECT_FALSE(r.state.selecting) << c.name;
+    EXPECT_FALSE(r.state.done) << c.name;
+  }
+  // Moving without the button down selects nothing; a box without copying never selects.
+  dialog_mouse_move(r.layout, r.state, a.x + a.w - 1, a.y + 1);
+  EXPECT_EQ(dialog_selection(r.layout, r.state), "");
+  Running box_only(message_box_spec(box(BoxButtons::Ok, 0, "some text")));
+  const DialogRect t = box_only.layout.text_area;
+  dialog_mouse_down(box_only.spec, box_only.layout, box_only.state, t.x + 1, t.y + 1);
+  dialog_mouse_up(box_only.spec, box_only.layout, box_only.state, t.x + t.w - 1, t.y + 1);
+  EXPECT_EQ(dialog_selection(box_only.layout, box_only.state), "");
+}
+
 // Inks every character's cell but its last two rows, so where text lands shows in the picture.
 class BlockFonts final : public fonts::FontSystem {
  public:

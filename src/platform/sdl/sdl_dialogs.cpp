@@ -194,6 +194,10 @@ bool feed(const SDL_Event& e, Uint32 id, const DialogSpec& spec, const DialogLay
       if (e.button.windowID != id || e.button.button != SDL_BUTTON_LEFT) return false;
       dialog_mouse_up(spec, layout, state, e.button.x, e.button.y);
       return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID != id || !state.selecting) return false;
+      dialog_mouse_move(layout, state, e.motion.x, e.motion.y);
+      return true;
     case SDL_MOUSEWHEEL:
       if (e.wheel.windowID != id) return false;
       dialog_wheel(layout, state, -e.wheel.y * 3);
@@ -224,8 +228,7 @@ DialogGlyphs* SdlDialogs::glyphs() {
   return glyphs_.get();
 }
 
-bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
-                     const std::function<void(int)>& pressed) {
+bool SdlDialogs::run(const DialogSpec& spec, DialogState& state, const Pressed& pressed) {
   DialogGlyphs* g = glyphs();
   if (g == nullptr) return false;
   const DialogLayout layout = lay_out_dialog(spec, g->height(), g->line_cell());
@@ -271,7 +274,7 @@ bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
       }
       if (feed(e, id, spec, layout, state, quit)) {
         dirty = true;
-        if (state.activated >= 0 && !state.done && pressed) pressed(state.activated);
+        if (state.activated >= 0 && !state.done && pressed) pressed(state.activated, layout);
         if (!state.done) state.activated = -1;
       }
     } while (!state.done && SDL_PollEvent(&e) != 0);
@@ -306,15 +309,17 @@ BoxAnswer SdlDialogs::message_box(const MessageBoxRequest& request) {
 void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
   const DialogSpec spec = error_dialog_spec(request);
   const bool has_edit = request.edit != EditButton::Absent;
-  auto on_press = [&](int index) {
+  DialogState state = start_dialog(spec);
+  auto on_press = [&](int index, const DialogLayout* layout) {
     if (has_edit && index == 0 && request.on_edit) request.on_edit();
     if (index == spec.copy_button) {
-      // The whole report, as the player pastes it into a bug report: UTF-8, lines ended by LF.
-      SDL_SetClipboardText(display_text(request.message, false).c_str());
+      // What the player selected with the mouse, else the whole report, as it is pasted into a
+      // bug report: UTF-8, lines ended by LF.
+      const std::string selected = layout != nullptr ? dialog_selection(*layout, state) : "";
+      SDL_SetClipboardText(display_text(selected.empty() ? request.message : selected, false).c_str());
     }
   };
-  DialogState state = start_dialog(spec);
-  if (run(spec, state, on_press)) {
+  if (run(spec, state, [&](int index, const DialogLayout& layout) { on_press(index, &layout); })) {
     return;
   }
   // SDL's box closes on every press; the edit and copy buttons do their work and show it again.
@@ -325,7 +330,7 @@ void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
         spec.buttons[static_cast<size_t>(pressed)].ends) {
       return;
     }
-    if (spec.buttons[static_cast<size_t>(pressed)].enabled) on_press(pressed);
+    if (spec.buttons[static_cast<size_t>(pressed)].enabled) on_press(pressed, nullptr);
   }
 }
 
