@@ -384,7 +384,7 @@ void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w)
     case ScriptActionKind::ButtonDown:
     case ScriptActionKind::ButtonUp:
       if (action.kind == ScriptActionKind::ButtonDown && action.a == kVkLeftButton && w.shown &&
-          inside(w, e.x, e.y) && w.draggable && w.draggable(e.x, e.y)) {
+          inside(w, e.x, e.y) && e.y >= 0 && w.draggable && w.draggable(e.x, e.y)) {
         w.drags++;  // the desktop moves the window; the window never hears of the click
         activate(w.id);
         return;

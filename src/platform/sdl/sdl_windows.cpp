@@ -594,7 +594,8 @@ SDL_HitTestResult SdlWindows::hit_test(SDL_Window*, const SDL_Point* point, void
   }
   int x = 0, y = 0;
   window_to_picture(w.owner->placement_of(w), point->x, point->y, x, y);
-  return w.draggable(x, y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  // The menu bar's rows above the picture are the menu's.
+  return y >= 0 && w.draggable(x, y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 void SdlWindows::install_hit_test(Window& w) {
