@@ -53,13 +53,13 @@ auto with_menu_face(Engine& engine, F f) {
 int32_t text_below(Engine& engine) {
   MenuState& m = engine.ui->menus;
   if (m.text_below < 0) {
-    m.text_below = 0;
     const int32_t face = menu_face(engine);
-    if (face >= 0 && engine.text->fonts != nullptr) {
-      const int32_t cell = 4 * kMenuFontSize;
-      const platform::fonts::LineMetrics lm = engine.text->fonts->line_metrics(face, cell);
-      m.text_below = std::max(0, (lm.baseline + lm.descent - cell + 3) / 4);
+    if (face < 0 || engine.text->fonts == nullptr) {
+      return 0;  // measured once there is a face
     }
+    const int32_t cell = 4 * kMenuFontSize;
+    const platform::fonts::LineMetrics lm = engine.text->fonts->line_metrics(face, cell);
+    m.text_below = std::max(0, (lm.baseline + lm.descent - cell + 3) / 4);
   }
   return m.text_below;
 }
