@@ -10,8 +10,10 @@ namespace {
 // "編集(&E)", "終了(&X)"
 constexpr char kEditLabel[] = "\x95\xD2\x8FW(&E)";
 constexpr char kCloseLabel[] = "\x8FI\x97\xB9(&X)";
+constexpr char kCopyLabel[] = "\x83R\x83s\x81[(&C)";  // "コピー(&C)"
 constexpr char kEnglishEditLabel[] = "&Edit";
 constexpr char kEnglishCloseLabel[] = "E&xit";
+constexpr char kEnglishCopyLabel[] = "&Copy";
 
 }  // namespace
 
@@ -61,6 +63,7 @@ void show_error_dialog(Engine& engine) {
   const bool english = english_game(errors);
   request.edit_label = english ? kEnglishEditLabel : kEditLabel;
   request.close_label = english ? kEnglishCloseLabel : kCloseLabel;
+  request.copy_label = english ? kEnglishCopyLabel : kCopyLabel;
   if (errors.open_editor != nullptr) {
     request.on_edit = [&engine] { engine.errors.open_editor(engine); };
   }

@@ -2,6 +2,7 @@
 // stands for, coloured by the row's place in the vertical gradient.
 #include "graphics/text_draw.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/engine.h"
@@ -59,19 +60,24 @@ void blend_over(uint8_t* p, const Rgb& t, int32_t a) {
   p[3] = static_cast<uint8_t>(alpha);
 }
 
-// One drawing of the cell at (x, y); the caller has checked that it lies inside the picture.
-void draw_cell(const Glyph& g, const GlyphStyle& s, int32_t x, int32_t y, DisplayObject& sprite) {
+// One drawing of the cell at (x, y), and `below` rows under it; the caller has checked that
+// they lie inside the picture.
+void draw_cell(const Glyph& g, const GlyphStyle& s, int32_t x, int32_t y, int32_t below,
+               DisplayObject& sprite) {
   const int32_t z = s.size;
   const int32_t v = s.line_size;
   const Rgb top = rgb_of(s.top_colour);
   const Rgb bottom = s.bottom_colour == -1 ? top : rgb_of(s.bottom_colour);
   const size_t canvas_stride = static_cast<size_t>(g.side / 8);
   const size_t stride = static_cast<size_t>(sprite.width) * 4;
-  for (int32_t r = 0; r < v; r++) {
-    const Rgb colour = row_colour(top, bottom, r, v);
+  for (int32_t r = 0; r < v + below; r++) {
+    const int32_t source_row = s.smooth ? 4 * r * z / v : r * z / v;
+    if (source_row + (s.smooth ? 3 : 0) >= g.side) {
+      break;
+    }
+    const Rgb colour = row_colour(top, bottom, std::min(r, v - 1), v);
     uint8_t* out = sprite.pixels.data() + static_cast<size_t>(y + r) * stride +
                    static_cast<size_t>(x) * 4;
-    const int32_t source_row = s.smooth ? 4 * r * z / v : r * z / v;
     const uint8_t* row = g.bits.data() + static_cast<size_t>(source_row) * canvas_stride;
     for (int32_t c = 0; c < z; c++, out += 4) {
       if (s.smooth) {
@@ -133,7 +139,9 @@ int32_t draw_text_char(TextState& text, std::string_view character, const GlyphS
           cy + style.line_size > sprite.height) {
         continue;
       }
-      draw_cell(*g, style, static_cast<int32_t>(cx), static_cast<int32_t>(cy), sprite);
+      const int32_t below = static_cast<int32_t>(
+          std::clamp<int64_t>(sprite.height - (cy + style.line_size), 0, std::max(0, style.below)));
+      draw_cell(*g, style, static_cast<int32_t>(cx), static_cast<int32_t>(cy), below, sprite);
       drawn = true;
     }
   }

@@ -30,6 +30,9 @@ struct GlyphStyle {
   bool smooth = true;
   uint8_t blend = 0;  // 0 replaces the cell; 1 blends the ink over the old pixels
   int32_t thickness = 0;
+  // Rows drawn under the cell, taken from the canvas below it, for a face whose descenders
+  // pass the cell (the engine's own menus); as many as the canvas and the picture hold.
+  int32_t below = 0;
 };
 
 // Renders the first character of text with the current font and measures it. 0, or

@@ -16,6 +16,7 @@ constexpr const char* kJapaneseNo = "\x82\xA2\x82\xA2\x82\xA6(&N)";
 constexpr const char* kJapaneseCancel = "\x83L\x83\x83\x83\x93\x83Z\x83\x8B";
 constexpr const char* kEdit = "\x95\xD2\x8FW(&E)";
 constexpr const char* kClose = "\x8FI\x97\xB9(&X)";
+constexpr const char* kCopy = "\x83R\x83s\x81[(&C)";  // "コピー(&C)"
 
 constexpr size_t kEditBytes = 4095;  // what the result buffer holds besides its terminator
 
@@ -26,7 +27,6 @@ bool all_ascii(std::string_view a, std::string_view b) {
   return ascii(a) && ascii(b);
 }
 
-int line_height(int font_height) { return font_height + font_height / 4; }
 
 std::string without_accelerator(std::string_view label) {
   std::string out;
@@ -59,6 +59,47 @@ int next_focus(const DialogSpec& spec, int from, int step) {
     if (at == -1 || spec.buttons[static_cast<size_t>(at)].enabled) return at;
   }
   return from;
+}
+
+// The character boundary of a Shift-JIS text nearest to `target` pixels from its left.
+size_t boundary_at(std::string_view text, int target, int font_height) {
+  size_t at = 0;
+  int left = 0;
+  while (at < text.size()) {
+    const size_t n = sjis_char_size(text, at);
+    const int w = n == 2 ? font_height : font_height / 2;
+    if (left + w / 2 > target) break;
+    left += w;
+    at += n;
+  }
+  return at;
+}
+
+// The place in the text under a point, held to the lines there are.
+DialogState::TextPoint text_point(const DialogLayout& layout, const DialogState& state, int x,
+                                  int y) {
+  DialogState::TextPoint p;
+  if (layout.lines.empty() || layout.line_height <= 0) {
+    return p;
+  }
+  const int row = y < layout.text_area.y ? -1 : (y - layout.text_area.y) / layout.line_height;
+  const int line = state.scroll + row;
+  if (line < 0) {
+    return p;
+  }
+  if (line >= static_cast<int>(layout.lines.size())) {
+    p.line = static_cast<int>(layout.lines.size()) - 1;
+    p.at = layout.lines.back().size();
+    return p;
+  }
+  p.line = line;
+  p.at = boundary_at(layout.lines[static_cast<size_t>(line)], x - layout.text_area.x,
+                     layout.font_height);
+  return p;
+}
+
+bool before(const DialogState::TextPoint& a, const DialogState::TextPoint& b) {
+  return a.line < b.line || (a.line == b.line && a.at < b.at);
 }
 
 void keep_caret_visible(const DialogLayout& layout, DialogState& state) {
@@ -141,6 +182,8 @@ DialogSpec error_dialog_spec(const ErrorDialogRequest& request) {
     spec.buttons.push_back({request.edit_label.empty() ? kEdit : request.edit_label,
                             request.edit == EditButton::Enabled, false});
   }
+  spec.copy_button = static_cast<int>(spec.buttons.size());
+  spec.buttons.push_back({request.copy_label.empty() ? kCopy : request.copy_label, true, false});
   spec.buttons.push_back({request.close_label.empty() ? kClose : request.close_label});
   spec.cancel_button = static_cast<int>(spec.buttons.size()) - 1;
   spec.default_button = request.edit == EditButton::Enabled ? 0 : spec.cancel_button;
@@ -212,13 +255,14 @@ std::vector<std::string> wrap_text(std::string_view sjis, int width, int font_he
   return lines;
 }
 
-DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height) {
+DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_cell) {
   const int h = font_height;
+  const int cell = line_cell > 0 ? line_cell : h;
   const int margin = h * 3 / 4;
-  const int lh = line_height(h);
+  const int lh = std::max(h + h / 4, cell);
   DialogLayout l;
   l.font_height = h;
-  const int button_h = h + h / 2 + 4;
+  const int button_h = std::max(h + h / 2 + 4, cell + 6);
   int buttons_w = 0;
   for (const DialogButton& b : spec.buttons) {
     const int w = std::max(h * 5, text_width(without_accelerator(b.label), h) + h * 2);
@@ -234,8 +278,9 @@ DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height) {
     l.visible_lines = static_cast<int>(l.lines.size());
     l.centred = true;
     l.text_area = {margin, top, content_w, std::max(lh * 2, lh * l.visible_lines)};
+    l.line_height = lh;
     top = l.text_area.y + l.text_area.h + margin / 2;
-    l.edit = {margin, top, content_w, h + 10};
+    l.edit = {margin, top, content_w, std::max(h + 10, cell + 6)};
     top = l.edit.y + l.edit.h + margin;
   } else {
     if (spec.icon != BoxIcon::None) {
@@ -253,6 +298,7 @@ DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height) {
     // One line of text stands level with the middle of the icon.
     const int text_top = l.icon.w > 0 && text_h < l.icon.h ? margin + (l.icon.h - text_h) / 2 : margin;
     l.text_area = {left, text_top, text_w, text_h};
+    l.line_height = lh;
     content_w = left - margin + text_w;
     top = std::max(l.text_area.y + l.text_area.h, l.icon.y + l.icon.h) + margin;
   }
@@ -297,6 +343,9 @@ void dialog_key(const DialogSpec& spec, const DialogLayout& layout, DialogState&
       return;
     case DialogKey::Escape:
       dialog_close_request(spec, state);
+      return;
+    case DialogKey::Copy:
+      press(spec, state, spec.copy_button);
       return;
     case DialogKey::Tab:
       state.focus = next_focus(spec, state.focus, 1);
@@ -394,24 +443,46 @@ void dialog_mouse_down(const DialogSpec& spec, const DialogLayout& layout, Dialo
   if (spec.edit && layout.edit.contains(x, y)) {
     state.focus = -1;
     // The caret goes to the character boundary nearest the click.
-    const int target = x - layout.edit.x - 4 + state.text_scroll;
-    size_t at = 0;
-    int left = 0;
-    while (at < state.text.size()) {
-      const size_t n = sjis_char_size(state.text, at);
-      const int w = n == 2 ? layout.font_height : layout.font_height / 2;
-      if (left + w / 2 > target) break;
-      left += w;
-      at += n;
-    }
-    state.caret = at;
+    state.caret = boundary_at(state.text, x - layout.edit.x - 4 + state.text_scroll,
+                              layout.font_height);
   }
+  if (spec.copy_button >= 0 && layout.text_area.contains(x, y)) {
+    state.select_anchor = text_point(layout, state, x, y);
+    state.select_end = state.select_anchor;
+    state.selecting = true;
+  }
+}
+
+void dialog_mouse_move(const DialogLayout& layout, DialogState& state, int x, int y) {
+  if (state.selecting) {
+    state.select_end = text_point(layout, state, x, y);
+  }
+}
+
+std::string dialog_selection(const DialogLayout& layout, const DialogState& state) {
+  DialogState::TextPoint from = state.select_anchor;
+  DialogState::TextPoint to = state.select_end;
+  if (before(to, from)) std::swap(from, to);
+  std::string out;
+  const int lines = static_cast<int>(layout.lines.size());
+  for (int i = std::max(0, from.line); i <= to.line && i < lines; i++) {
+    const std::string& line = layout.lines[static_cast<size_t>(i)];
+    const size_t start = i == from.line ? std::min(from.at, line.size()) : 0;
+    const size_t end = i == to.line ? std::min(to.at, line.size()) : line.size();
+    if (i > from.line) out.push_back('\n');
+    if (end > start) out.append(line, start, end - start);
+  }
+  return out;
 }
 
 void dialog_mouse_up(const DialogSpec& spec, const DialogLayout& layout, DialogState& state, int x,
                      int y) {
   const int armed = state.armed;
   state.armed = -1;
+  if (state.selecting) {
+    state.select_end = text_point(layout, state, x, y);
+    state.selecting = false;
+  }
   if (armed >= 0 && layout.buttons[static_cast<size_t>(armed)].contains(x, y)) {
     press(spec, state, armed);
   }

@@ -30,6 +30,7 @@ struct DialogSpec {
   int32_t max_length = 0;    // characters in the edit field; 0: no limit
   uint32_t close_after_ms = 0;  // a box without buttons that closes itself
   bool scrolls = false;      // long text scrolls inside a fixed area (the error dialog)
+  int copy_button = -1;      // copies the text, as Ctrl+C does; -1: the text is not copied
 };
 
 DialogSpec message_box_spec(const MessageBoxRequest& request);
@@ -48,6 +49,7 @@ struct DialogLayout {
   int font_height = 0;
   std::vector<std::string> lines;  // the text wrapped to the text area
   DialogRect text_area;
+  int line_height = 0;    // from one line's top to the next
   int visible_lines = 0;  // below lines.size() when the text scrolls
   bool centred = false;   // lines centred in the text area (the prompt)
   DialogRect icon;        // w = 0 without one
@@ -63,10 +65,13 @@ std::vector<std::string> wrap_text(std::string_view sjis, int width, int font_he
 // The text height the SDL backend draws dialogs at.
 inline constexpr int kDialogFontHeight = 16;
 
-DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height);
+// `line_cell`: the rows a line of text takes in the font drawn with (its ascent and descent);
+// 0 for a cell of the font's height.
+DialogLayout lay_out_dialog(const DialogSpec& spec, int font_height, int line_cell = 0);
 
+// Copy is Ctrl+C.
 enum class DialogKey { Enter, Escape, Left, Right, Up, Down, Tab, BackTab, Backspace, Delete,
-                       Home, End, PageUp, PageDown };
+                       Home, End, PageUp, PageDown, Copy };
 
 struct DialogState {
   int focus = 0;        // button index, or -1 for the edit field
@@ -78,6 +83,14 @@ struct DialogState {
   std::string composing;  // the input method's text not yet committed, UTF-8
   int scroll = 0;       // first line shown
   int text_scroll = 0;  // pixels of the edit field scrolled off to the left
+  // Text selected with the mouse in a dialog whose text is copied: from where the button went
+  // down to where it is, as a line and a byte offset in it; the same place when nothing is.
+  struct TextPoint {
+    int line = 0;
+    size_t at = 0;
+  };
+  TextPoint select_anchor, select_end;
+  bool selecting = false;  // the button is down in the text
 };
 
 DialogState start_dialog(const DialogSpec& spec);
@@ -92,6 +105,10 @@ void dialog_mouse_down(const DialogSpec& spec, const DialogLayout& layout, Dialo
                        int x, int y);
 void dialog_mouse_up(const DialogSpec& spec, const DialogLayout& layout, DialogState& state, int x,
                      int y);
+// The mouse moved, a button held or not; a selection in the text follows it.
+void dialog_mouse_move(const DialogLayout& layout, DialogState& state, int x, int y);
+// The selected text, its lines joined by LF; empty when nothing is selected.
+std::string dialog_selection(const DialogLayout& layout, const DialogState& state);
 void dialog_wheel(const DialogLayout& layout, DialogState& state, int lines);
 // The title bar's close box; Escape does the same.
 void dialog_close_request(const DialogSpec& spec, DialogState& state);

@@ -1,6 +1,7 @@
 #include "platform/dialog_paint.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/sjis.h"
 #include "platform/text_encoding.h"
@@ -92,7 +93,7 @@ void paint_icon(Painter& paint, BoxIcon icon, const DialogRect& r) {
     }
   }
   const int h = paint.glyphs.height();
-  paint.text(mark, r.x + (r.w - h / 2) / 2, r.y + (r.h - h) / 2, kWhite, r);
+  paint.text(mark, r.x + (r.w - h / 2) / 2, r.y + (r.h - paint.glyphs.line_cell()) / 2, kWhite, r);
 }
 
 void paint_button(Painter& paint, const DialogButton& button, const DialogRect& r, bool focused,
@@ -110,24 +111,24 @@ void paint_button(Painter& paint, const DialogButton& button, const DialogRect& 
     label.push_back(button.label[i]);
   }
   const int x = r.x + (r.w - text_width(label, h)) / 2;
-  const int y = r.y + (r.h - h) / 2;
+  const int y = r.y + (r.h - paint.glyphs.line_cell()) / 2;
   const Colour ink = button.enabled ? kInk : kGreyInk;
   paint.text(label, x, y, ink, r);
   if (underline != std::string::npos) {
     const int ux = x + text_width(std::string_view(label).substr(0, underline), h);
     const int uw = sjis_char_size(label, underline) == 2 ? h : h / 2;
-    paint.fill({ux, y + h - 1, uw, 1}, ink);
+    paint.fill({ux, y + paint.glyphs.ascent() + 1, uw, 1}, ink);
   }
 }
 
 void paint_edit(Painter& paint, const DialogLayout& layout, const DialogState& state) {
   const DialogRect& r = layout.edit;
-  const int h = layout.font_height;
   paint.fill(r, kWhite);
   paint.frame(r, state.focus == -1 ? kFocus : kEditBorder, 1);
   const DialogRect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
   const int left = r.x + 4 - state.text_scroll;
-  const int y = r.y + (r.h - h) / 2;
+  const int cell = paint.glyphs.line_cell();
+  const int y = r.y + (r.h - cell) / 2;
   const std::string_view text = state.text;
   int x = paint.text(text.substr(0, state.caret), left, y, kInk, inner);
   if (!state.composing.empty()) {
@@ -135,24 +136,29 @@ void paint_edit(Painter& paint, const DialogLayout& layout, const DialogState& s
     utf8_to_sjis(state.composing, composing);
     const int start = x;
     x = paint.text(composing, x, y, kInk, inner);
-    paint.fill({start, y + h, x - start, 1}, kInk);
+    paint.fill({start, y + paint.glyphs.ascent() + 1, x - start, 1}, kInk);
   }
   paint.text(text.substr(state.caret), x, y, kInk, inner);
   if (state.focus == -1) {
-    for (int cy = y; cy < y + h; cy++) paint.pixel(x, cy, kInk, inner);
+    for (int cy = y; cy < y + cell; cy++) paint.pixel(x, cy, kInk, inner);
   }
 }
 
 }  // namespace
 
 DialogGlyphs::DialogGlyphs(fonts::FontSystem& fonts, int32_t face, int height)
-    : fonts_(fonts), face_(face), height_(height), side_((height + 7) / 8 * 8) {}
+    : fonts_(fonts), face_(face), height_(height) {
+  const fonts::LineMetrics m = fonts.line_metrics(face, height);
+  ascent_ = m.ascent > 0 ? m.ascent : height - height / 8;
+  descent_ = m.ascent > 0 ? m.descent : height / 8;
+  side_ = (std::max(height, ascent_ + descent_) + 7) / 8 * 8;
+}
 
 const std::vector<uint8_t>& DialogGlyphs::cell(std::string_view character) {
   auto it = cache_.find(character);
   if (it != cache_.end()) return it->second;
   std::vector<uint8_t> canvas(static_cast<size_t>(side_ / 8 * side_), 0xFF);
-  fonts_.render({face_, height_, false, character}, canvas.data(), side_);
+  fonts_.render({face_, height_, false, character, ascent_}, canvas.data(), side_);
   return cache_.emplace(std::string(character), std::move(canvas)).first->second;
 }
 
@@ -175,14 +181,30 @@ void paint_dialog(const DialogSpec& spec, const DialogLayout& layout, const Dial
   paint.fill(everywhere(picture), kFace);
   if (layout.icon.w > 0) paint_icon(paint, spec.icon, layout.icon);
   const int h = layout.font_height;
-  const int lh = layout.visible_lines > 0 ? layout.text_area.h / std::max(1, layout.visible_lines) : h;
+  const int lh = layout.line_height > 0 ? layout.line_height : h;
+  DialogState::TextPoint from = state.select_anchor;
+  DialogState::TextPoint to = state.select_end;
+  if (to.line < from.line || (to.line == from.line && to.at < from.at)) std::swap(from, to);
   const int first = std::clamp(state.scroll, 0, static_cast<int>(layout.lines.size()));
   const int last = std::min(static_cast<int>(layout.lines.size()), first + layout.visible_lines);
   for (int i = first; i < last; i++) {
     const std::string& line = layout.lines[static_cast<size_t>(i)];
     const int x = layout.centred ? layout.text_area.x + (layout.text_area.w - text_width(line, h)) / 2
                                  : layout.text_area.x;
-    paint.text(line, x, layout.text_area.y + (i - first) * lh, kInk, layout.text_area);
+    if (i >= from.line && i <= to.line && (from.line != to.line || from.at != to.at)) {
+      const size_t start = i == from.line ? std::min(from.at, line.size()) : 0;
+      const size_t end = i == to.line ? std::min(to.at, line.size()) : line.size();
+      const std::string_view l = line;
+      // A selected line break shows as a half cell after the line.
+      const int extra = i < to.line ? h / 2 : 0;
+      paint.fill({x + text_width(l.substr(0, start), h), layout.text_area.y + (i - first) * lh,
+                  text_width(l.substr(start, end - start), h) + extra, lh},
+                 kButtonPressed);
+    }
+    // Cut above and below (scrolled lines), not at the sides: a proportional face may draw a
+    // little wider than the half and full cells the text is measured in.
+    paint.text(line, x, layout.text_area.y + (i - first) * lh, kInk,
+               {0, layout.text_area.y, picture.width, layout.text_area.h});
   }
   if (last - first < static_cast<int>(layout.lines.size())) {
     // Where the shown lines stand in the whole text, along the area's right edge.

@@ -20,19 +20,25 @@ struct DialogPicture {
   std::vector<uint8_t> bgra;
 };
 
-// Glyphs of one face at one height, each rendered once.
+// Glyphs of one face at one height, each rendered once. A line of text takes the face's real
+// ascent and descent, which in many Japanese fonts reach past a cell of the font's height.
 class DialogGlyphs {
  public:
   DialogGlyphs(fonts::FontSystem& fonts, int32_t face, int height);
-  int height() const { return height_; }
+  int height() const { return height_; }           // the font size: a full-width advance
+  int line_cell() const { return ascent_ + descent_; }  // rows a line of text takes
+  int ascent() const { return ascent_; }           // the baseline's row in that line
   int side() const { return side_; }
-  // The 1-bit cell of one character (0 bits are ink), rows of side() / 8 bytes.
+  // The 1-bit cell of one character (0 bits are ink), side() rows of side() / 8 bytes, the
+  // line's top at row 0.
   const std::vector<uint8_t>& cell(std::string_view character);
 
  private:
   fonts::FontSystem& fonts_;
   int32_t face_;
   int height_;
+  int ascent_;
+  int descent_;
   int side_;
   std::map<std::string, std::vector<uint8_t>, std::less<>> cache_;
 };

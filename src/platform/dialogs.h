@@ -41,6 +41,7 @@ struct ErrorDialogRequest {
   // The buttons' labels in the game's language; empty: the backend's own.
   std::string edit_label{};
   std::string close_label{};
+  std::string copy_label{};  // the button that puts the whole message on the clipboard
 };
 
 class Dialogs {

@@ -44,7 +44,7 @@ void window_to_picture(const PicturePlacement& placement, int point_x, int point
   double px = point_x * placement.pixels_per_point - placement.x;
   double py = point_y * placement.pixels_per_point - placement.y;
   x = static_cast<int>(std::floor(px / placement.scale));
-  y = static_cast<int>(std::floor(py / placement.scale));
+  y = static_cast<int>(std::floor(py / placement.scale)) - placement.picture_top;
 }
 
 void picture_to_window(const PicturePlacement& placement, int x, int y, int& point_x,
@@ -54,7 +54,8 @@ void picture_to_window(const PicturePlacement& placement, int x, int y, int& poi
   point_x = static_cast<int>(
       std::ceil((x * placement.scale + placement.x) / placement.pixels_per_point - kSlack));
   point_y = static_cast<int>(
-      std::ceil((y * placement.scale + placement.y) / placement.pixels_per_point - kSlack));
+      std::ceil(((y + placement.picture_top) * placement.scale + placement.y) /
+                    placement.pixels_per_point - kSlack));
 }
 
 }  // namespace mv::platform

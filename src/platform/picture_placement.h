@@ -22,13 +22,15 @@ struct PicturePlacement {
   double scale = 1.0;        // drawable pixels per picture pixel
   double pixels_per_point = 1.0;
   bool integer_scale = true;  // nearest-neighbour keeps the picture crisp
+  int picture_top = 0;  // rows of the shown frame above the game's picture (its menu bar)
 };
 
 PicturePlacement place_picture(int picture_width, int picture_height, int window_points_width,
                                int window_points_height, int drawable_width, int drawable_height,
                                ScaleMode mode = ScaleMode::Fit);
 
-// A window position in points to picture pixels (floor: a point left of the picture is -1).
+// A window position in points to picture pixels (floor: a point left of the picture is -1),
+// counted from the top of the game's picture, below any rows above it.
 void window_to_picture(const PicturePlacement& placement, int point_x, int point_y, int& x, int& y);
 // A picture pixel to a window position in points that lies inside it.
 void picture_to_window(const PicturePlacement& placement, int x, int y, int& point_x, int& point_y);

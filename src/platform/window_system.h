@@ -93,6 +93,10 @@ struct Event {
   // letterbox bars and scaling are taken out, so a point left of or above the picture is < 0.
   int x = 0;
   int y = 0;
+  // Mouse events: the same point in the window's drawable pixels (the screen's in full screen),
+  // for what is drawn at the screen's resolution over the picture (the full-screen strip).
+  int window_x = 0;
+  int window_y = 0;
   int width = 0;
   int height = 0;
   uint8_t button = 0;  // kVkLeftButton, kVkRightButton or kVkMiddleButton
@@ -137,6 +141,16 @@ class WindowSystem {
   // Client size and position. A resizable window keeps the picture's aspect ratio with bars.
   virtual void set_client_size(WindowId window, int width, int height) = 0;
   virtual void move_to(WindowId window, int x, int y) = 0;
+  // The top `rows` rows of the frames shown from now on are the window's menu bar, standing
+  // above its picture: the client area grows by them (and shrinks back at 0), the sizes this
+  // layer reports leave them out, and mouse positions count from the picture's top, the bar's
+  // rows being negative. Cheap when nothing changes; may be called every frame.
+  virtual void set_menu_rows(WindowId window, int rows) = 0;
+  // In full screen, a picture drawn over the scaled one from the screen's top-left corner at
+  // the screen's own resolution (a pixel a drawable pixel), blended by its alpha: the menu
+  // strip and the menus that open from it. Null takes it away; outside full screen it is not
+  // shown. The pixels are copied. Rare (when the menus change).
+  virtual void show_strip(WindowId window, const FrameView* strip) = 0;
   // Whether the desktop offers to maximise (or resize) the window.
   virtual void set_maximisable(WindowId window, bool maximisable) = 0;
 

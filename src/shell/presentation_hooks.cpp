@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "ui/ui_state.h"
 #include "graphics/graphics_state.h"
+#include "ui/menu_attach.h"
 #include "ui/menu_draw.h"
 #include "sound/movie_state.h"
 
@@ -22,6 +23,7 @@ int present_to_platform(Engine& engine, int window, const platform::FrameView& f
   if (id == platform::kNoWindow || !engine.platform.windows) {
     return 0;  // a window without a platform window has nothing to show on
   }
+  engine.platform.windows->set_menu_rows(id, menu_rows(engine, window));
   return engine.platform.windows->present(id, frame_with_menus(engine, window, frame)) == 0 ? 0 : -1;
 }
 

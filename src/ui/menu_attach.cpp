@@ -21,10 +21,15 @@ MenuView view_of(Engine& engine, int32_t table, int window) {
   view.table = &m.tables[static_cast<size_t>(table)];
   view.bar = table == kBarTable ? &m.bar_items : nullptr;
   view.measure = menu_text_measure(engine);
-  if (window >= 0 && window < kWindowRecordCount) {
+  if (table == kBarTable && window == 0 && strip_menus(engine) && engine.platform.windows) {
+    const platform::WindowStatus s =
+        engine.platform.windows->status(engine.ui->windows.records[0].window);
+    view.width = s.width;  // the screen's
+    view.height = s.height;
+  } else if (window >= 0 && window < kWindowRecordCount) {
     const WindowRecord& r = engine.ui->windows.records[static_cast<size_t>(window)];
     view.width = r.client_width;
-    view.height = r.client_height;
+    view.height = r.client_height + menu_rows(engine, window);
   }
   return view;
 }
@@ -83,6 +88,19 @@ bool menu_bar_drawn(Engine& engine, int window) {
   return window != 0 || engine.ui->windows.full_screen == 0 || m.bar_strip.shown;
 }
 
+int32_t menu_rows(Engine& engine, int window) {
+  const MenuState& m = engine.ui->menus;
+  if (m.bar_window != window || m.tables[kBarTable].menus.empty() ||
+      (window == 0 && engine.ui->windows.full_screen != 0)) {
+    return 0;
+  }
+  return kMenuBarHeight;
+}
+
+bool strip_menus(Engine& engine) {
+  return engine.ui->menus.bar_window == 0 && engine.ui->windows.full_screen != 0;
+}
+
 int menu_window(Engine& engine) {
   const MenuState& m = engine.ui->menus;
   if (!m.session.open) {
@@ -113,7 +131,8 @@ void serve_menu_request(Engine& engine) {
       m.tables[static_cast<size_t>(table)].menus[1].items.empty()) {
     return;
   }
-  open_popup_session(m.session, view_of(engine, table, 0), table, request.x, request.y);
+  open_popup_session(m.session, view_of(engine, table, 0), table, request.x,
+                     request.y + menu_rows(engine, 0));
   m.redraw = true;
 }
 
@@ -123,6 +142,18 @@ void show_menu_changes(Engine& engine) {
     return;
   }
   m.redraw = false;
+  // A window whose bar came or went takes its new size even before it shows a frame.
+  for (int w = 0; w < kWindowRecordCount; w++) {
+    const platform::WindowId id = engine.ui->windows.records[static_cast<size_t>(w)].window;
+    if (id != platform::kNoWindow && engine.platform.windows) {
+      engine.platform.windows->set_menu_rows(id, menu_rows(engine, w));
+    }
+  }
+  const platform::WindowId main = engine.ui->windows.records[0].window;
+  if (main != platform::kNoWindow && engine.platform.windows) {
+    const platform::FrameView strip = strip_with_menus(engine);
+    engine.platform.windows->show_strip(main, strip.pixels != nullptr ? &strip : nullptr);
+  }
   const GraphicsState& g = *engine.graphics;
   if (g.present_hook == nullptr) {
     return;
@@ -140,7 +171,7 @@ void update_menu_bar_strip(Engine& engine) {
   WindowState& ws = engine.ui->windows;
   const bool wanted = m.bar_strip.registered && ws.full_screen != 0 && m.bar_window == 0 &&
                       !m.tables[kBarTable].menus.empty() &&
-                      (ws.records[0].mouse_y < kMenuBarHeight ||
+                      ((m.pointer_y >= 0 && m.pointer_y < kMenuBarHeight) ||
                        (m.session.open && m.session.table == kBarTable));
   if (wanted == m.bar_strip.shown) {
     return;
@@ -153,6 +184,11 @@ void update_menu_bar_strip(Engine& engine) {
 bool route_menu_event(Engine& engine, const WindowRecord& record, const platform::Event& e) {
   MenuState& m = engine.ui->menus;
   const int window = record.index;
+  if (window == 0 && (e.type == platform::EventType::MouseMove ||
+                      e.type == platform::EventType::MouseButtonDown ||
+                      e.type == platform::EventType::MouseButtonUp)) {
+    m.pointer_y = e.window_y;  // where the full-screen strip shows
+  }
   int32_t table = -1;
   if (m.session.open) {
     if (menu_window(engine) != window) {
@@ -164,7 +200,13 @@ bool route_menu_event(Engine& engine, const WindowRecord& record, const platform
   } else {
     return false;
   }
-  const MenuResult result = menu_event(m.session, view_of(engine, table, window), e);
+  platform::Event in_frame = e;  // the picture's rows are below the bar's
+  in_frame.y += menu_rows(engine, window);
+  if (table == kBarTable && window == 0 && strip_menus(engine)) {
+    in_frame.x = e.window_x;  // the strip's menus stand at the screen's resolution
+    in_frame.y = e.window_y;
+  }
+  const MenuResult result = menu_event(m.session, view_of(engine, table, window), in_frame);
   if (result.redraw) {
     m.redraw = true;
   }

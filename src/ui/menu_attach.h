@@ -23,6 +23,12 @@ int rebuild_window_menu(Engine& engine, int window);
 
 // Whether window `window` shows the bar now, and the window an open menu is shown in (-1 none).
 bool menu_bar_drawn(Engine& engine, int window);
+// The rows window `window`'s bar takes above its picture: the bar's height while one is
+// attached, 0 without one and in full screen (where the strip stands over the picture).
+// Menus are laid out and hit in the shown frame's rows, the picture's rows plus these.
+int32_t menu_rows(Engine& engine, int window);
+// Whether the bar's menus are the full-screen strip's, drawn and hit at the screen's resolution.
+bool strip_menus(Engine& engine);
 int menu_window(Engine& engine);
 
 // Builds table 1 (the popup) or 2 (the tray menu) from a group; an open session on that table

@@ -48,6 +48,27 @@ auto with_menu_face(Engine& engine, F f) {
   return result;
 }
 
+// Rows the menus' face draws under a cell of the menu font size: its real descent, which in
+// many Japanese fonts passes the cell (the glyphs are rendered at four times the size).
+int32_t text_below(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  if (m.text_below < 0) {
+    const int32_t face = menu_face(engine);
+    if (face < 0 || engine.text->fonts == nullptr) {
+      return 0;  // measured once there is a face
+    }
+    const int32_t cell = 4 * kMenuFontSize;
+    const platform::fonts::LineMetrics lm = engine.text->fonts->line_metrics(face, cell);
+    m.text_below = std::max(0, (lm.baseline + lm.descent - cell + 3) / 4);
+  }
+  return m.text_below;
+}
+
+// The top of a line of menu text standing in the middle of a row `height` tall.
+int32_t text_top(Engine& engine, int32_t top, int32_t height) {
+  return top + std::max(0, (height - kMenuFontSize - text_below(engine)) / 2);
+}
+
 int32_t measure_text(void* context, std::string_view s) {
   Engine& engine = *static_cast<Engine*>(context);
   if (menu_face(engine) < 0) {
@@ -105,6 +126,7 @@ struct Canvas {
     style.size = kMenuFontSize;
     style.line_size = kMenuFontSize;
     style.blend = 1;
+    style.below = text_below(engine);
     with_menu_face(engine, [&](TextState& t) {
       for (size_t i = 0; i < s.size();) {
         const size_t n = sjis_char_size(s, i);
@@ -152,12 +174,13 @@ void draw_bar(Canvas& c, const MenuState& m, bool underlines) {
       c.fill(r, kHighlightBack);
       c.frame(r, kHighlightBorder);
     }
-    c.text(item.text, r.x + kMenuBarPadding, r.y + (kMenuBarHeight - kMenuFontSize) / 2,
+    c.text(item.text, r.x + kMenuBarPadding, text_top(c.engine, r.y, kMenuBarHeight),
            item.greyed ? kGreyText : kText, underlines ? item.underline : -1);
   }
 }
 
 void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool underlines) {
+  Engine& engine = c.engine;
   c.fill(p.frame, kPanelBack);
   c.frame(p.frame, kPanelBorder);
   const BuiltMenu& menu = table.menus[static_cast<size_t>(p.menu)];
@@ -174,7 +197,7 @@ void draw_panel(Canvas& c, const MenuTable& table, const MenuPanel& p, bool unde
       c.frame(r, kHighlightBorder);
     }
     const int32_t colour = item.greyed ? kGreyText : kText;
-    const int32_t text_y = r.y + (r.height - kMenuFontSize) / 2;
+    const int32_t text_y = text_top(engine, r.y, r.height);
     if (item.checked) {
       c.check_mark(r.x + 8, text_y, colour);
     }
@@ -194,8 +217,9 @@ constexpr int32_t kBoxFocusBorder = 0x0078D7;
 constexpr int32_t kBoxPadding = 3;
 
 // The text box on its own picture (so that its text is cut at its edges), then copied over the
-// frame at its place.
-void draw_text_box(Engine& engine, const TextBox& box, DisplayObject& frame) {
+// frame at its place, `top` rows down (below a menu bar).
+void draw_text_box(Engine& engine, TextBox box, int32_t top, DisplayObject& frame) {
+  box.y += top;
   if (box.width <= 0 || box.height <= 0) {
     return;
   }
@@ -210,7 +234,7 @@ void draw_text_box(Engine& engine, const TextBox& box, DisplayObject& frame) {
   const int32_t room = std::max(1, box.width - 2 * kBoxPadding);
   const int32_t caret_x = measure_text(&engine, std::string_view(box.text).substr(0, box.caret));
   const int32_t scroll = std::max(0, caret_x - room + 1);
-  const int32_t text_y = std::max(0, (box.height - kMenuFontSize) / 2);
+  const int32_t text_y = text_top(engine, 0, box.height);
   c.text(box.text, kBoxPadding - scroll, text_y, kText, -1);
   if (box.focused) {
     c.fill({kBoxPadding + caret_x - scroll, text_y, 1, kMenuFontSize}, kText);
@@ -234,24 +258,28 @@ TextMeasure menu_text_measure(Engine& engine) { return {&engine, measure_text}; 
 platform::FrameView frame_with_menus(Engine& engine, int window,
                                      const platform::FrameView& frame) {
   MenuState& m = engine.ui->menus;
-  const bool bar = menu_bar_drawn(engine, window);
-  const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window;
+  const bool on_strip = window == 0 && strip_menus(engine);  // drawn by strip_with_menus
+  const bool bar = menu_bar_drawn(engine, window) && !on_strip;
+  const bool panels = m.session.open && !m.session.panels.empty() && menu_window(engine) == window &&
+                      !(on_strip && m.session.table == kBarTable);
   const TextBox& box = engine.ui->text_box;
   const bool text_box = box.open && window == 0;
   if ((!bar && !panels && !text_box) || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
     return frame;
   }
+  // A window's bar stands above its picture; the full-screen strip over it.
+  const int32_t rows = menu_rows(engine, window);
   DisplayObject& picture = m.overlay;
   picture.width = frame.width;
-  picture.height = frame.height;
+  picture.height = frame.height + rows;
   const size_t row = static_cast<size_t>(frame.width) * 4;
-  picture.pixels.resize(row * static_cast<size_t>(frame.height));
+  picture.pixels.resize(row * static_cast<size_t>(picture.height));
   for (int32_t y = 0; y < frame.height; y++) {
-    std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y),
+    std::memcpy(picture.pixels.data() + row * static_cast<size_t>(y + rows),
                 frame.pixels + static_cast<size_t>(frame.stride) * static_cast<size_t>(y), row);
   }
   if (text_box) {
-    draw_text_box(engine, box, picture);  // under the menus, which open over it
+    draw_text_box(engine, box, rows, picture);  // under the menus, which open over it
   }
   Canvas c{engine, picture};
   if (bar) {
@@ -260,6 +288,39 @@ platform::FrameView frame_with_menus(Engine& engine, int window,
   if (panels) {
     for (const MenuPanel& p : m.session.panels) {
       draw_panel(c, m.tables[static_cast<size_t>(m.session.table)], p, m.session.underlines);
+    }
+  }
+  return {picture.pixels.data(), picture.width, picture.height, picture.width * 4};
+}
+
+platform::FrameView strip_with_menus(Engine& engine) {
+  MenuState& m = engine.ui->menus;
+  const bool open = m.session.open && m.session.table == kBarTable;
+  const platform::WindowId id = engine.ui->windows.records[0].window;
+  if (!strip_menus(engine) || (!m.bar_strip.shown && !open) || m.tables[kBarTable].menus.empty() ||
+      id == platform::kNoWindow || !engine.platform.windows) {
+    return {};
+  }
+  const platform::WindowStatus screen = engine.platform.windows->status(id);
+  if (screen.width <= 0 || screen.height <= 0) {
+    return {};
+  }
+  // As wide as the screen and as tall as the bar and its open menus reach.
+  int32_t bottom = kMenuBarHeight;
+  if (open) {
+    for (const MenuPanel& p : m.session.panels) {
+      bottom = std::max(bottom, p.frame.y + p.frame.height);
+    }
+  }
+  DisplayObject& picture = m.strip_picture;
+  picture.width = screen.width;
+  picture.height = std::min(bottom, screen.height);
+  picture.pixels.assign(static_cast<size_t>(screen.width) * 4 * static_cast<size_t>(screen.height), 0);
+  Canvas c{engine, picture};
+  draw_bar(c, m, m.session.underlines);
+  if (open) {
+    for (const MenuPanel& p : m.session.panels) {
+      draw_panel(c, m.tables[kBarTable], p, m.session.underlines);
     }
   }
   return {picture.pixels.data(), picture.width, picture.height, picture.width * 4};

@@ -19,4 +19,10 @@ TextMeasure menu_text_measure(Engine& engine);
 // itself when that window shows neither. The view stays valid until the next call.
 platform::FrameView frame_with_menus(Engine& engine, int window, const platform::FrameView& frame);
 
+// Full screen: the strip with the bar's open menus, as wide as the screen, as tall as they
+// reach and transparent around them, to be shown at the screen's resolution; no pixels while
+// the strip is hidden.
+// The view stays valid until the next call.
+platform::FrameView strip_with_menus(Engine& engine);
+
 }  // namespace mv

@@ -42,8 +42,11 @@ struct MenuState {
   // The menus or the text box changed: the window's last frame is shown again with them.
   bool redraw = false;
   int32_t face = -1;    // the font the menus are drawn with; chosen at first use
+  int32_t text_below = -1;  // rows its descenders reach under a text cell; -1 not yet measured
   TrayState tray;
   DisplayObject overlay;  // the frame with the menus drawn over it
+  DisplayObject strip_picture;  // full screen: the strip and its menus, at the screen's size
+  int32_t pointer_y = -1;  // full screen: the mouse's screen row from its last event; -1 none
   DisplayObject box_picture;  // the text box, drawn before it is copied over the frame
 };
 

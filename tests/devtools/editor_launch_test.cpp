@@ -138,12 +138,13 @@ TEST(ErrorDialogLabels, FollowTheGamesLanguage) {
     std::vector<ErrorText> table;
     const char* edit;
     const char* close;
+    const char* copy;
   } cases[] = {
-      {{}, "\x95\xD2\x8FW(&E)", "\x8FI\x97\xB9(&X)"},
+      {{}, "\x95\xD2\x8FW(&E)", "\x8FI\x97\xB9(&X)", "\x83R\x83s\x81[(&C)"},
       {{{104010, "[%s]\x83t\x83@\x83" "C\x83\x8B"}, {104060, "missing"}},
-       "\x95\xD2\x8FW(&E)", "\x8FI\x97\xB9(&X)"},
+       "\x95\xD2\x8FW(&E)", "\x8FI\x97\xB9(&X)", "\x83R\x83s\x81[(&C)"},
       {{{104010, "Cannot read the file [%s]."}, {104060, "The file [%s] does not exist."}},
-       "&Edit", "E&xit"},
+       "&Edit", "E&xit", "&Copy"},
   };
   for (const auto& c : cases) {
     TestEngine t;
@@ -152,6 +153,7 @@ TEST(ErrorDialogLabels, FollowTheGamesLanguage) {
     ASSERT_EQ(t.dialogs->records.size(), 1u);
     EXPECT_EQ(t.dialogs->records[0].edit_label, c.edit);
     EXPECT_EQ(t.dialogs->records[0].close_label, c.close);
+    EXPECT_EQ(t.dialogs->records[0].copy_label, c.copy);
   }
 }
 

@@ -1,5 +1,5 @@
 // Compiled games started the way the engine starts, run frame by frame on the headless backend
-// with scripted mouse input: a window's menu bar drawn over the picture and chosen from, the
+// with scripted mouse input: a window's menu bar standing above the picture and chosen from, the
 // full-screen strip that shows on the top rows, and the tray icon with its menu.
 #include <gtest/gtest.h>
 
@@ -100,13 +100,19 @@ const char kBarGame[] =
     "WAIT frames=100000\n"
     "END\n";
 
-TEST(MenuRun, TheWindowsBarIsDrawnOverThePictureAndChosenFrom) {
+TEST(MenuRun, TheWindowsBarStandsAboveThePictureAndIsChosenFrom) {
   StartedGame g(kBarGame);
   g.frames(3);
+  // The window shows the bar's 20 rows and then the whole 240-row picture.
+  const platform::HeadlessWindow& w = *g.windows().window(g.engine.ui->windows.records[0].window);
+  EXPECT_EQ(w.menu_rows, 20);
+  EXPECT_EQ(w.frame_height, 260);
   EXPECT_EQ(g.shown(300, 5), kBarWhite);
   EXPECT_EQ(g.shown(300, 100), 0x000000);  // the game's own black picture below
-  // File, then Close in its menu (the second item, rows 43 to 64 below the bar).
-  g.input("at 0 mouse 10 10\nat 1 click left\nat 4 mouse 40 53\nat 5 click left\n");
+  EXPECT_EQ(g.engine.ui->windows.records[0].client_height, 240);
+  // Mouse positions stay the picture's: the bar is above row 0. File, then Close in its menu
+  // (the second item, the picture's rows 23 to 44).
+  g.input("at 0 mouse 10 -10\nat 1 click left\nat 4 mouse 40 33\nat 5 click left\n");
   g.frames(3);
   EXPECT_EQ(g.shown(70, 23), kPanelGrey);  // the open panel
   EXPECT_EQ(g.engine.ui->windows.mouse_buttons, 0);  // the bar's click is not the game's
@@ -115,33 +121,56 @@ TEST(MenuRun, TheWindowsBarIsDrawnOverThePictureAndChosenFrom) {
   EXPECT_EQ(g.shown(70, 23), 0x000000);  // closed, the picture shows again
   // Help stands on the bar without a menu: one click chooses it.
   const MenuRect help = g.engine.ui->menus.bar_items[1];
-  g.input("at 0 mouse " + std::to_string(help.x + 4) + " 8\nat 1 click left\n");
+  g.input("at 0 mouse " + std::to_string(help.x + 4) + " -12\nat 1 click left\n");
   g.frames(5);
   EXPECT_EQ(g.number("second"), 40);
   // An empty name takes the bar away; a missing group is the script's error.
   ASSERT_EQ(set_window_menu(g.engine, 0, ""), 0);
   g.frames(1);
+  EXPECT_EQ(w.menu_rows, 0);
+  EXPECT_EQ(w.frame_height, 240);
   EXPECT_EQ(g.shown(300, 5), 0x000000);
   EXPECT_EQ(set_window_menu(g.engine, 0, "none/"), -1);
   EXPECT_NE(g.engine.errors.message.find("M0/none"), std::string::npos) << g.engine.errors.message;
 }
 
-TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnly) {
+// The strip is shown apart from the picture, at the screen's resolution (the headless screen's
+// pixels are the picture's): the picture itself stays whole under it.
+TEST(MenuRun, InFullScreenTheStripShowsOnTheTopRowsOnlyAndItsMenusChoose) {
   StartedGame g(kBarGame);
   g.frames(2);
   ASSERT_EQ(set_full_screen(g.engine, 1), 1) << g.engine.errors.message;
+  const platform::HeadlessWindow& w = *g.windows().window(g.engine.ui->windows.records[0].window);
   g.input("at 0 mouse 100 120\n");
   g.frames(2);
+  EXPECT_EQ(w.menu_rows, 0);
   EXPECT_EQ(g.shown(300, 5), 0x000000);
   EXPECT_FALSE(g.engine.ui->windows.menu_bar_shown);
+  EXPECT_EQ(w.strip_height, 0);
   g.input("at 0 mouse 100 5\n");
   g.frames(2);
   EXPECT_TRUE(g.engine.ui->windows.menu_bar_shown);
-  EXPECT_EQ(g.shown(300, 5), kBarWhite);
+  EXPECT_EQ(g.shown(300, 5), 0x000000);
+  ASSERT_EQ(w.strip_height, kMenuBarHeight);
+  ASSERT_EQ(w.strip_width, 320);
+  auto strip = [&](int x, int y) {
+    const uint8_t* p = w.strip.data() + (static_cast<size_t>(y) * static_cast<size_t>(w.strip_width) +
+                                         static_cast<size_t>(x)) * 4;
+    return std::array<int, 4>{p[2], p[1], p[0], p[3]};
+  };
+  EXPECT_EQ(strip(300, 5), (std::array<int, 4>{255, 255, 255, 255}));
+  // File on the strip, then Close in its menu, which opens on the strip too.
+  g.input("at 0 mouse 10 10\nat 1 click left\nat 4 mouse 40 53\nat 5 click left\n");
+  g.frames(3);
+  ASSERT_GT(w.strip_height, 64);  // down to the open menu's bottom
+  EXPECT_EQ(strip(70, 23)[3], 255);
+  EXPECT_EQ(strip(300, 30)[3], 0);  // transparent beside it
+  g.frames(5);
+  EXPECT_EQ(g.number("first"), 12);
   g.input("at 0 mouse 100 " + std::to_string(kMenuBarHeight) + "\n");
   g.frames(2);
   EXPECT_FALSE(g.engine.ui->windows.menu_bar_shown);
-  EXPECT_EQ(g.shown(300, 5), 0x000000);
+  EXPECT_EQ(w.strip_height, 0);
 }
 
 TEST(MenuRun, TheTrayIconTakesItsPictureTipAndMenu) {

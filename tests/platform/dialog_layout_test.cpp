@@ -235,28 +235,49 @@ TEST(InputDialog, EditingStepsOverDoubleByteCharactersAndKeepsTheLimits) {
   EXPECT_LE(text_width(full.state.text, kH) - full.state.text_scroll, full.layout.edit.w);
 }
 
-TEST(ErrorDialog, TheEditButtonOpensWithoutClosing) {
+TEST(ErrorDialog, TheEditAndCopyButtonsWorkWithoutClosing) {
   struct Case {
     EditButton edit;
     size_t buttons;
-    int focus;  // at the start
-  } cases[] = {{EditButton::Absent, 1, 0}, {EditButton::Disabled, 2, 1}, {EditButton::Enabled, 2, 0}};
+    int copy;
+    int focus;  // at the start: the edit button when it works, else the close button
+  } cases[] = {{EditButton::Absent, 2, 0, 1}, {EditButton::Disabled, 3, 1, 2},
+               {EditButton::Enabled, 3, 1, 0}};
   for (const Case& c : cases) {
     Running r(error_dialog_spec({"t", "message", c.edit, nullptr}));
     ASSERT_EQ(r.spec.buttons.size(), c.buttons);
+    EXPECT_EQ(r.spec.copy_button, c.copy);
     EXPECT_EQ(r.state.focus, c.focus);
-    r.apply(key(DialogKey::Right));  // a disabled button takes no focus
-    EXPECT_EQ(r.state.focus, c.edit == EditButton::Enabled ? 1 : c.focus);
+    if (c.edit == EditButton::Disabled) {
+      r.apply(key(DialogKey::Right));  // a disabled button takes no focus: round to Copy
+      EXPECT_EQ(r.state.focus, c.copy);
+    }
+    // Ctrl+C, the underlined C and a click on Copy each copy; the dialog stays.
+    for (int way = 0; way < 3; way++) {
+      r.state.activated = -1;
+      if (way == 0) r.apply(key(DialogKey::Copy));
+      if (way == 1) r.apply(letter('c'));
+      if (way == 2) r.click(r.layout.buttons[static_cast<size_t>(c.copy)]);
+      EXPECT_EQ(r.state.activated, c.copy) << way;
+      EXPECT_FALSE(r.state.done) << way;
+    }
+    r.state.activated = -1;
     r.click(r.layout.buttons[0]);
     if (c.edit == EditButton::Absent) {
-      EXPECT_TRUE(r.state.done);
-      continue;
+      EXPECT_EQ(r.state.activated, 0);  // Copy
+      EXPECT_FALSE(r.state.done);
+    } else {
+      EXPECT_FALSE(r.state.done);
+      EXPECT_EQ(r.state.activated, c.edit == EditButton::Enabled ? 0 : -1);
     }
-    EXPECT_FALSE(r.state.done);
-    EXPECT_EQ(r.state.activated, c.edit == EditButton::Enabled ? 0 : -1);
     r.apply(letter('x'));
     EXPECT_TRUE(r.state.done);
   }
+  // Boxes have nothing to copy: Ctrl+C leaves them as they are.
+  Running plain(message_box_spec(box(BoxButtons::Ok)));
+  plain.apply(key(DialogKey::Copy));
+  EXPECT_FALSE(plain.state.done);
+  EXPECT_EQ(plain.state.activated, -1);
   // A long message scrolls inside its area.
   std::string message;
   for (int i = 0; i < 60; i++) message += "line\r\n";
@@ -270,6 +291,42 @@ TEST(ErrorDialog, TheEditButtonOpensWithoutClosing) {
   EXPECT_EQ(r.state.scroll, 0);
 }
 
+TEST(ErrorDialog, TheMouseSelectsTextToCopy) {
+  Running r(error_dialog_spec({"t", "line one\r\n\x8A\xBF\x8E\x9A two\r\nthree", EditButton::Absent,
+                               nullptr}));
+  const DialogRect a = r.layout.text_area;
+  const int lh = r.layout.line_height;
+  ASSERT_GT(lh, 0);
+  auto at = [&](int line, int x) { return std::pair<int, int>{a.x + x, a.y + line * lh + lh / 2}; };
+  struct Case {
+    const char* name;
+    std::pair<int, int> down, up;
+    std::string selected;
+  } cases[] = {
+      // "line one" from its third character into the second line's kanji: whole characters.
+      {"across lines", at(0, 2 * (kH / 2) + 1), at(1, kH + 3), "ne one\n\x8A\xBF"},
+      {"backwards", at(1, kH + 3), at(0, 2 * (kH / 2) + 1), "ne one\n\x8A\xBF"},
+      {"past the end", at(1, 0), {a.x + 1, a.y + a.h + 40}, "\x8A\xBF\x8E\x9A two\nthree"},
+      {"a click", at(0, 4), at(0, 4), ""},
+  };
+  for (const Case& c : cases) {
+    dialog_mouse_down(r.spec, r.layout, r.state, c.down.first, c.down.second);
+    dialog_mouse_move(r.layout, r.state, (c.down.first + c.up.first) / 2, c.up.second);
+    dialog_mouse_up(r.spec, r.layout, r.state, c.up.first, c.up.second);
+    EXPECT_EQ(dialog_selection(r.layout, r.state), c.selected) << c.name;
+    EXPECT_FALSE(r.state.selecting) << c.name;
+    EXPECT_FALSE(r.state.done) << c.name;
+  }
+  // Moving without the button down selects nothing; a box without copying never selects.
+  dialog_mouse_move(r.layout, r.state, a.x + a.w - 1, a.y + 1);
+  EXPECT_EQ(dialog_selection(r.layout, r.state), "");
+  Running box_only(message_box_spec(box(BoxButtons::Ok, 0, "some text")));
+  const DialogRect t = box_only.layout.text_area;
+  dialog_mouse_down(box_only.spec, box_only.layout, box_only.state, t.x + 1, t.y + 1);
+  dialog_mouse_up(box_only.spec, box_only.layout, box_only.state, t.x + t.w - 1, t.y + 1);
+  EXPECT_EQ(dialog_selection(box_only.layout, box_only.state), "");
+}
+
 // Inks every character's cell but its last two rows, so where text lands shows in the picture.
 class BlockFonts final : public fonts::FontSystem {
  public:
@@ -281,6 +338,9 @@ class BlockFonts final : public fonts::FontSystem {
       for (int x = 0; x < w && x < side; x++) canvas[y * (side / 8) + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x & 7)));
     }
     return fonts::RenderResult::ok;
+  }
+  fonts::LineMetrics line_metrics(int32_t, int32_t height) override {
+    return {height - 2, height - 2, 2};
   }
 
  private:
@@ -345,6 +405,46 @@ TEST(DialogPaint, JapaneseTextDrawsWithTheInstalledFont) {
   EXPECT_GT(ink_in(p, {text.x, text.y, kH, kH}), 20);       // 漢
   EXPECT_GT(ink_in(p, {text.x + kH, text.y, kH, kH}), 10);  // 字
   EXPECT_GT(ink_in(p, r.layout.buttons[1]), 20);            // いいえ(N)
+}
+
+// IPA P Gothic draws its descenders and its underscore below the descent its line metrics give
+// (down to its Windows descent): a line laid out from the real metrics keeps all of their ink,
+// in the message and in a button's label.
+TEST(DialogPaint, DescendersAndUnderscoresKeepAllTheirInk) {
+  const std::string pgothic = MORVEL_TEST_FONT_PGOTHIC;
+  if (pgothic.empty()) GTEST_SKIP() << "the IPA fonts are not installed (scripts/install-deps)";
+  std::string error;
+  auto fonts = fonts::make_font_system({pgothic}, error);
+  ASSERT_NE(fonts, nullptr) << error;
+  const int32_t face = dialog_face(*fonts);
+  ASSERT_GE(face, 0);
+  DialogGlyphs glyphs(*fonts, face, kDialogFontHeight);
+  EXPECT_GT(glyphs.line_cell(), kDialogFontHeight);
+  for (const char* c : {"_", "g", "j", "p", "q", "y"}) {
+    // The glyph alone, its baseline in the middle of a large canvas: nothing cut.
+    constexpr int kSide = 64;
+    std::vector<uint8_t> whole(kSide / 8 * kSide, 0xFF);
+    fonts->render({face, kDialogFontHeight, false, c, kSide / 2}, whole.data(), kSide);
+    int expected = 0;
+    for (uint8_t b : whole) expected += 8 - __builtin_popcount(b);
+    ASSERT_GT(expected, 0) << c;
+
+    const DialogSpec message = message_box_spec(box(BoxButtons::Ok, 0, c));
+    const DialogLayout l = lay_out_dialog(message, kDialogFontHeight, glyphs.line_cell());
+    DialogPicture p;
+    paint_dialog(message, l, start_dialog(message), glyphs, p);
+    EXPECT_EQ(ink_in(p, {0, l.text_area.y, p.width, l.text_area.h}), expected) << c;
+
+    DialogSpec labelled = message_box_spec(box(BoxButtons::Ok, 0, ""));
+    labelled.buttons[0].label = c;
+    const DialogLayout lb = lay_out_dialog(labelled, kDialogFontHeight, glyphs.line_cell());
+    DialogState state = start_dialog(labelled);
+    state.focus = -1;  // no focus frame inside the button
+    labelled.default_button = -1;
+    paint_dialog(labelled, lb, state, glyphs, p);
+    const DialogRect& b = lb.buttons[0];
+    EXPECT_EQ(ink_in(p, {b.x + 2, b.y + 2, b.w - 4, b.h - 4}), expected) << c;
+  }
 }
 
 }  // namespace

@@ -139,6 +139,19 @@ void answer_dialogs() {
     EXPECT_TRUE(a.found());
   }
   {
+    // Ctrl+C puts the whole report on this X server's clipboard in UTF-8 ("漢字" in the
+    // report), and the dialog stays open for Escape.
+    SDL_SetClipboardText("");
+    ErrorDialogRequest request{.title = "copy", .message = "line 1\r\n\x8A\xBF\x8E\x9A [A_B]",
+                               .edit = EditButton::Absent, .on_edit = nullptr};
+    Answerer a("copy", {key(SDLK_c, KMOD_LCTRL), key(SDLK_ESCAPE)});
+    dialogs.error_dialog(request);
+    EXPECT_TRUE(a.found());
+    char* copied = SDL_GetClipboardText();
+    EXPECT_STREQ(copied, "line 1\n\xE6\xBC\xA2\xE5\xAD\x97 [A_B]");
+    SDL_free(copied);
+  }
+  {
     // The self-closing box needs no answer.
     MessageBoxRequest timed{.caption = "timed", .text = "saved"};
     timed.close_after_ms = 300;

@@ -3,6 +3,7 @@
 //
 //   screenshot_compare picture FILE.bmp WIDTH HEIGHT   a 24-bit BMP gradient, every pixel distinct
 //   screenshot_compare compare SHOT.xwd FRAME.png      0 when the frame appears, pixel for pixel
+//   screenshot_compare pixel SHOT.xwd X Y               prints the screen's pixel as RRGGBB
 #include <png.h>
 
 #include <cstdint>
@@ -205,6 +206,17 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "compare") == 0) {
     return compare(argv[2], argv[3]);
   }
-  std::fprintf(stderr, "usage: screenshot_compare picture FILE.bmp W H | compare SHOT.xwd FRAME.png\n");
+  if (argc == 5 && std::strcmp(argv[1], "pixel") == 0) {
+    Image screen;
+    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+    if (!read_xwd(argv[2], screen) || x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
+      return 2;
+    }
+    const Rgb& p = screen.at(x, y);
+    std::printf("%02X%02X%02X\n", p.r, p.g, p.b);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: screenshot_compare picture FILE.bmp W H | compare SHOT.xwd FRAME.png"
+                       " | pixel SHOT.xwd X Y\n");
   return 2;
 }

@@ -29,6 +29,16 @@ struct GlyphRequest {
   int32_t height = 0;            // cell height in canvas pixels; 0 draws nothing
   bool bold = false;             // the family's bold face, else the regular one emboldened
   std::string_view character;    // one character: one byte, or two for a double-byte one
+  int32_t baseline = -1;         // the baseline's row; -1: where the cell's top at row 0 puts it
+};
+
+// How a face stands in a cell of one height, in canvas pixels: the baseline's row when the
+// cell's top is row 0, and how far above and below the baseline its glyphs may reach (the
+// font's own line metrics or its Windows ones, whichever is larger; either may pass the cell).
+struct LineMetrics {
+  int32_t baseline = 0;
+  int32_t ascent = 0;
+  int32_t descent = 0;
 };
 
 enum class RenderResult { ok, no_face };
@@ -46,6 +56,8 @@ class FontSystem {
   // no_face when the face's file cannot be opened at that size. Called once per glyph that is
   // not yet cached: the opened face and size are kept between calls.
   virtual RenderResult render(const GlyphRequest& request, uint8_t* canvas, int32_t side) = 0;
+  // The face's line metrics at a cell height; all 0 when the face cannot be opened at it.
+  virtual LineMetrics line_metrics(int32_t face, int32_t height) = 0;
 };
 
 // The fonts fontconfig knows. With `font_files` only those files are listed (tests and the

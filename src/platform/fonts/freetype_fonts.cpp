@@ -258,8 +258,9 @@ class FreeTypeFonts final : public FontSystem {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
       return RenderResult::ok;
     }
-    // The cell's top is at 0, so the baseline sits at the scaled Windows ascent.
-    const long baseline = open->ascent;
+    // The cell's top is at 0, so the baseline sits at the scaled Windows ascent, unless the
+    // caller moves it.
+    const long baseline = request.baseline >= 0 ? request.baseline : open->ascent;
     long left = face->glyph->bitmap_left;
     long top = baseline - face->glyph->bitmap_top;
     const int32_t stride = side / 8;
@@ -294,6 +295,33 @@ class FreeTypeFonts final : public FontSystem {
       }
     }
     return RenderResult::ok;
+  }
+
+  LineMetrics line_metrics(int32_t face_index, int32_t height) override {
+    LineMetrics m;
+    if (height <= 0 || face_index < 0 || static_cast<size_t>(face_index) >= families_.size()) {
+      return m;
+    }
+    const Family& family = families_[static_cast<size_t>(face_index)];
+    OpenFace* open = sized_face(family.regular.present() ? family.regular : family.bold, height);
+    if (open == nullptr) {
+      return m;
+    }
+    FT_Face face = open->face;
+    const FT_Size_Metrics& size = face->size->metrics;
+    // Glyphs are drawn with their baseline at the cell's scaled Windows ascent.
+    m.baseline = static_cast<int32_t>(open->ascent);
+    long ascent = std::max<long>(size.ascender, open->ascent * 64);
+    long descent = -size.descender;
+    // GDI lays text out by these; many Japanese fonts draw their descenders down to them.
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 != nullptr && os2->version != 0xFFFF) {
+      ascent = std::max(ascent, FT_MulFix(os2->usWinAscent, size.y_scale));
+      descent = std::max(descent, FT_MulFix(os2->usWinDescent, size.y_scale));
+    }
+    m.ascent = static_cast<int32_t>((ascent + 63) >> 6);
+    m.descent = static_cast<int32_t>((descent + 63) >> 6);
+    return m;
   }
 
  private:

@@ -106,6 +106,7 @@ void HeadlessDialogs::error_dialog(const ErrorDialogRequest& request) {
                       BoxAnswer::Ok, request.edit};
   record.edit_label = request.edit_label;
   record.close_label = request.close_label;
+  record.copy_label = request.copy_label;
   records.push_back(record);
   const int presses = edit_presses + answers->edit_presses;
   answers->edit_presses = 0;

@@ -53,6 +53,7 @@ struct DialogRecord {
   uint32_t flash_interval_ms = 0;
   std::string edit_label{};  // error dialog: the buttons' labels
   std::string close_label{};
+  std::string copy_label{};
 };
 
 class HeadlessDialogs final : public Dialogs {

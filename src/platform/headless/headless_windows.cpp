@@ -13,8 +13,9 @@ namespace {
 constexpr int kMaxFrameSide = 16384;
 constexpr int kWheelNotch = 120;
 
+// Positions count from the picture's top-left; a menu bar's rows above it are the window's too.
 bool inside(const HeadlessWindow& w, int client_x, int client_y) {
-  return client_x >= 0 && client_y >= 0 && client_x < w.width && client_y < w.height;
+  return client_x >= 0 && client_y >= -w.menu_rows && client_x < w.width && client_y < w.height;
 }
 
 }  // namespace
@@ -201,6 +202,32 @@ void HeadlessWindows::move_to(WindowId window, int x, int y) {
   }
 }
 
+void HeadlessWindows::set_menu_rows(WindowId window, int rows) {
+  if (HeadlessWindow* w = find(window)) {
+    w->menu_rows = rows;
+  }
+}
+
+void HeadlessWindows::show_strip(WindowId window, const FrameView* strip) {
+  HeadlessWindow* w = find(window);
+  if (w == nullptr) {
+    return;
+  }
+  w->strip.clear();
+  w->strip_width = 0;
+  w->strip_height = 0;
+  if (strip == nullptr || strip->pixels == nullptr || strip->width <= 0 || strip->height <= 0) {
+    return;
+  }
+  const size_t row = static_cast<size_t>(strip->width) * 4;
+  for (int y = 0; y < strip->height; y++) {
+    const uint8_t* from = strip->pixels + static_cast<size_t>(y) * static_cast<size_t>(strip->stride);
+    w->strip.insert(w->strip.end(), from, from + row);
+  }
+  w->strip_width = strip->width;
+  w->strip_height = strip->height;
+}
+
 void HeadlessWindows::set_maximisable(WindowId window, bool maximisable) {
   if (HeadlessWindow* w = find(window)) {
     w->maximisable = maximisable;
@@ -357,7 +384,7 @@ void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w)
     case ScriptActionKind::ButtonDown:
     case ScriptActionKind::ButtonUp:
       if (action.kind == ScriptActionKind::ButtonDown && action.a == kVkLeftButton && w.shown &&
-          inside(w, e.x, e.y) && w.draggable && w.draggable(e.x, e.y)) {
+          inside(w, e.x, e.y) && e.y >= 0 && w.draggable && w.draggable(e.x, e.y)) {
         w.drags++;  // the desktop moves the window; the window never hears of the click
         activate(w.id);
         return;
@@ -375,6 +402,8 @@ void HeadlessWindows::apply_mouse(const ScriptAction& action, HeadlessWindow& w)
   if (!w.shown || w.minimised || !inside(w, e.x, e.y)) {
     return;  // the desktop sends mouse messages to the window under the cursor only
   }
+  e.window_x = e.x;  // shown unscaled
+  e.window_y = e.y + (w.full_screen ? 0 : w.menu_rows);
   if (e.type == EventType::MouseButtonDown) {
     activate(w.id);  // a click on a window gives it the focus and still counts as a click
   }

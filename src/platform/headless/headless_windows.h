@@ -31,6 +31,11 @@ struct HeadlessWindow {
   bool active = false;
   bool maximisable = false;
   bool full_screen = false;
+  int menu_rows = 0;  // the bar above the picture; positions stay the picture's
+  // The full-screen strip, as show_strip gave it (drawable pixels are the picture's here).
+  std::vector<uint8_t> strip;
+  int strip_width = 0;
+  int strip_height = 0;
   DisplayMode full_screen_mode;  // all zero: over the desktop as it is
   int windowed_x = 0;            // where full screen found the window
   int windowed_y = 0;
@@ -75,6 +80,8 @@ class HeadlessWindows final : public WindowSystem {
   void set_client_size(WindowId window, int width, int height) override;
   void move_to(WindowId window, int x, int y) override;
   void set_maximisable(WindowId window, bool maximisable) override;
+  void set_menu_rows(WindowId window, int rows) override;
+  void show_strip(WindowId window, const FrameView* strip) override;
   std::vector<DisplayMode> display_modes() override { return modes; }
   bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) override;
   void leave_full_screen(WindowId window) override;

@@ -102,22 +102,40 @@ struct DialogWindow {
   bool open(const std::string& title, int width, int height, SDL_Window* owner) {
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+    // A box before the game window is shown (a failing start) stands on its own.
+    if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) == 0) {
+      owner = nullptr;
+    }
+    if (owner != nullptr) {
       int ox = 0, oy = 0, ow = 0, oh = 0;
       SDL_GetWindowPosition(owner, &ox, &oy);
       SDL_GetWindowSize(owner, &ow, &oh);
       x = ox + (ow - width) / 2;
       y = oy + (oh - height) / 2;
     }
-    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
-    if (window == nullptr) return false;
-    if (owner != nullptr) SDL_SetWindowModalFor(window, owner);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Made hidden and shown once its renderer is there: a renderer may make the window again
+    // (for its own visual), and the window manager reads what makes it a dialog of its owner
+    // only when it maps it.
+    const char* type_before = SDL_GetHint(SDL_HINT_X11_WINDOW_TYPE);
+    const std::string kept = type_before != nullptr ? type_before : "";
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+    if (window != nullptr) {
+      renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (kept.empty()) {
+      SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    } else {
+      SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, kept.c_str());
+    }
     if (renderer == nullptr) return false;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
-    return texture != nullptr;
+    if (texture == nullptr) return false;
+    make_owned_dialog(window, owner);
+    SDL_ShowWindow(window);
+    return true;
   }
 
   void show(const DialogPicture& picture) {
@@ -147,7 +165,9 @@ bool feed(const SDL_Event& e, Uint32 id, const DialogSpec& spec, const DialogLay
       if (e.key.windowID != id || !state.composing.empty()) return false;
       const bool editing = spec.edit && state.focus == -1;
       DialogKey key{};
-      if (dialog_key_of(e.key.keysym, key)) {
+      if (e.key.keysym.sym == SDLK_c && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        dialog_key(spec, layout, state, DialogKey::Copy);
+      } else if (dialog_key_of(e.key.keysym, key)) {
         dialog_key(spec, layout, state, key);
       } else if (e.key.keysym.sym == SDLK_SPACE && !editing) {
         dialog_key(spec, layout, state, DialogKey::Enter);
@@ -173,6 +193,10 @@ bool feed(const SDL_Event& e, Uint32 id, const DialogSpec& spec, const DialogLay
     case SDL_MOUSEBUTTONUP:
       if (e.button.windowID != id || e.button.button != SDL_BUTTON_LEFT) return false;
       dialog_mouse_up(spec, layout, state, e.button.x, e.button.y);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID != id || !state.selecting) return false;
+      dialog_mouse_move(layout, state, e.motion.x, e.motion.y);
       return true;
     case SDL_MOUSEWHEEL:
       if (e.wheel.windowID != id) return false;
@@ -204,11 +228,10 @@ DialogGlyphs* SdlDialogs::glyphs() {
   return glyphs_.get();
 }
 
-bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
-                     const std::function<void(int)>& pressed) {
+bool SdlDialogs::run(const DialogSpec& spec, DialogState& state, const Pressed& pressed) {
   DialogGlyphs* g = glyphs();
   if (g == nullptr) return false;
-  const DialogLayout layout = lay_out_dialog(spec, g->height());
+  const DialogLayout layout = lay_out_dialog(spec, g->height(), g->line_cell());
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
   DialogWindow w;
   if (!w.open(display_text(spec.title, false), layout.width, layout.height, owner)) {
@@ -244,11 +267,14 @@ bool SdlDialogs::run(const DialogSpec& spec, DialogState& state,
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) == 0) continue;
     do {
-      // Events of the engine's own windows are dropped while the dialog is open: the game
-      // does not run meanwhile.
+      // The engine's own windows keep their last picture while the dialog is open (the game
+      // does not run meanwhile); their other events are dropped.
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID != id && windows_ != nullptr) {
+        windows_->repaint(e.window);
+      }
       if (feed(e, id, spec, layout, state, quit)) {
         dirty = true;
-        if (state.activated >= 0 && !state.done && pressed) pressed(state.activated);
+        if (state.activated >= 0 && !state.done && pressed) pressed(state.activated, layout);
         if (!state.done) state.activated = -1;
       }
     } while (!state.done && SDL_PollEvent(&e) != 0);
@@ -283,19 +309,28 @@ BoxAnswer SdlDialogs::message_box(const MessageBoxRequest& request) {
 void SdlDialogs::error_dialog(const ErrorDialogRequest& request) {
   const DialogSpec spec = error_dialog_spec(request);
   const bool has_edit = request.edit != EditButton::Absent;
-  auto on_press = [&](int index) {
-    if (has_edit && index == 0 && request.on_edit) request.on_edit();
-  };
   DialogState state = start_dialog(spec);
-  if (run(spec, state, on_press)) {
+  auto on_press = [&](int index, const DialogLayout* layout) {
+    if (has_edit && index == 0 && request.on_edit) request.on_edit();
+    if (index == spec.copy_button) {
+      // What the player selected with the mouse, else the whole report, as it is pasted into a
+      // bug report: UTF-8, lines ended by LF.
+      const std::string selected = layout != nullptr ? dialog_selection(*layout, state) : "";
+      SDL_SetClipboardText(display_text(selected.empty() ? request.message : selected, false).c_str());
+    }
+  };
+  if (run(spec, state, [&](int index, const DialogLayout& layout) { on_press(index, &layout); })) {
     return;
   }
-  // SDL's box closes on every press; the edit button opens the editor and shows it again.
+  // SDL's box closes on every press; the edit and copy buttons do their work and show it again.
   SDL_Window* owner = windows_ != nullptr ? windows_->first_sdl_window() : nullptr;
   while (true) {
     const int pressed = sdl_box(owner, BoxIcon::Error, spec);
-    if (!has_edit || pressed != 0) return;
-    if (request.edit == EditButton::Enabled) on_press(0);
+    if (pressed < 0 || static_cast<size_t>(pressed) >= spec.buttons.size() ||
+        spec.buttons[static_cast<size_t>(pressed)].ends) {
+      return;
+    }
+    if (spec.buttons[static_cast<size_t>(pressed)].enabled) on_press(pressed, nullptr);
   }
 }
 

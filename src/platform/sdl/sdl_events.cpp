@@ -58,7 +58,7 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       e.type = EventType::Resized;
       e.width = we.data1;
-      e.height = we.data2;
+      e.height = we.data2 - (w->full_screen ? 0 : w->menu_rows);
       if (w->shaped) {
         std::string error;  // without a surface the window stays black until it draws again
         attach_surface_renderer(*w, error);
@@ -76,6 +76,12 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
       return;
   }
   events.push_back(std::move(e));
+}
+
+void SdlWindows::window_pixel(const Window& w, int point_x, int point_y, Event& e) const {
+  const double per_point = placement_of(w).pixels_per_point;
+  e.window_x = static_cast<int>(point_x * per_point);
+  e.window_y = static_cast<int>(point_y * per_point);
 }
 
 void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
@@ -99,6 +105,10 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
           SDL_DestroyTexture(win->texture);
           win->texture = nullptr;
         }
+        if (win->strip != nullptr) {
+          SDL_DestroyTexture(win->strip);
+          win->strip = nullptr;
+        }
         win->has_frame = false;
         Event exposed;
         exposed.type = EventType::Exposed;
@@ -111,6 +121,7 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
       e.type = EventType::MouseMove;
       if (w != nullptr) {
         window_to_picture(placement_of(*w), se.motion.x, se.motion.y, e.x, e.y);
+        window_pixel(*w, se.motion.x, se.motion.y, e);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -124,6 +135,7 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
       }
       if (w != nullptr) {
         window_to_picture(placement_of(*w), se.button.x, se.button.y, e.x, e.y);
+        window_pixel(*w, se.button.x, se.button.y, e);
       }
       break;
     case SDL_MOUSEWHEEL: {

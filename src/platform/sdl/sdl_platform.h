@@ -49,9 +49,10 @@ class SdlDialogs final : public Dialogs {
   void flash_taskbar(uint32_t count, uint32_t interval_ms) override;
 
  private:
-  // Runs one dialog until a button ends it, calling `pressed` for the buttons that do not;
-  // false when its window cannot be made.
-  bool run(const DialogSpec& spec, DialogState& state, const std::function<void(int)>& pressed);
+  // Runs one dialog until a button ends it, calling `pressed` for the buttons that do not
+  // (with the layout the state's places refer to); false when its window cannot be made.
+  using Pressed = std::function<void(int index, const DialogLayout& layout)>;
+  bool run(const DialogSpec& spec, DialogState& state, const Pressed& pressed);
   DialogGlyphs* glyphs();
 
   SdlWindows* windows_;

@@ -17,6 +17,9 @@ constexpr int kMaxFrameSide = 16384;
 }  // namespace
 
 SdlWindows::Window::~Window() {
+  if (strip != nullptr) {
+    SDL_DestroyTexture(strip);
+  }
   if (texture != nullptr) {
     SDL_DestroyTexture(texture);
   }
@@ -256,6 +259,7 @@ WindowStatus SdlWindows::status(WindowId window) {
                                : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
                                      (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
+  s.height -= w->full_screen ? 0 : w->menu_rows;
   SDL_GetWindowPosition(w->window, &s.x, &s.y);
   s.full_screen = w->full_screen;
   return s;
@@ -263,14 +267,16 @@ WindowStatus SdlWindows::status(WindowId window) {
 
 PicturePlacement SdlWindows::placement_of(const Window& w) const {
   int pw = w.has_frame ? w.texture_width : w.client_width;
-  int ph = w.has_frame ? w.texture_height : w.client_height;
+  int ph = w.has_frame ? w.texture_height : w.client_height + w.menu_rows;
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(w.window, &ww, &wh);
   if (SDL_GetRendererOutputSize(w.renderer, &dw, &dh) != 0) {
     dw = ww;
     dh = wh;
   }
-  return place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
+  PicturePlacement p = place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
+  p.picture_top = w.menu_rows;
+  return p;
 }
 
 PicturePlacement SdlWindows::placement(WindowId window) const {
@@ -288,6 +294,44 @@ void SdlWindows::draw(Window& w) {
   SDL_SetTextureScaleMode(w.texture, p.integer_scale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_Rect dst{p.x, p.y, p.width, p.height};
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+  if (w.full_screen && w.strip != nullptr) {
+    SDL_Rect at{0, 0, w.strip_width, w.strip_height};
+    SDL_RenderCopy(w.renderer, w.strip, nullptr, &at);
+  }
+}
+
+void SdlWindows::show_strip(WindowId window, const FrameView* strip) {
+  Window* w = find(window);
+  if (w == nullptr) {
+    return;
+  }
+  const bool usable = strip != nullptr && strip->pixels != nullptr && strip->width > 0 &&
+                      strip->height > 0 && strip->width <= kMaxFrameSide &&
+                      strip->height <= kMaxFrameSide && strip->stride >= strip->width * 4;
+  if (w->strip != nullptr && (!usable || w->strip_width != strip->width ||
+                              w->strip_height != strip->height)) {
+    SDL_DestroyTexture(w->strip);
+    w->strip = nullptr;
+  }
+  if (usable) {
+    if (w->strip == nullptr) {
+      // ARGB8888 is the bytes blue, green, red, alpha on little-endian machines.
+      w->strip = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STREAMING, strip->width, strip->height);
+      if (w->strip != nullptr) {
+        SDL_SetTextureBlendMode(w->strip, SDL_BLENDMODE_BLEND);
+      }
+    }
+    if (w->strip != nullptr) {
+      SDL_UpdateTexture(w->strip, nullptr, strip->pixels, strip->stride);
+      w->strip_width = strip->width;
+      w->strip_height = strip->height;
+    }
+  }
+  if (w->full_screen) {
+    draw(*w);
+    show_drawn(*w);
+  }
 }
 
 bool SdlWindows::upload(Window& w, const FrameView& frame) {
@@ -346,6 +390,16 @@ int SdlWindows::present(WindowId window, const FrameView& frame) {
   return 0;
 }
 
+void SdlWindows::repaint(const SDL_WindowEvent& e) {
+  Window* w = find_sdl(e.windowID);
+  if (w != nullptr && (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       e.event == SDL_WINDOWEVENT_RESTORED)) {
+    draw(*w);
+    show_drawn(*w);
+  }
+}
+
 void SdlWindows::blank(WindowId window) {
   if (Window* w = find(window)) {
     w->has_frame = false;
@@ -362,7 +416,7 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
   }
   w->client_width = width;
   w->client_height = height;
-  SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height));
+  SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height + w->menu_rows));
   if (w->shaped) {
     std::string error;  // the old surface is gone with the old size
     attach_surface_renderer(*w, error);
@@ -372,6 +426,22 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
 void SdlWindows::move_to(WindowId window, int x, int y) {
   if (Window* w = find(window); w != nullptr && !w->full_screen) {
     SDL_SetWindowPosition(w->window, x, y);
+  }
+}
+
+void SdlWindows::set_menu_rows(WindowId window, int rows) {
+  Window* w = find(window);
+  if (w == nullptr || rows < 0 || rows == w->menu_rows) {
+    return;
+  }
+  w->menu_rows = rows;
+  if (!w->full_screen) {
+    SDL_SetWindowSize(w->window, std::max(1, w->client_width),
+                      std::max(1, w->client_height + rows));
+    if (w->shaped) {
+      std::string error;  // the old surface is gone with the old size
+      attach_surface_renderer(*w, error);
+    }
   }
 }
 
@@ -440,7 +510,8 @@ void SdlWindows::leave_full_screen(WindowId window) {
   }
   SDL_SetWindowFullscreen(w->window, 0);
   w->full_screen = false;
-  SDL_SetWindowSize(w->window, std::max(1, w->client_width), std::max(1, w->client_height));
+  SDL_SetWindowSize(w->window, std::max(1, w->client_width),
+                    std::max(1, w->client_height + w->menu_rows));
   SDL_SetWindowPosition(w->window, w->windowed_x, w->windowed_y);
   draw(*w);
   show_drawn(*w);
@@ -468,6 +539,10 @@ bool SdlWindows::make_shaped(Window& w, std::string& error) {
     SDL_DestroyTexture(w.texture);
     w.texture = nullptr;
   }
+  if (w.strip != nullptr) {
+    SDL_DestroyTexture(w.strip);  // the engine shows it again when the menus next change
+    w.strip = nullptr;
+  }
   SDL_DestroyRenderer(w.renderer);
   w.renderer = nullptr;
   SDL_DestroyWindow(w.window);
@@ -484,6 +559,10 @@ bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
   if (w.texture != nullptr) {
     SDL_DestroyTexture(w.texture);
     w.texture = nullptr;
+  }
+  if (w.strip != nullptr) {
+    SDL_DestroyTexture(w.strip);
+    w.strip = nullptr;
   }
   if (w.renderer != nullptr) {
     SDL_DestroyRenderer(w.renderer);
@@ -515,7 +594,8 @@ SDL_HitTestResult SdlWindows::hit_test(SDL_Window*, const SDL_Point* point, void
   }
   int x = 0, y = 0;
   window_to_picture(w.owner->placement_of(w), point->x, point->y, x, y);
-  return w.draggable(x, y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  // The menu bar's rows above the picture are the menu's.
+  return y >= 0 && w.draggable(x, y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 void SdlWindows::install_hit_test(Window& w) {

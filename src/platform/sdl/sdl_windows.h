@@ -44,6 +44,8 @@ class SdlWindows final : public WindowSystem {
   void set_client_size(WindowId window, int width, int height) override;
   void move_to(WindowId window, int x, int y) override;
   void set_maximisable(WindowId window, bool maximisable) override;
+  void set_menu_rows(WindowId window, int rows) override;
+  void show_strip(WindowId window, const FrameView* strip) override;
   std::vector<DisplayMode> display_modes() override;
   bool enter_full_screen(WindowId window, const DisplayMode* mode, std::string& error) override;
   void leave_full_screen(WindowId window) override;
@@ -57,6 +59,10 @@ class SdlWindows final : public WindowSystem {
   // blue, green, red, alpha rows. For checks and screenshots; slow.
   bool read_back(WindowId window, std::vector<uint8_t>& pixels, int& width, int& height,
                  std::string& error);
+
+  // Draws a window's last frame again where the desktop says its picture was lost or resized
+  // (for the loops of modal dialogs, which take every event while they run).
+  void repaint(const SDL_WindowEvent& e);
 
   // For SdlInput and SdlDialogs.
   SDL_Window* sdl_window(WindowId window) const;
@@ -80,6 +86,10 @@ class SdlWindows final : public WindowSystem {
     bool focus_reported = false;  // the desktop has said whether it has the focus
     bool resizable = false;       // as created
     bool full_screen = false;
+    int menu_rows = 0;  // the frame's top rows that are the menu bar, above the client size
+    SDL_Texture* strip = nullptr;  // the full-screen strip, at the screen's resolution
+    int strip_width = 0;
+    int strip_height = 0;
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
     // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
@@ -107,6 +117,7 @@ class SdlWindows final : public WindowSystem {
   bool upload(Window& w, const FrameView& frame);
   void show_drawn(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
+  void window_pixel(const Window& w, int point_x, int point_y, Event& e) const;
   void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
 
   std::vector<std::unique_ptr<Window>> windows_;
