@@ -13,7 +13,8 @@ constexpr int kMaxJoysticks = 16;
 void SdlInput::read_key_state(std::array<uint8_t, 256>& state) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  fill_key_state(windows_.key_map(), keys, count, SDL_GetMouseState(nullptr, nullptr), state);
+  fill_key_state(windows_.key_map(), keys, count, SDL_GetMouseState(nullptr, nullptr),
+                 windows_.take_presses(), state);
 }
 
 CursorPoint SdlInput::cursor_position(WindowId window) {

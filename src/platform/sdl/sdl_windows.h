@@ -63,6 +63,8 @@ class SdlWindows final : public WindowSystem {
   SDL_Window* first_sdl_window() const;
   PicturePlacement placement(WindowId window) const;
   const KeyMap& key_map() const { return keys_; }
+  // The presses seen in events since the last call, which starts a new latch.
+  PressLatch take_presses();
   // Loads the shape on first use; a shape the system cannot make leaves the cursor as it is.
   void set_cursor(CursorShape shape);
 
@@ -116,6 +118,7 @@ class SdlWindows final : public WindowSystem {
   WindowId first_shown_ = kNoWindow;
   InstanceGuard* guard_;
   KeyMap keys_;
+  PressLatch presses_;
   std::array<SDL_Cursor*, 14> cursors_{};
   Event drop_;  // files of a drop in progress
   bool dropping_ = false;
