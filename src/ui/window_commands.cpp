@@ -32,10 +32,18 @@ int64_t number(const DecodedArguments& args, int id) { return args.of(id).number
 const std::string& text(const DecodedArguments& args, int id) { return args.of(id).text; }
 
 // Composition and presentation follow the record: a window draws while it is open and both its
-// shown and drawable bytes are positive.
+// shown and drawable bytes are positive. A hidden window was blanked, so it is drawn whole when
+// it shows again, changed or not.
 void sync_display_window(Engine& engine, const WindowRecord& r) {
   DisplayWindow& d = engine.graphics->windows[static_cast<size_t>(r.index)];
+  const bool was_shown = d.shown;
   d.shown = r.window != platform::kNoWindow && r.shown >= 1 && r.drawable >= 1;
+  if (d.shown && !was_shown) {
+    if (DisplayObject* root = display_object(d.root)) {
+      invalidate_all(*root);
+      mark_self_dirty(d.root);
+    }
+  }
 }
 
 bool open_window(Engine& engine, WindowRecord& r, const DecodedArguments& args) {

@@ -132,6 +132,10 @@ TEST(WindowCommands, ASubWindowShowsItsRootLayer) {
   ASSERT_TRUE(g.compile(game("", R"(GRAPHIC_SET path="side/", width=128, height=64, order=5, visible=1
 GRAPHIC_SET path="side/pic", file="cg\\red", order=1, visible=1
 WINDOW_SET window=1, caption="Side", width=128, height=64, root="side/"
+WAIT frames=4
+WINDOW_HIDE window=1
+WAIT frames=4
+WINDOW_SET window=1, visible=1
 WAIT frames=1000
 )"))) << g.messages();
   BmpSpec red{.width = 128, .height = 64, .bit_count = 24};
@@ -151,6 +155,13 @@ WAIT frames=1000
   ASSERT_EQ(w->frame_height, 64);
   EXPECT_EQ(int{w->frame[2]}, 255) << int{w->frame[0]} << "," << int{w->frame[1]};  // red
   EXPECT_EQ(int{w->frame[0]}, 0);
+  frames(g, 5);
+  EXPECT_FALSE(w->shown);
+  EXPECT_EQ(int{w->frame[2]}, 0) << "hidden, the window keeps no picture";
+  // Shown again with nothing changed in its layer, it shows the layer again.
+  frames(g, 5);
+  EXPECT_TRUE(w->shown);
+  EXPECT_EQ(int{w->frame[2]}, 255) << int{w->frame[0]} << "," << int{w->frame[1]};
   shut_down(g.run.engine);
 }
 
