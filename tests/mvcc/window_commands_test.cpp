@@ -289,13 +289,18 @@ struct FullScreenCase {
   int64_t flag;           // what WINDOW_GET reads after the switch
   bool display_changed;   // to a mode of the chosen size
   int32_t reported;       // 0: nothing
+  const char* noticed;    // a line of info.txt, or null
 };
 
 TEST(FullScreen, AGameSwitchesInAndOut) {
   const FullScreenCase cases[] = {
-      {"the 640 x 480 mode exists", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, false, 1, true, 0},
-      {"no such mode: the desktop scaled", {{1920, 1080, 32, 60}}, false, 1, false, 105200},
-      {"the desktop refuses", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, true, 0, false, 105210},
+      {"the 640 x 480 mode exists", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, false, 1, true, 0,
+       nullptr},
+      // Not an error in the player's way: the game goes on in full screen, scaled.
+      {"no such mode: the desktop scaled", {{1920, 1080, 32, 60}}, false, 1, false, 0,
+       "the display has no 640x480 mode: the picture is scaled over the desktop"},
+      {"the desktop refuses", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, true, 0, false, 105210,
+       nullptr},
   };
   for (const FullScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -331,6 +336,11 @@ WAIT frames=1000
       EXPECT_TRUE(g.run.reported(c.reported)) << g.run.engine.errors.message;
     } else {
       EXPECT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+      EXPECT_TRUE(g.run.t.dialogs->records.empty()) << "no box in the way";
+    }
+    if (c.noticed != nullptr) {
+      EXPECT_NE(g.run.t.read_file("info.txt").find(c.noticed), std::string::npos)
+          << g.run.t.read_file("info.txt");
     }
     EXPECT_FALSE(g.run.engine.flags.halted);  // not fatal
     frames(g, 4);
