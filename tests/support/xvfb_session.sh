@@ -51,21 +51,40 @@ xvfb_session_start() {
   done
   DISPLAY=:$(head -n 1 "$xvfb_session_dir/display")
   export DISPLAY
+  tries=0
+  until xdotool getmouselocation >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ $tries -gt 200 ]; then
+      echo "FAIL: Xvfb on $DISPLAY does not answer: $(cat "$xvfb_session_dir/xvfb.log")"
+      xvfb_session_stop
+      exit 1
+    fi
+    sleep 0.05
+  done
 
   if [ $# -ge 2 ]; then
     "$2" >"$xvfb_session_dir/wm.log" 2>&1 &
-    xvfb_session_pids="$xvfb_session_pids $!"
+    wm=$!
+    starts=1
     tries=0
     # A window manager announces itself on the root window.
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
       tries=$((tries + 1))
+      # Now and then one gives up on a server that has only just started: once more.
+      if ! kill -0 $wm 2>/dev/null && [ $starts -lt 3 ]; then
+        starts=$((starts + 1))
+        "$2" >>"$xvfb_session_dir/wm.log" 2>&1 &
+        wm=$!
+      fi
       if [ $tries -gt 200 ]; then
-        echo "FAIL: $2 did not start: $(cat "$xvfb_session_dir/wm.log")"
+        xvfb_session_pids="$xvfb_session_pids $wm"
+        echo "FAIL: $2 did not start on $DISPLAY: $(cat "$xvfb_session_dir/wm.log")"
         xvfb_session_stop
         exit 1
       fi
       sleep 0.05
     done
+    xvfb_session_pids="$xvfb_session_pids $wm"
   fi
 }
 

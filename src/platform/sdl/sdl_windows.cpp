@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_x11_query.h"
 #include "platform/text_encoding.h"
 
 namespace mv::platform {
@@ -256,7 +257,9 @@ WindowStatus SdlWindows::status(WindowId window) {
                                : (flags & SDL_WINDOW_INPUT_FOCUS) != 0 ||
                                      (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
-  SDL_GetWindowPosition(w->window, &s.x, &s.y);
+  if (!x11_client_corner(w->window, s.x, s.y)) {
+    SDL_GetWindowPosition(w->window, &s.x, &s.y);
+  }
   s.full_screen = w->full_screen;
   return s;
 }
