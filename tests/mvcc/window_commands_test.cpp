@@ -54,7 +54,7 @@ std::string striped_bmp(int runs) {
 
 TEST(WindowCommands, SubWindowsOpenPlaceHideAndRead) {
   CompiledGame g;
-  ASSERT_TRUE(g.compile(game("int before, open, w, h, shown, x, hidden, after\ntext cap\n",
+  ASSERT_TRUE(g.compile(game("int before, open, w, h, shown, x, hidden, after, mx, my\ntext cap\n",
                              R"(WINDOW_GET window=2, result=before, open=1
 WINDOW_SET window=2, caption="Sub"
 WINDOW_GET window=2, result=open, open=1
@@ -64,6 +64,10 @@ WINDOW_GET window=2, result=shown, visible=1
 WINDOW_GET window=2, result=cap, caption=1
 WINDOW_SET window=2, x=30, y=40, width=200, height=100, caption="Moved"
 WINDOW_GET window=2, result=x, x=1
+WINDOW_SET window=2, x+=5, y*=2
+WINDOW_GET window=2, result=mx, x=1
+WINDOW_GET window=2, result=my, y=1
+WINDOW_SET window=2, x-=5, y/=2
 WINDOW_HIDE window=2
 WINDOW_GET window=2, result=hidden, visible=1
 WINDOW_SET window=2, close=3
@@ -79,6 +83,8 @@ WAIT frames=1000
   EXPECT_EQ(g.integer("shown"), 1);  // a sub-window shows at once
   EXPECT_EQ(g.text("cap"), "Sub");
   EXPECT_EQ(g.integer("x"), 30);
+  EXPECT_EQ(g.integer("mx"), 35);  // moved from where it was by the operator
+  EXPECT_EQ(g.integer("my"), 80);
   EXPECT_EQ(g.integer("hidden"), 0);
   const WindowRecord& r = g.run.engine.ui->windows.records[2];
   const platform::HeadlessWindow* w = headless(g).window(r.window);
