@@ -7,7 +7,7 @@
 #
 # The display number is the one the X server itself picked (-displayfd), so tests running at the
 # same time never share a server. Exits 77 (skipped) when Xvfb, xdotool or the window manager asked
-# for is not installed. XVFB_SCREEN (default 800x600x24) sets the screen. SDL gets its dummy sound
+# for (with xprop) is not installed. XVFB_SCREEN (default 800x600x24) sets the screen. SDL gets its dummy sound
 # and no session bus, so nothing of the desktop the tests run from is reached.
 
 xvfb_session_pids=""
@@ -20,7 +20,10 @@ xvfb_session_start() {
   xvfb_session_dir=$1/x-session
   xvfb_session_need Xvfb
   xvfb_session_need xdotool
-  [ $# -lt 2 ] || xvfb_session_need "$2"
+  if [ $# -ge 2 ]; then
+    xvfb_session_need "$2"
+    xvfb_session_need xprop  # x11-utils, which also has xwininfo
+  fi
   rm -rf "$xvfb_session_dir"
   mkdir -p "$xvfb_session_dir/home" "$xvfb_session_dir/config" "$xvfb_session_dir/data" \
     "$xvfb_session_dir/cache"
