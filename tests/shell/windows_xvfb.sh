@@ -129,6 +129,10 @@ if wait_log "^placed" && wait_log "^moved"; then
 fi
 
 if wait_log "^side shown"; then
+  side=$(xvfb_session_window side)
+  corner=$(xwininfo -id "$side" | sed -n 's/.*Absolute upper-left [XY]: *\(-*[0-9]*\)/\1/p' |
+    tr '\n' ',')
+  [ "$corner" = "560,40," ] || fail "the sub-window's client area is at $corner not 560,40"
   tries=0
   until xwd -root -silent >"$out/screen.xwd" 2>/dev/null &&
     "$compare" compare "$out/screen.xwd" "$out/side.png" >"$out/compare.out" 2>&1; do

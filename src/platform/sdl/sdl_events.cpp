@@ -220,6 +220,9 @@ void SdlWindows::poll_events(std::vector<Event>& events) {
       SDL_free(se.drop.file);
     }
   }
+  for (auto& w : windows_) {
+    settle_position(*w);
+  }
   if (guard_ != nullptr && guard_->take_raise_request()) {
     Event e;
     e.type = EventType::RaiseRequest;

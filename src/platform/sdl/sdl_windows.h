@@ -84,6 +84,11 @@ class SdlWindows final : public WindowSystem {
     bool full_screen = false;
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
+    // Where the game put the client area, checked for a while after the move: a window manager
+    // that has not yet told its frame's edges gets the frame put there instead.
+    int asked_x = 0;
+    int asked_y = 0;
+    int placing_polls = 0;
     // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
     // window that gets a renderer of its own) and keeps its last frame for a new surface.
     bool shaped = false;
@@ -108,6 +113,7 @@ class SdlWindows final : public WindowSystem {
   void install_hit_test(Window& w);
   bool upload(Window& w, const FrameView& frame);
   void show_drawn(Window& w);
+  void settle_position(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
   void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
 
