@@ -389,8 +389,7 @@ void SdlWindows::settle_position(Window& w) {
   }
   w.placing_polls--;
   int x = 0, y = 0;
-  if (w.full_screen || !x11_client_corner(w.window, x, y) ||
-      (x == w.asked_x && y == w.asked_y)) {
+  if (w.full_screen || !x11_client_corner(w.window, x, y) || (x == w.asked_x && y == w.asked_y)) {
     w.placing_polls = 0;
     return;
   }

@@ -24,8 +24,8 @@ bool x11_pointer_in_window(SDL_Window* window, int& x, int& y) {
   int root_x = 0, root_y = 0;
   unsigned int buttons = 0;
   // False only when the pointer is on another screen of the display: no position then.
-  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &root_x,
-                       &root_y, &x, &y, &buttons) != 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &root_x, &root_y,
+                       &x, &y, &buttons) != 0;
 }
 
 bool x11_client_corner(SDL_Window* window, int& x, int& y) {
@@ -35,8 +35,8 @@ bool x11_client_corner(SDL_Window* window, int& x, int& y) {
   }
   Display* display = info.info.x11.display;
   ::Window child = 0;
-  return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0,
-                               &x, &y, &child) != 0;
+  return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x,
+                               &y, &child) != 0;
 }
 
 }  // namespace mv::platform
