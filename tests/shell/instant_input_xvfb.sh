@@ -82,9 +82,12 @@ done
 
 # The close box: openbox's close button is the last one at the right of the title bar.
 if start_game; then
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The client area's corner and width from xwininfo (xdotool's geometry adds the frame's edges),
+  # the title bar's height from the frame's extents.
+  eval "$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p
+    s/.*Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p; s/.*Width: *\([0-9]*\)/width=\1/p')"
   top=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
-  xdotool mousemove $((X + WIDTH - 10)) $((Y - ${top:-20} / 2))
+  xdotool mousemove $((x + width - 10)) $((y - ${top:-20} / 2))
   xdotool click 1
   if game_ends; then
     echo "the close box ended the game"
