@@ -35,6 +35,9 @@ constexpr std::array<ArgumentSpec, N> by_id(const Row (&rows)[N]) {
 
 #define ARG(command, name, value, check) \
   Row { command##_arg::name, ArgumentSpec{#name, value, check, false} }
+// A number the handler combines with the current value by the operator written with it (`x+=4`).
+#define SUM(command, name, value, check) \
+  Row { command##_arg::name, ArgumentSpec{#name, value, check, false, false, true} }
 #define ELEMENT(command, name) \
   Row { command##_arg::name, ArgumentSpec{#name, kNumber, kCheckNone, false, true} }
 #define GAP(id) \
@@ -49,38 +52,38 @@ constexpr std::array<ArgumentSpec, N> by_id(const Row (&rows)[N]) {
 constexpr auto kGraphicSet = by_id({
     ARG(graphic_set, path, kText, kCheckNone),
     ARG(graphic_set, visible, kNumber, kCheckNone),
-    ARG(graphic_set, alpha, kNumber, kCheck0To256),
-    ARG(graphic_set, x, kNumber, kCheckNone),
-    ARG(graphic_set, y, kNumber, kCheckNone),
+    SUM(graphic_set, alpha, kNumber, kCheck0To256),
+    SUM(graphic_set, x, kNumber, kCheckNone),
+    SUM(graphic_set, y, kNumber, kCheckNone),
     ARG(graphic_set, width, kNumber, kCheck1To8192),
     ARG(graphic_set, height, kNumber, kCheck1To8192),
-    ARG(graphic_set, order, kNumber, kCheckNone),
+    SUM(graphic_set, order, kNumber, kCheckNone),
     ARG(graphic_set, tile_width, kNumber, kCheckNone),
     ARG(graphic_set, tile_height, kNumber, kCheckNone),
     ARG(graphic_set, mip, kNumber, kCheckNone),
     ARG(graphic_set, texture, kNumber, kCheckNone),
     ARG(graphic_set, capture, kNumber, kCheckNone),
     ARG(graphic_set, bake, kNumber, kCheckNone),
-    ARG(graphic_set, tx, kNumber, kCheckNone),
-    ARG(graphic_set, ty, kNumber, kCheckNone),
-    ARG(graphic_set, sx, kNumber, kCheckNone),
-    ARG(graphic_set, sy, kNumber, kCheckNone),
-    ARG(graphic_set, yaw, kNumber, kCheckNone),
-    ARG(graphic_set, pitch, kNumber, kCheckNone),
-    ARG(graphic_set, roll, kNumber, kCheckNone),
-    ARG(graphic_set, ox, kNumber, kCheckNone),
-    ARG(graphic_set, oy, kNumber, kCheckNone),
-    ARG(graphic_set, tone, kNumber, kCheck0To256),
-    ARG(graphic_set, tint, kNumber, kCheckColour),
-    ARG(graphic_set, tag, kNumber, kCheckNone),
+    SUM(graphic_set, tx, kNumber, kCheckNone),
+    SUM(graphic_set, ty, kNumber, kCheckNone),
+    SUM(graphic_set, sx, kNumber, kCheckNone),
+    SUM(graphic_set, sy, kNumber, kCheckNone),
+    SUM(graphic_set, yaw, kNumber, kCheckNone),
+    SUM(graphic_set, pitch, kNumber, kCheckNone),
+    SUM(graphic_set, roll, kNumber, kCheckNone),
+    SUM(graphic_set, ox, kNumber, kCheckNone),
+    SUM(graphic_set, oy, kNumber, kCheckNone),
+    SUM(graphic_set, tone, kNumber, kCheck0To256),
+    SUM(graphic_set, tint, kNumber, kCheckColour),
+    SUM(graphic_set, tag, kNumber, kCheckNone),
     ARG(graphic_set, overlay, kText, kCheckNone),
-    ARG(graphic_set, overlay_level, kNumber, kCheck0To256),
-    ARG(graphic_set, effect, kNumber, kCheck0To1),
+    SUM(graphic_set, overlay_level, kNumber, kCheck0To256),
+    SUM(graphic_set, effect, kNumber, kCheck0To1),
     ARG(graphic_set, file, kText, kCheckNone),
     ARG(graphic_set, share, kText, kCheckNone),
     ARG(graphic_set, mask, kText, kCheckNone),
     GAP(32),
-    ARG(graphic_set, progress, kNumber, kCheck0To256),
+    SUM(graphic_set, progress, kNumber, kCheck0To256),
     ARG(graphic_set, rule, kText, kCheckNone),
     ARG(graphic_set, softness, kNumber, kCheckNone),
     ARG(graphic_set, blend, kNumber, kCheckNone),
@@ -300,10 +303,10 @@ constexpr auto kFileQuery = by_id({
 constexpr auto kFlashOpen = by_id({
     ARG(flash_open, file, kText, kCheckNone),
     ARG(flash_open, open, kNumber, kCheckNone),
-    ARG(flash_open, left, kNumber, kCheckNone),
-    ARG(flash_open, top, kNumber, kCheckNone),
-    ARG(flash_open, width, kNumber, kCheckNone),
-    ARG(flash_open, height, kNumber, kCheckNone),
+    SUM(flash_open, left, kNumber, kCheckNone),
+    SUM(flash_open, top, kNumber, kCheckNone),
+    SUM(flash_open, width, kNumber, kCheckNone),
+    SUM(flash_open, height, kNumber, kCheckNone),
     ARG(flash_open, user, kNumber, kCheckNone),
 });
 
@@ -330,15 +333,15 @@ constexpr auto kDeclareReal = by_id({
 // 21 TEXT_STYLE_SET
 // The font number is checked by the handler against the installed fonts.
 constexpr auto kTextStyleSet = by_id({
-    ARG(text_style_set, font, kNumber, kCheckNone),
+    SUM(text_style_set, font, kNumber, kCheckNone),
     ARG(text_style_set, face, kText, kCheckNone),
     ARG(text_style_set, smooth, kNumber, kCheck0To1),
-    ARG(text_style_set, top_colour, kNumber, kCheckColour),
-    ARG(text_style_set, bottom_colour, kNumber, kCheckColourOrNone),
-    ARG(text_style_set, blend, kNumber, kCheck0To1),
-    ARG(text_style_set, size, kNumber, kCheck0To256),
-    ARG(text_style_set, line, kNumber, kCheck0To256),
-    ARG(text_style_set, bold, kNumber, kCheck0To1),
+    SUM(text_style_set, top_colour, kNumber, kCheckColour),
+    SUM(text_style_set, bottom_colour, kNumber, kCheckColourOrNone),
+    SUM(text_style_set, blend, kNumber, kCheck0To1),
+    SUM(text_style_set, size, kNumber, kCheck0To256),
+    SUM(text_style_set, line, kNumber, kCheck0To256),
+    SUM(text_style_set, bold, kNumber, kCheck0To1),
 });
 
 // 22 TEXT_STYLE_GET
@@ -512,7 +515,7 @@ constexpr auto kMath = by_id({
 constexpr auto kMenuSet = by_id({
     ARG(menu_set, path, kText, kCheckNone),
     ARG(menu_set, caption, kText, kCheckNone),
-    ARG(menu_set, order, kNumber, kCheckNone),
+    SUM(menu_set, order, kNumber, kCheckNone),
     ARG(menu_set, visible, kNumber, kCheckNone),
     ARG(menu_set, enabled, kNumber, kCheckNone),
     ARG(menu_set, checked, kNumber, kCheckNone),
@@ -566,10 +569,10 @@ constexpr auto kCursor = by_id({
 constexpr auto kMoviePlay = by_id({
     ARG(movie_play, file, kText, kCheckNone),
     ARG(movie_play, play, kNumber, kCheckNone),
-    ARG(movie_play, left, kNumber, kCheckNone),
-    ARG(movie_play, top, kNumber, kCheckNone),
-    ARG(movie_play, width, kNumber, kCheckNone),
-    ARG(movie_play, height, kNumber, kCheckNone),
+    SUM(movie_play, left, kNumber, kCheckNone),
+    SUM(movie_play, top, kNumber, kCheckNone),
+    SUM(movie_play, width, kNumber, kCheckNone),
+    SUM(movie_play, height, kNumber, kCheckNone),
     ARG(movie_play, volume, kNumber, kCheck0To256),
 });
 
@@ -708,7 +711,7 @@ constexpr auto kTimerControl = by_id({
 // Real parameters are evaluated as reals by the handler.
 constexpr auto kTaskSet = by_id({
     ARG(task_set, name, kText, kCheckNone),
-    ARG(task_set, order, kNumber, kCheckNone),
+    SUM(task_set, order, kNumber, kCheckNone),
     ARG(task_set, label, kText, kCheckNone),
     ARG(task_set, int1, kNumber, kCheckNone),
     ARG(task_set, int2, kNumber, kCheckNone),
@@ -850,8 +853,8 @@ constexpr auto kWindowSet = by_id({
     ARG(window_set, caption, kText, kCheckNone),
     ARG(window_set, drawable, kNumber, kCheckNone),
     ARG(window_set, visible, kNumber, kCheckNone),
-    ARG(window_set, x, kNumber, kCheckNone),
-    ARG(window_set, y, kNumber, kCheckNone),
+    SUM(window_set, x, kNumber, kCheckNone),
+    SUM(window_set, y, kNumber, kCheckNone),
     GAP(6),
     ARG(window_set, width, kNumber, kCheck128To2048),
     ARG(window_set, height, kNumber, kCheck16To2048),
@@ -1031,6 +1034,7 @@ constexpr CommandSpec kCommands[kCommandCount] = {
 };
 
 #undef ARG
+#undef SUM
 #undef ELEMENT
 #undef GAP
 #undef OPT

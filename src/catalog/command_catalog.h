@@ -64,6 +64,9 @@ struct ArgumentSpec {
   // The argument names an element of a number variable that the handler reads or writes itself
   // (not a value): anything else, a literal or a text variable, is refused.
   bool number_element = false;
+  // The handler combines the number with the current value by the operator written with it; any
+  // other argument takes its value as given, so the compiler warns at `+=` and the like there.
+  bool combines = false;
 };
 
 // What the command table runs in a slot.

@@ -1,6 +1,7 @@
 #include "platform/audio_sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
@@ -68,9 +69,28 @@ void SDLCALL audio_callback(void* user, Uint8* stream, int len) {
   device->fill(stream, static_cast<size_t>(len));
 }
 
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes every step of a failed device search to the terminal (fifteen lines on a
+// machine without sound) before SDL says the one thing that matters, which the engine reports.
+// SDL loads the same library by the same name, so the handler set here is the one it uses; the
+// library stays loaded for that.
+void keep_alsa_quiet() {
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    return;  // no ALSA: nothing to say anything
+  }
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) {
+    set(drop_alsa_message);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> open_sdl_audio_device(std::string& error) {
+  keep_alsa_quiet();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;

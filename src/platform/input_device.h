@@ -38,7 +38,8 @@ class InputDevice {
 
   // The keyboard state as of the last poll_events, indexed by virtual-key code: bit 7 set while
   // down. Filled for the 117 polled keys (Shift, Ctrl and Alt as either side and as their own
-  // side) and the buttons 1 (left), 2 (right), 4 (middle). Once per main-loop pass.
+  // side) and the buttons 1 (left), 2 (right), 4 (middle). A key or button pressed and released
+  // again since the last call reads as down in this one, so call it once per main-loop pass.
   virtual void read_key_state(std::array<uint8_t, 256>& state) = 0;
 
   // The cursor in the window's client area in picture pixels (see Event): may lie outside it.

@@ -103,6 +103,7 @@ struct Event {
   int wheel = 0;       // 120 per notch, positive away from the user
   uint8_t key = 0;     // Win32 virtual-key code; Shift, Ctrl and Alt come as 16, 17, 18
   bool repeat = false;
+  bool alt = false;  // a key went down with Alt held (as the key message says, not the state now)
   std::string text;                // Shift-JIS
   std::vector<std::string> files;  // Shift-JIS paths
 };

@@ -1,5 +1,6 @@
 #include "sound/sound_startup.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ void open_sound_device(Engine& engine, const std::string& capture_path) {
   engine.platform.audio = platform::open_audio_device(options, *engine.platform.clock, error);
   if (!engine.platform.audio) {
     write_info_line(engine, "", "sound: %s; running without sound", error.c_str());
+    std::fprintf(stderr, "morvel: sound: %s; running without sound\n", error.c_str());
     return;
   }
   engine.sound->device = engine.platform.audio.get();

@@ -56,21 +56,28 @@ void set_mode(Engine& engine, int32_t mode) {
   apply_cursor_action(engine);
 }
 
-// Moves the cursor on one axis of the main window, keeping the other where it is.
-void move_cursor_axis(Engine& engine, int32_t value, bool horizontal) {
+// Moves the cursor in the main window; an axis not given keeps where the cursor is. One move for
+// both: a window system may report the pointer where it was until it has seen the first move.
+void move_cursor(Engine& engine, const DecodedArguments& args) {
   WindowRecord& r = main_record(engine);
   const InputState& in = engine.ui->input;
-  if (horizontal) {
-    r.mouse_x = value;
-  } else {
-    r.mouse_y = value;
+  const bool x_given = args.given(cursor_arg::x);
+  const bool y_given = args.given(cursor_arg::y);
+  if (x_given) {
+    r.mouse_x = value_of(args, cursor_arg::x);
+  }
+  if (y_given) {
+    r.mouse_y = value_of(args, cursor_arg::y);
   }
   if (r.window == platform::kNoWindow || !engine.platform.input) {
     return;
   }
-  platform::CursorPoint now = engine.platform.input->cursor_position(r.window);
-  int x = horizontal ? value + in.picture_offset_x : now.x;
-  int y = horizontal ? now.y : value + in.picture_offset_y;
+  platform::CursorPoint now{};
+  if (!x_given || !y_given) {
+    now = engine.platform.input->cursor_position(r.window);
+  }
+  int x = x_given ? r.mouse_x + in.picture_offset_x : now.x;
+  int y = y_given ? r.mouse_y + in.picture_offset_y : now.y;
   engine.platform.input->move_cursor(r.window, x, y);
 }
 
@@ -156,11 +163,8 @@ int8_t command_cursor(Engine& engine) {
   if (args.given(cursor_arg::on_wheel)) {
     r.reappear_on_wheel = static_cast<uint8_t>(value_of(args, cursor_arg::on_wheel));
   }
-  if (args.given(cursor_arg::x)) {
-    move_cursor_axis(engine, value_of(args, cursor_arg::x), true);
-  }
-  if (args.given(cursor_arg::y)) {
-    move_cursor_axis(engine, value_of(args, cursor_arg::y), false);
+  if (args.given(cursor_arg::x) || args.given(cursor_arg::y)) {
+    move_cursor(engine, args);
   }
   if (args.given(cursor_arg::shape) && engine.platform.input) {
     engine.platform.input->set_cursor_shape(shape_of(value_of(args, cursor_arg::shape)));

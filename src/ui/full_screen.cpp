@@ -15,7 +15,6 @@ namespace mv {
 
 namespace {
 
-constexpr int32_t kErrNoDisplayMode = 105200;
 constexpr int32_t kErrModeRefused = 105210;
 constexpr size_t kModesLooked = 10000;
 constexpr uint8_t kOptionNoAltEnter = 1;
@@ -55,8 +54,10 @@ int enter(Engine& engine) {
   std::string error;
   if (mode == nullptr) {
     // Desktops that cannot switch their mode (most of them today) still get full screen: the
-    // picture is scaled over the desktop as it is.
-    report(engine, kErrNoDisplayMode, 0, {ws.full_screen_width, ws.full_screen_height});
+    // picture is scaled over the desktop as it is. That is no fault to stop the player for.
+    write_info_line(engine, "",
+                    "the display has no %dx%d mode: the picture is scaled over the desktop",
+                    ws.full_screen_width, ws.full_screen_height);
     if (windows.enter_full_screen(r.window, nullptr, error)) {
       return 1;
     }

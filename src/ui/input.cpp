@@ -153,11 +153,14 @@ void poll_input(Engine& engine) {
       break;
     }
   }
+  if (engine.platform.input) {
+    // Read while no window is active too: a press made then must not count later.
+    engine.platform.input->read_key_state(in.raw);
+  }
   if (in.active_window < 0 || !engine.platform.input) {
     in.raw.fill(0);
     return;  // the mouse positions keep their last values
   }
-  engine.platform.input->read_key_state(in.raw);
   for (WindowRecord& r : ws.records) {
     if (r.window == platform::kNoWindow) {
       continue;

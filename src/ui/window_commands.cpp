@@ -31,11 +31,30 @@ bool given(const DecodedArguments& args, int id) { return args.given(id); }
 int64_t number(const DecodedArguments& args, int id) { return args.of(id).number; }
 const std::string& text(const DecodedArguments& args, int id) { return args.of(id).text; }
 
+// A number argument combined with `current` by the operator written with it; `current` when the
+// argument is not given.
+int32_t combined(const DecodedArguments& args, int id, int32_t current) {
+  if (!given(args, id)) {
+    return current;
+  }
+  int64_t value = current;
+  apply_integer_operator(value, args.of(id).operator_kind, number(args, id));
+  return static_cast<int32_t>(value);
+}
+
 // Composition and presentation follow the record: a window draws while it is open and both its
-// shown and drawable bytes are positive.
+// shown and drawable bytes are positive. A hidden window was blanked, so it is drawn whole when
+// it shows again, changed or not.
 void sync_display_window(Engine& engine, const WindowRecord& r) {
   DisplayWindow& d = engine.graphics->windows[static_cast<size_t>(r.index)];
+  const bool was_shown = d.shown;
   d.shown = r.window != platform::kNoWindow && r.shown >= 1 && r.drawable >= 1;
+  if (d.shown && !was_shown) {
+    if (DisplayObject* root = display_object(d.root)) {
+      invalidate_all(*root);
+      mark_self_dirty(d.root);
+    }
+  }
 }
 
 bool open_window(Engine& engine, WindowRecord& r, const DecodedArguments& args) {
@@ -118,8 +137,10 @@ bool place_window(Engine& engine, WindowRecord& r, const DecodedArguments& args,
     }
   }
   if (given(args, id::x) || given(args, id::y)) {
-    if (given(args, id::x)) r.x = static_cast<int32_t>(number(args, id::x));
-    if (given(args, id::y)) r.y = static_cast<int32_t>(number(args, id::y));
+    // `x+=50` moves from where the window is now, which the player may have changed.
+    const platform::WindowStatus now = windows->status(r.window);
+    r.x = combined(args, id::x, now.x);
+    r.y = combined(args, id::y, now.y);
     windows->move_to(r.window, r.x, r.y);
   }
   if (given(args, id::close)) {

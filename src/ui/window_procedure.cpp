@@ -107,17 +107,8 @@ void on_drop(Engine& engine, const Event& e) {
   }
 }
 
-bool alt_held(Engine& engine) {
-  if (!engine.platform.input) {
-    return false;
-  }
-  std::array<uint8_t, 256> keys{};
-  engine.platform.input->read_key_state(keys);
-  return (keys[kVkMenu] & 0x80) != 0;
-}
-
 void on_key_down(Engine& engine, WindowRecord& r, const Event& e) {
-  if (e.key == kVkReturn && !e.repeat && r.index == 0 && alt_held(engine)) {
+  if (e.key == kVkReturn && !e.repeat && r.index == 0 && e.alt) {
     toggle_full_screen(engine);  // Alt+Enter is the desktop's, not the game's
     return;
   }

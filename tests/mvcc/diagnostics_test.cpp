@@ -233,6 +233,36 @@ TEST(Warnings, RunningPastTheEndAndLabelsAfterFaults) {
   EXPECT_EQ(r.diagnostics.warning_count(), 0u) << r.diagnostics.text();
 }
 
+// An operator on an argument the engine stores as given would be dropped without a word.
+TEST(Warnings, OperatorsOnArgumentsThatTakeTheirValueAsGiven) {
+  const struct {
+    const char* line;
+    const char* expected;  // nullptr: no warning
+  } cases[] = {
+      {"GRAPHIC_SET path=\"a\", x+=4, order-=1, progress*=2", nullptr},
+      {"WINDOW_SET window=0, x+=50, y-=2", nullptr},
+      {"TEXT_STYLE_SET size+=2", nullptr},
+      {"TASK_SET order+=4", nullptr},
+      {"WINDOW_SET window=0, width+=200",
+       "main.mvs:3:22: warning: argument 'width' of WINDOW_SET takes its value as given: '+=' "
+       "acts as '=' (write 'width=' to say so)"},
+      {"WAIT frames*=2", "argument 'frames' of WAIT takes its value as given: '*='"},
+      {"GRAPHIC_SET path=\"a\", visible-=1", "argument 'visible' of GRAPHIC_SET"},
+  };
+  for (const auto& c : cases) {
+    mvcc::CompileResult r =
+        compile_sources({{"main.mvs", std::string("int i\n*SYSTEM_START\n") + c.line + "\nEND\n"}});
+    EXPECT_TRUE(r.ok()) << c.line << r.diagnostics.text();
+    if (c.expected == nullptr) {
+      EXPECT_EQ(r.diagnostics.warning_count(), 0u) << c.line << r.diagnostics.text();
+    } else {
+      EXPECT_EQ(r.diagnostics.warning_count(), 1u) << c.line << r.diagnostics.text();
+      EXPECT_NE(r.diagnostics.text().find(c.expected), std::string::npos)
+          << c.line << r.diagnostics.text();
+    }
+  }
+}
+
 TEST(Errors, BadScreenSizeIsReportedAtItsSettingWithTheOtherErrors) {
   mvcc::CompileResult r = compile_sources(
       {{"main.mvs", "config {\n  caption = \"x\"\n  width = 640\n  height = 9000\n}\n"

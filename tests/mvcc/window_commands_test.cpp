@@ -54,7 +54,7 @@ std::string striped_bmp(int runs) {
 
 TEST(WindowCommands, SubWindowsOpenPlaceHideAndRead) {
   CompiledGame g;
-  ASSERT_TRUE(g.compile(game("int before, open, w, h, shown, x, hidden, after\ntext cap\n",
+  ASSERT_TRUE(g.compile(game("int before, open, w, h, shown, x, hidden, after, mx, my\ntext cap\n",
                              R"(WINDOW_GET window=2, result=before, open=1
 WINDOW_SET window=2, caption="Sub"
 WINDOW_GET window=2, result=open, open=1
@@ -64,6 +64,10 @@ WINDOW_GET window=2, result=shown, visible=1
 WINDOW_GET window=2, result=cap, caption=1
 WINDOW_SET window=2, x=30, y=40, width=200, height=100, caption="Moved"
 WINDOW_GET window=2, result=x, x=1
+WINDOW_SET window=2, x+=5, y*=2
+WINDOW_GET window=2, result=mx, x=1
+WINDOW_GET window=2, result=my, y=1
+WINDOW_SET window=2, x-=5, y/=2
 WINDOW_HIDE window=2
 WINDOW_GET window=2, result=hidden, visible=1
 WINDOW_SET window=2, close=3
@@ -79,6 +83,8 @@ WAIT frames=1000
   EXPECT_EQ(g.integer("shown"), 1);  // a sub-window shows at once
   EXPECT_EQ(g.text("cap"), "Sub");
   EXPECT_EQ(g.integer("x"), 30);
+  EXPECT_EQ(g.integer("mx"), 35);  // moved from where it was by the operator
+  EXPECT_EQ(g.integer("my"), 80);
   EXPECT_EQ(g.integer("hidden"), 0);
   const WindowRecord& r = g.run.engine.ui->windows.records[2];
   const platform::HeadlessWindow* w = headless(g).window(r.window);
@@ -132,6 +138,10 @@ TEST(WindowCommands, ASubWindowShowsItsRootLayer) {
   ASSERT_TRUE(g.compile(game("", R"(GRAPHIC_SET path="side/", width=128, height=64, order=5, visible=1
 GRAPHIC_SET path="side/pic", file="cg\\red", order=1, visible=1
 WINDOW_SET window=1, caption="Side", width=128, height=64, root="side/"
+WAIT frames=4
+WINDOW_HIDE window=1
+WAIT frames=4
+WINDOW_SET window=1, visible=1
 WAIT frames=1000
 )"))) << g.messages();
   BmpSpec red{.width = 128, .height = 64, .bit_count = 24};
@@ -151,6 +161,13 @@ WAIT frames=1000
   ASSERT_EQ(w->frame_height, 64);
   EXPECT_EQ(int{w->frame[2]}, 255) << int{w->frame[0]} << "," << int{w->frame[1]};  // red
   EXPECT_EQ(int{w->frame[0]}, 0);
+  frames(g, 5);
+  EXPECT_FALSE(w->shown);
+  EXPECT_EQ(int{w->frame[2]}, 0) << "hidden, the window keeps no picture";
+  // Shown again with nothing changed in its layer, it shows the layer again.
+  frames(g, 5);
+  EXPECT_TRUE(w->shown);
+  EXPECT_EQ(int{w->frame[2]}, 255) << int{w->frame[0]} << "," << int{w->frame[1]};
   shut_down(g.run.engine);
 }
 
@@ -278,13 +295,18 @@ struct FullScreenCase {
   int64_t flag;           // what WINDOW_GET reads after the switch
   bool display_changed;   // to a mode of the chosen size
   int32_t reported;       // 0: nothing
+  const char* noticed;    // a line of info.txt, or null
 };
 
 TEST(FullScreen, AGameSwitchesInAndOut) {
   const FullScreenCase cases[] = {
-      {"the 640 x 480 mode exists", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, false, 1, true, 0},
-      {"no such mode: the desktop scaled", {{1920, 1080, 32, 60}}, false, 1, false, 105200},
-      {"the desktop refuses", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, true, 0, false, 105210},
+      {"the 640 x 480 mode exists", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, false, 1, true, 0,
+       nullptr},
+      // Not an error in the player's way: the game goes on in full screen, scaled.
+      {"no such mode: the desktop scaled", {{1920, 1080, 32, 60}}, false, 1, false, 0,
+       "the display has no 640x480 mode: the picture is scaled over the desktop"},
+      {"the desktop refuses", {{1920, 1080, 32, 60}, {640, 480, 32, 60}}, true, 0, false, 105210,
+       nullptr},
   };
   for (const FullScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,6 +342,11 @@ WAIT frames=1000
       EXPECT_TRUE(g.run.reported(c.reported)) << g.run.engine.errors.message;
     } else {
       EXPECT_TRUE(g.run.engine.errors.message.empty()) << g.run.engine.errors.message;
+      EXPECT_TRUE(g.run.t.dialogs->records.empty()) << "no box in the way";
+    }
+    if (c.noticed != nullptr) {
+      EXPECT_NE(g.run.t.read_file("info.txt").find(c.noticed), std::string::npos)
+          << g.run.t.read_file("info.txt");
     }
     EXPECT_FALSE(g.run.engine.flags.halted);  // not fatal
     frames(g, 4);

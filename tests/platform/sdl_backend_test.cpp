@@ -272,6 +272,36 @@ TEST_F(SdlDummy, EventsBecomeWindowMessages) {
   EXPECT_EQ(events[10].window, kNoWindow);
 }
 
+// xdotool's clicks and keys go down and up within a millisecond, between two frames: SDL's own
+// state is up again when the frame reads it, yet the press must count once, then the release.
+TEST_F(SdlDummy, PressesShorterThanAFrameReadAsDownOnce) {
+  WindowId w = open_window(32, 32);
+  const Uint32 id = SDL_GetWindowID(sdl->sdl_window(w));
+  SdlInput input(*sdl);
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  drain();
+  std::array<uint8_t, 256> state{};
+  input.read_key_state(state);
+  EXPECT_EQ(state[0x0D], 0x80) << "Return";
+  EXPECT_EQ(state[kVkLeftButton], 0x80);
+  input.read_key_state(state);
+  EXPECT_EQ(state[0x0D], 0) << "released by the next frame";
+  EXPECT_EQ(state[kVkLeftButton], 0);
+}
+
 TEST_F(SdlDummy, EventsOfADestroyedWindowAreDropped) {
   WindowId w = open_window(16, 16);
   SDL_Event e{};

@@ -64,10 +64,14 @@ TEST(SdlKeys, KeyStateHasSidesSharedModifiersAndButtons) {
   sdl_state[SDL_SCANCODE_AUDIOMUTE] = 1;  // not a key the engine knows
   std::array<uint8_t, 256> state;
   state.fill(0x55);  // whatever was there before
-  fill_key_state(map, sdl_state, SDL_NUM_SCANCODES, SDL_BUTTON_LMASK | SDL_BUTTON_MMASK, state);
+  PressLatch latched;  // pressed and already released: Return and the right button
+  latched.keys[SDL_SCANCODE_RETURN] = true;
+  latched.buttons = SDL_BUTTON_RMASK;
+  fill_key_state(map, sdl_state, SDL_NUM_SCANCODES, SDL_BUTTON_LMASK | SDL_BUTTON_MMASK, latched,
+                 state);
 
   std::array<uint8_t, 256> expected{};
-  for (uint8_t code : {0xA0, 0x10, 0x41, 0x01, 0x04}) {
+  for (uint8_t code : {0xA0, 0x10, 0x41, 0x01, 0x04, 0x0D, 0x02}) {
     expected[code] = 0x80;
   }
   EXPECT_EQ(state, expected);

@@ -120,6 +120,28 @@ TEST(CursorCommand, MovesTheCursorInTheMainWindowWithThePictureOffset) {
   EXPECT_EQ(f.engine.ui->windows.records[0].mouse_y, 50);
 }
 
+// An axis not given keeps where the pointer is.
+TEST(CursorCommand, OneAxisKeepsTheOther) {
+  const struct {
+    std::vector<std::pair<int, int64_t>> given;
+    int x, y;  // in the window afterwards
+  } cases[] = {
+      {{{cursor_arg::x, 100}}, 100, 4},
+      {{{cursor_arg::y, 50}}, 3, 50},
+      {{{cursor_arg::y, 50}, {cursor_arg::x, 100}}, 100, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    UiFixture f;
+    ASSERT_TRUE(f.run.start(program({cursor(c.given)})));
+    f.script("at 0 mouse 3 4\n");
+    f.pass();
+    ASSERT_TRUE(f.run.run(1));
+    EXPECT_EQ(f.windows.input.cursor_x, f.main_window().x + c.x);
+    EXPECT_EQ(f.windows.input.cursor_y, f.main_window().y + c.y);
+  }
+}
+
 TEST(CursorCommand, OnlyTheGivenArgumentsAct) {
   UiFixture f;
   ASSERT_TRUE(f.run.start(program({cursor({{cursor_arg::on_click, 1}})})));

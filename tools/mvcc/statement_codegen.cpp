@@ -727,6 +727,12 @@ class StatementCompiler {
     std::optional<CompiledExpression> v = value(a.value, {spec.value_kind == catalog::kRaw, false});
     if (!v) return std::nullopt;
     const std::string where = "argument '" + a.name + "'";
+    if (op != 0 && !spec.combines) {
+      context_.diagnostics.warning(
+          a.pos, where + " of " + std::string(catalog::command_spec(number).name) +
+                     " takes its value as given: '" + a.op + "' acts as '=' (write '" + a.name +
+                     "=' to say so)");
+    }
     if (spec.name == "result" && spec.value_kind != catalog::kRaw && !stores_into_variable(a)) {
       return std::nullopt;
     }

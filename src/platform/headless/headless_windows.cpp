@@ -359,6 +359,7 @@ void HeadlessWindows::apply_key(const ScriptAction& action) {
   e.window = target;
   e.key = shared != 0 ? shared : code;
   e.repeat = down && was_down;
+  e.alt = (input.keys[0x12] & 0x80) != 0;
   queued_.push_back(std::move(e));
 }
 

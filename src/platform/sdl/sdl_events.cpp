@@ -130,6 +130,9 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
       e.type = se.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown
                                               : EventType::MouseButtonUp;
       e.button = button_code(se.button.button);
+      if (se.type == SDL_MOUSEBUTTONDOWN && se.button.button >= 1 && se.button.button <= 32) {
+        presses_.buttons |= 1u << (se.button.button - 1);
+      }
       if (e.button == 0) {
         return;
       }
@@ -157,6 +160,11 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
       e.type = se.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       e.key = event_key_code(keys_, se.key.keysym.scancode);
       e.repeat = se.key.repeat != 0;
+      e.alt = (se.key.keysym.mod & KMOD_ALT) != 0;
+      if (se.type == SDL_KEYDOWN && se.key.keysym.scancode >= 0 &&
+          se.key.keysym.scancode < SDL_NUM_SCANCODES) {
+        presses_.keys[static_cast<size_t>(se.key.keysym.scancode)] = true;
+      }
       if (e.key == 0) {
         return;
       }
@@ -210,6 +218,12 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
   events.push_back(std::move(e));
 }
 
+PressLatch SdlWindows::take_presses() {
+  PressLatch taken = presses_;
+  presses_ = PressLatch{};
+  return taken;
+}
+
 void SdlWindows::poll_events(std::vector<Event>& events) {
   SDL_Event se;
   while (SDL_PollEvent(&se) != 0) {
@@ -217,6 +231,9 @@ void SdlWindows::poll_events(std::vector<Event>& events) {
     if ((se.type == SDL_DROPFILE || se.type == SDL_DROPTEXT) && se.drop.file != nullptr) {
       SDL_free(se.drop.file);
     }
+  }
+  for (auto& w : windows_) {
+    settle_position(*w);
   }
   if (guard_ != nullptr && guard_->take_raise_request()) {
     Event e;

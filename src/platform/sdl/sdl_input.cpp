@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_x11_query.h"
 
 namespace mv::platform {
 
@@ -13,7 +14,8 @@ constexpr int kMaxJoysticks = 16;
 void SdlInput::read_key_state(std::array<uint8_t, 256>& state) {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  fill_key_state(windows_.key_map(), keys, count, SDL_GetMouseState(nullptr, nullptr), state);
+  fill_key_state(windows_.key_map(), keys, count, SDL_GetMouseState(nullptr, nullptr),
+                 windows_.take_presses(), state);
 }
 
 CursorPoint SdlInput::cursor_position(WindowId window) {
@@ -22,7 +24,9 @@ CursorPoint SdlInput::cursor_position(WindowId window) {
     return {};
   }
   int px = 0, py = 0;
-  if (SDL_GetMouseFocus() == w) {
+  if (x11_pointer_in_window(w, px, py)) {
+    // The server's own answer, inside the window or not.
+  } else if (SDL_GetMouseFocus() == w) {
     SDL_GetMouseState(&px, &py);
   } else {
     // Outside the window: from the desktop position (where the system tells it).

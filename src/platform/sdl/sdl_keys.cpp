@@ -116,12 +116,14 @@ uint8_t event_key_code(const KeyMap& map, SDL_Scancode scancode) {
 }
 
 void fill_key_state(const KeyMap& map, const Uint8* scancode_state, int scancode_count,
-                    uint32_t mouse_buttons, std::array<uint8_t, 256>& state) {
+                    uint32_t mouse_buttons, const PressLatch& latched,
+                    std::array<uint8_t, 256>& state) {
   state.fill(0);
   int count = scancode_count < SDL_NUM_SCANCODES ? scancode_count : SDL_NUM_SCANCODES;
-  for (int sc = 0; sc < count; sc++) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
     uint8_t code = map.code[static_cast<size_t>(sc)];
-    if (scancode_state[sc] == 0 || code == 0) {
+    bool is_down = (sc < count && scancode_state[sc] != 0) || latched.keys[static_cast<size_t>(sc)];
+    if (!is_down || code == 0) {
       continue;
     }
     state[code] = 0x80;
@@ -129,6 +131,7 @@ void fill_key_state(const KeyMap& map, const Uint8* scancode_state, int scancode
       state[shared] = 0x80;
     }
   }
+  mouse_buttons |= latched.buttons;
   if (mouse_buttons & SDL_BUTTON_LMASK) {
     state[kVkLeftButton] = 0x80;
   }

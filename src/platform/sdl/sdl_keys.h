@@ -31,8 +31,17 @@ KeyMap build_key_map(SDL_Keycode (*key_of)(SDL_Scancode));
 // 18), as key messages do.
 uint8_t event_key_code(const KeyMap& map, SDL_Scancode scancode);
 
-// A Win32-style keyboard state from SDL's (SDL_GetKeyboardState) and its mouse button mask.
+// Keys and buttons that went down since the last read of the state. A press released before the
+// next frame has left SDL's state already, but the player pressed it: it reads as down once.
+struct PressLatch {
+  std::array<bool, SDL_NUM_SCANCODES> keys{};
+  uint32_t buttons = 0;  // SDL_BUTTON masks
+};
+
+// A Win32-style keyboard state from SDL's (SDL_GetKeyboardState), its mouse button mask and the
+// presses latched since the last state.
 void fill_key_state(const KeyMap& map, const Uint8* scancode_state, int scancode_count,
-                    uint32_t mouse_buttons, std::array<uint8_t, 256>& state);
+                    uint32_t mouse_buttons, const PressLatch& latched,
+                    std::array<uint8_t, 256>& state);
 
 }  // namespace mv::platform

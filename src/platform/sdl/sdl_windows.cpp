@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_x11_query.h"
 #include "platform/text_encoding.h"
 
 namespace mv::platform {
@@ -13,6 +14,8 @@ namespace mv::platform {
 namespace {
 
 constexpr int kMaxFrameSide = 16384;
+// How many polls (about two seconds of frames) a move is checked for.
+constexpr int kPlacingPolls = 120;
 
 }  // namespace
 
@@ -260,7 +263,9 @@ WindowStatus SdlWindows::status(WindowId window) {
                                      (window == first_shown_ && s.shown && !s.minimised);
   SDL_GetWindowSize(w->window, &s.width, &s.height);
   s.height -= w->full_screen ? 0 : w->menu_rows;
-  SDL_GetWindowPosition(w->window, &s.x, &s.y);
+  if (!x11_client_corner(w->window, s.x, s.y)) {
+    SDL_GetWindowPosition(w->window, &s.x, &s.y);
+  }
   s.full_screen = w->full_screen;
   return s;
 }
@@ -426,6 +431,29 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
 void SdlWindows::move_to(WindowId window, int x, int y) {
   if (Window* w = find(window); w != nullptr && !w->full_screen) {
     SDL_SetWindowPosition(w->window, x, y);
+    w->asked_x = x;
+    w->asked_y = y;
+    w->placing_polls = kPlacingPolls;
+  }
+}
+
+void SdlWindows::settle_position(Window& w) {
+  if (w.placing_polls == 0) {
+    return;
+  }
+  w.placing_polls--;
+  int x = 0, y = 0;
+  if (w.full_screen || !x11_client_corner(w.window, x, y) || (x == w.asked_x && y == w.asked_y)) {
+    w.placing_polls = 0;
+    return;
+  }
+  // Once SDL knows the frame's edges, the same move puts the client area in its place. Once
+  // only: a player dragging the window meanwhile is not fought.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, nullptr, nullptr) == 0 &&
+      (top != 0 || left != 0)) {
+    SDL_SetWindowPosition(w.window, w.asked_x, w.asked_y);
+    w.placing_polls = 0;
   }
 }
 

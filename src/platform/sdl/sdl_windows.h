@@ -69,6 +69,8 @@ class SdlWindows final : public WindowSystem {
   SDL_Window* first_sdl_window() const;
   PicturePlacement placement(WindowId window) const;
   const KeyMap& key_map() const { return keys_; }
+  // The presses seen in events since the last call, which starts a new latch.
+  PressLatch take_presses();
   // Loads the shape on first use; a shape the system cannot make leaves the cursor as it is.
   void set_cursor(CursorShape shape);
 
@@ -92,6 +94,11 @@ class SdlWindows final : public WindowSystem {
     int strip_height = 0;
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
+    // Where the game put the client area, checked for a while after the move: a window manager
+    // that has not yet told its frame's edges gets the frame put there instead.
+    int asked_x = 0;
+    int asked_y = 0;
+    int placing_polls = 0;
     // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
     // window that gets a renderer of its own) and keeps its last frame for a new surface.
     bool shaped = false;
@@ -116,6 +123,7 @@ class SdlWindows final : public WindowSystem {
   void install_hit_test(Window& w);
   bool upload(Window& w, const FrameView& frame);
   void show_drawn(Window& w);
+  void settle_position(Window& w);
   void translate(const SDL_Event& e, std::vector<Event>& events);
   void window_pixel(const Window& w, int point_x, int point_y, Event& e) const;
   void translate_window_event(const SDL_WindowEvent& e, std::vector<Event>& events);
@@ -127,6 +135,7 @@ class SdlWindows final : public WindowSystem {
   WindowId first_shown_ = kNoWindow;
   InstanceGuard* guard_;
   KeyMap keys_;
+  PressLatch presses_;
   std::array<SDL_Cursor*, 14> cursors_{};
   Event drop_;  // files of a drop in progress
   bool dropping_ = false;
