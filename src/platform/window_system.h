@@ -144,8 +144,9 @@ class WindowSystem {
   virtual void move_to(WindowId window, int x, int y) = 0;
   // The top `rows` rows of the frames shown from now on are the window's menu bar, standing
   // above its picture: the client area grows by them (and shrinks back at 0), the sizes this
-  // layer reports leave them out, and mouse positions count from the picture's top, the bar's
-  // rows being negative. Cheap when nothing changes; may be called every frame.
+  // layer reports leave them out, positions (move_to, status) are the picture's corner, and
+  // mouse positions count from the picture's top, the bar's rows being negative. Cheap when
+  // nothing changes; may be called every frame.
   virtual void set_menu_rows(WindowId window, int rows) = 0;
   // In full screen, a picture drawn over the scaled one from the screen's top-left corner at
   // the screen's own resolution (a pixel a drawable pixel), blended by its alpha: the menu

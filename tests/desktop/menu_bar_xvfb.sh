@@ -20,6 +20,7 @@ config {
   height = 150
   caption = "menu bar game"
 }
+int wx, wy
 *SYSTEM_START
 GRAPHIC_SET path=":W0/picture", file="cg\\gradient", x=20, y=15, order=1, visible=1
 MENU_SET path="bar/", caption="Bar", order=1
@@ -35,6 +36,12 @@ while mouse_x != 50 || mouse_y != 60 {
   WAIT frames=1
 }
 SYSTEM function=51, s1="mouse " + str(mouse_x) + " " + str(mouse_y)
+// The corner a script places and reads is the picture's, below the bar.
+WINDOW_SET window=0, x=100, y=120
+WAIT frames=20
+WINDOW_GET window=0, result=wx, x=1
+WINDOW_GET window=0, result=wy, y=1
+SYSTEM function=51, s1="placed " + str(wx) + " " + str(wy)
 WINDOW_SET window=0, menu=""
 WINDOW_SET window=1, caption="menu bar sub", width=160, height=128, visible=1, drawable=1, menu="bar/"
 WAIT frames=100000
@@ -88,8 +95,12 @@ logged chosen || fail "the bar's menu did not choose Plain: $(cat "$out/sdl.out"
 # Picture pixel (50, 60) is 20 rows further down the window.
 xdotool mousemove --window "$main" 50 80
 logged "mouse 50 60" || fail "the game read the mouse at $(grep mouse "$out/game/debuglog.txt")"
+logged "placed 100 120" || fail "WINDOW_GET read $(grep placed "$out/game/debuglog.txt")"
+corner=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left [XY]: *\(-*[0-9]*\)/\1/p' |
+  tr '\n' ' ')
+[ "$corner" = "100 100 " ] || fail "the window with its bar stands at $corner, not 100 100"
 client_size "$main" 200 150 || fail "without its bar the window is ${size%x}, not 200x150"
 wait_window "menu bar sub" || fail "no sub-window appeared"
 client_size "$WINDOW" 160 148 || fail "the sub-window with its bar is ${size%x}, not 160x148"
 stop_desktop
-echo "menu bar: above the picture in the main window and a sub-window, chosen by clicks"
+echo "menu bar: above the picture in the main window and a sub-window, chosen by clicks, placed by its picture's corner"

@@ -266,6 +266,7 @@ WindowStatus SdlWindows::status(WindowId window) {
   if (!x11_client_corner(w->window, s.x, s.y)) {
     SDL_GetWindowPosition(w->window, &s.x, &s.y);
   }
+  s.y += w->full_screen ? 0 : w->menu_rows;  // the picture's corner, below the bar
   s.full_screen = w->full_screen;
   return s;
 }
@@ -430,9 +431,11 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
 
 void SdlWindows::move_to(WindowId window, int x, int y) {
   if (Window* w = find(window); w != nullptr && !w->full_screen) {
-    SDL_SetWindowPosition(w->window, x, y);
+    // `y` is the picture's top; the bar stands above it.
+    const int top = y - w->menu_rows;
+    SDL_SetWindowPosition(w->window, x, top);
     w->asked_x = x;
-    w->asked_y = y;
+    w->asked_y = top;
     w->placing_polls = kPlacingPolls;
   }
 }
