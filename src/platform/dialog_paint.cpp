@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/sjis.h"
+#include "platform/dialog_painter.h"
 #include "platform/text_encoding.h"
 
 namespace mv::platform {
@@ -13,63 +14,9 @@ namespace {
 // ＭＳ Ｐゴシック
 constexpr char kDialogFace[] = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";
 
-struct Colour {
-  uint8_t r, g, b;
-};
-
-constexpr Colour kFace{240, 240, 240};
-constexpr Colour kInk{0, 0, 0};
-constexpr Colour kGreyInk{160, 160, 160};
-constexpr Colour kButton{225, 225, 225};
-constexpr Colour kButtonPressed{204, 228, 247};
-constexpr Colour kBorder{173, 173, 173};
-constexpr Colour kFocus{0, 120, 215};
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kEditBorder{122, 122, 122};
-
-struct Painter {
-  DialogPicture& p;
-  DialogGlyphs& glyphs;
-
-  void pixel(int x, int y, Colour c, const DialogRect& clip) {
-    if (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h) return;
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-    uint8_t* d = &p.bgra[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
-    d[0] = c.b;
-    d[1] = c.g;
-    d[2] = c.r;
-    d[3] = 255;
-  }
-  void fill(const DialogRect& r, Colour c) {
-    for (int y = r.y; y < r.y + r.h; y++) {
-      for (int x = r.x; x < r.x + r.w; x++) pixel(x, y, c, r);
-    }
-  }
-  void frame(const DialogRect& r, Colour c, int thickness) {
-    fill({r.x, r.y, r.w, thickness}, c);
-    fill({r.x, r.y + r.h - thickness, r.w, thickness}, c);
-    fill({r.x, r.y, thickness, r.h}, c);
-    fill({r.x + r.w - thickness, r.y, thickness, r.h}, c);
-  }
-  // Draws a Shift-JIS text with its cell's top-left at x, y; returns the x after it.
-  int text(std::string_view sjis, int x, int y, Colour c, const DialogRect& clip) {
-    const int side = glyphs.side();
-    const int stride = side / 8;
-    for (size_t i = 0; i < sjis.size(); i += sjis_char_size(sjis, i)) {
-      const size_t n = sjis_char_size(sjis, i);
-      const std::vector<uint8_t>& cell = glyphs.cell(sjis.substr(i, n));
-      for (int gy = 0; gy < side; gy++) {
-        for (int gx = 0; gx < side; gx++) {
-          if ((cell[static_cast<size_t>(gy * stride + gx / 8)] & (0x80 >> (gx & 7))) == 0) {
-            pixel(x + gx, y + gy, c, clip);
-          }
-        }
-      }
-      x += n == 2 ? glyphs.height() : glyphs.height() / 2;
-    }
-    return x;
-  }
-};
+using Painter = DialogPainter;
+using Colour = DialogColour;
+using namespace dialog_colours;
 
 DialogRect everywhere(const DialogPicture& p) { return {0, 0, p.width, p.height}; }
 
@@ -98,27 +45,7 @@ void paint_icon(Painter& paint, BoxIcon icon, const DialogRect& r) {
 
 void paint_button(Painter& paint, const DialogButton& button, const DialogRect& r, bool focused,
                   bool pressed, bool is_default) {
-  const int h = paint.glyphs.height();
-  paint.fill(r, pressed ? kButtonPressed : kButton);
-  paint.frame(r, focused || is_default ? kFocus : kBorder, focused ? 2 : 1);
-  std::string label;
-  size_t underline = std::string::npos;  // byte offset in label of the underlined letter
-  for (size_t i = 0; i < button.label.size(); i++) {
-    if (button.label[i] == '&' && i + 1 < button.label.size()) {
-      underline = label.size();
-      continue;
-    }
-    label.push_back(button.label[i]);
-  }
-  const int x = r.x + (r.w - text_width(label, h)) / 2;
-  const int y = r.y + (r.h - paint.glyphs.line_cell()) / 2;
-  const Colour ink = button.enabled ? kInk : kGreyInk;
-  paint.text(label, x, y, ink, r);
-  if (underline != std::string::npos) {
-    const int ux = x + text_width(std::string_view(label).substr(0, underline), h);
-    const int uw = sjis_char_size(label, underline) == 2 ? h : h / 2;
-    paint.fill({ux, y + paint.glyphs.ascent() + 1, uw, 1}, ink);
-  }
+  paint_dialog_button(paint, button.label, r, {button.enabled, focused || is_default, focused, pressed});
 }
 
 void paint_edit(Painter& paint, const DialogLayout& layout, const DialogState& state) {
