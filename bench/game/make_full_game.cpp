@@ -33,8 +33,8 @@ const char kHelp[] =
     "  --scale F   every count times F (default 1: 200,000 lines, 5,000 pictures, 500 sounds)\n"
     "  --jobs N    threads drawing pictures and sounds (default 4)\n"
     "\n"
-    "At --scale 1 the folder takes about 7.5 GB (the pictures); packing it takes as much again.\n"
-    "--scale 0.01 takes about 80 MB.\n";
+    "At --scale 1 the folder takes about 4.4 GB (the pictures), more than one pack holds; packing\n"
+    "it takes as much again. --scale 0.01 takes about 45 MB.\n";
 
 struct Options {
   fs::path folder;

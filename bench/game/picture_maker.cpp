@@ -101,8 +101,8 @@ std::vector<uint8_t> draw_character(uint32_t n) {
   Random grain{n * 69069u + 11};
   std::vector<uint8_t> pixels = blank();
   const int cx = kPictureWidth / 2 + random.below(200) - 100;
-  const Ellipse body{cx, 560, 150 + random.below(80), 320, random_colour(random)};
-  const Ellipse head{cx, 170, 80 + random.below(30), 100 + random.below(20), random_colour(random)};
+  const Ellipse body{cx, 600, 220 + random.below(120), 360, random_colour(random)};
+  const Ellipse head{cx, 170, 90 + random.below(30), 110 + random.below(20), random_colour(random)};
   const Ellipse hair{cx, 120, head.rx + 10, 70, random_colour(random)};
   fill_ellipse(pixels, body, grain);
   fill_ellipse(pixels, head, grain);
