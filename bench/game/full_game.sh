@@ -128,13 +128,13 @@ best_start() {
 best_start tiny
 ref_ms=$best_ms ref_mib=$best_mib
 best_start full
-printf 'start-up  morvel --headless to frame 1: %5d ms, %7s MiB  | smallest game: %5d ms, %7s MiB  (+%d ms, +%s MiB)\n' \
+printf 'start-up  morvel --headless to frame 1: %5d ms, %7s MiB  | smallest game: %5d ms, %7s MiB  (%+d ms, %s MiB)\n' \
   "$best_ms" "$best_mib" "$ref_ms" "$ref_mib" "$((best_ms - ref_ms))" \
-  "$(awk -v a="$best_mib" -v b="$ref_mib" 'BEGIN { printf "%.1f", a - b }')"
+  "$(awk -v a="$best_mib" -v b="$ref_mib" 'BEGIN { printf "%+.1f", a - b }')"
 
 # --- skip -----------------------------------------------------------------------------------
 # run_sampled NAME ARGS...: runs morvel headless with ARGS, sampling its resident memory every
-# 0.1 s into $work/samples; sets ms.
+# 0.1 s from its first 250 ms on (the start is the start-up figure) into $work/samples; sets ms.
 run_sampled() {
   name=$1
   shift
@@ -143,10 +143,10 @@ run_sampled() {
   "$morvel" --headless "$@" >"$work/out" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    # Samples of the shell forked before it became the engine are left out.
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = morvel ] &&
-    awk '/^VmRSS|^VmHWM/ { printf "%s ", $2 } END { print "" }' "/proc/$pid/status" \
-      >>"$work/samples" 2>/dev/null || true
+    if [ $(($(now_ms) - start)) -ge 250 ]; then
+      awk '/^VmRSS|^VmHWM/ { printf "%s ", $2 } END { print "" }' "/proc/$pid/status" \
+        >>"$work/samples" 2>/dev/null || true
+    fi
     sleep 0.1
   done
   if ! wait "$pid"; then
@@ -160,7 +160,7 @@ run_sampled() {
 # Resident memory at 10 %, 50 % and 90 % of the run, and the peak, in MiB.
 memory_over_run() {
   awk 'NF == 2 { rss[n++] = $1; if ($2 > hwm) hwm = $2 }
-       END { if (n == 0) { print "no samples"; exit }
+       END { if (n == 0) { print "too short to sample memory"; exit }
              printf "RSS at 10/50/90 %%: %.1f/%.1f/%.1f MiB, peak %.1f MiB",
                rss[int(n * 0.1)] / 1024, rss[int(n * 0.5)] / 1024, rss[int(n * 0.9)] / 1024,
                hwm / 1024 }' "$work/samples"
@@ -176,11 +176,10 @@ if [ -z "$frames" ]; then
 fi
 skip_ms=$ms
 skip_memory=$(memory_over_run)
-run_sampled "waiting" --frames "$frames" "$work/full/game"
+measure "waiting" "$morvel" --headless --frames "$frames" "$work/full/game"
 wait_ms=$ms
-wait_memory=$(memory_over_run)
 fps() { awk -v f="$1" -v ms="$2" 'BEGIN { printf "%.0f", (ms > 0 ? f * 1000 / ms : 0) }'; }
 printf 'skip      the whole game, %d frames in %d ms: %s frames/s, %s\n' \
   "$frames" "$skip_ms" "$(fps "$frames" "$skip_ms")" "$skip_memory"
-printf '          reference, %d frames waiting at the first message in %d ms: %s frames/s, %s\n' \
-  "$frames" "$wait_ms" "$(fps "$frames" "$wait_ms")" "$wait_memory"
+printf '          reference, %d frames waiting at the first message in %d ms: %s frames/s, peak %s MiB\n' \
+  "$frames" "$wait_ms" "$(fps "$frames" "$wait_ms")" "$mib"

@@ -14,6 +14,7 @@
 #include "picture_maker.h"
 #include "script_writer.h"
 #include "sound_maker.h"
+#include "write_file.h"
 
 namespace fs = std::filesystem;
 using namespace mv::fullgame;
@@ -79,7 +80,7 @@ struct Media {
     const bool music = k < size.music;
     const std::vector<uint8_t> ogg = music ? make_music(n) : make_effect(n);
     const std::string name = music ? music_name(k + 1) : effect_name(k - size.music + 1);
-    return write_bytes(file(name, ".ogg"), ogg, error);
+    return write_sound(file(name, ".ogg"), ogg, error);
   }
 
   // A script's name (`bg\\bg0001`) as the file under the art folder.
@@ -88,19 +89,13 @@ struct Media {
     return (art / (name + extension)).string();
   }
 
-  static bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes,
+  static bool write_sound(const std::string& path, const std::vector<uint8_t>& ogg,
                           std::string& error) {
-    std::FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-      error = bytes.empty() ? "the Vorbis encoder refused " + path : "cannot create " + path;
+    if (ogg.empty()) {
+      error = "the Vorbis encoder refused " + path;
       return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written) {
-      error = "cannot write " + path + " (disk full?)";
-      return false;
-    }
-    return true;
+    return write_file(path, ogg, error);
   }
 };
 

@@ -1,9 +1,9 @@
 #include "picture_maker.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "system/picture_writers.h"
+#include "write_file.h"
 
 namespace mv::fullgame {
 
@@ -112,18 +112,8 @@ std::vector<uint8_t> draw_character(uint32_t n) {
 
 bool write_picture(const std::string& path, const std::vector<uint8_t>& bgra, std::string& error) {
   std::vector<uint8_t> png;
-  if (!encode_png({bgra, kPictureWidth, kPictureHeight}, 1, png, error)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + path;
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + " (disk full?)";
-    return false;
-  }
-  return true;
+  return encode_png({bgra, kPictureWidth, kPictureHeight}, 1, png, error) &&
+         write_file(path, png, error);
 }
 
 }  // namespace mv::fullgame
