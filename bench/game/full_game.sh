@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --scale) scale=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "full_game.sh: unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -117,10 +117,10 @@ printf 'pack      mvpack, 1 thread: %6d ms (%d MiB in %d pack(s))  | tar cf: %6d
   "$ms" "$pack_mb" "$packs" "$ref_ms" "$tar_mb" "$(ratio "$ms" "$ref_ms")"
 
 # --- start-up -------------------------------------------------------------------------------
-# The fastest of three starts to the first frame, and its peak memory.
+# The fastest of five starts to the first frame, and its peak memory.
 best_start() {
   best_ms=0
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     measure "start of $1" "$morvel" --headless --frames 1 "$work/$1/game"
     if [ "$best_ms" = 0 ] || [ "$ms" -lt "$best_ms" ]; then best_ms=$ms best_mib=$mib; fi
   done
