@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dbus/dbus.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "platform/portal.h"
+#include "support/private_bus.h"
 
 namespace mv::platform {
 namespace {
@@ -40,41 +40,6 @@ TEST(FileUri, PathsAreDecodedAndOtherPlacesRefused) {
     }
   }
 }
-
-// A dbus-daemon of its own for the test, ended with the test.
-class PrivateBus {
- public:
-  PrivateBus() {
-    FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (out == nullptr) return;
-    char line[512];
-    if (std::fgets(line, sizeof line, out) != nullptr) address_ = trimmed(line);
-    if (std::fgets(line, sizeof line, out) != nullptr) pid_ = std::atoi(line);
-    pclose(out);
-    const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-    if (!address_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-  }
-  ~PrivateBus() {
-    if (pid_ > 0) kill(pid_, SIGTERM);
-    if (had_) {
-      setenv("DBUS_SESSION_BUS_ADDRESS", saved_.c_str(), 1);
-    } else {
-      unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-  }
-  bool up() const { return !address_.empty() && pid_ > 0; }
-
- private:
-  static std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
-  std::string address_, saved_;
-  int pid_ = 0;
-  bool had_ = false;
-};
 
 // What the stand-in portal saw and how it answers.
 struct FakePortal {
@@ -193,7 +158,7 @@ TEST(Portal, TheChooserIsAskedAndItsAnswerTaken) {
     GTEST_SKIP() << "dbus-daemon is not installed";
   }
   dbus_threads_init_default();
-  PrivateBus bus;
+  test::PrivateBus bus;
   ASSERT_TRUE(bus.up());
   {
     std::string chosen, error;

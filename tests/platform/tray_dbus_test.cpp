@@ -3,7 +3,6 @@
 // ContextMenu into a click and leaves the bus when removed.
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -14,41 +13,10 @@
 #include <vector>
 
 #include "platform/tray.h"
+#include "support/private_bus.h"
 
 namespace mv::platform {
 namespace {
-
-// A dbus-daemon started for the test; the session bus address points at it while it lives.
-struct PrivateBus {
-  std::string address;
-  long pid = 0;
-
-  PrivateBus() {
-    std::FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (p == nullptr) {
-      return;
-    }
-    char line[512];
-    if (std::fgets(line, sizeof line, p) != nullptr) {
-      address = line;
-      while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) {
-        address.pop_back();
-      }
-    }
-    if (std::fgets(line, sizeof line, p) != nullptr) {
-      pid = std::strtol(line, nullptr, 10);
-    }
-    pclose(p);
-    if (!address.empty()) {
-      setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    }
-  }
-  ~PrivateBus() {
-    if (pid > 0) {
-      kill(static_cast<pid_t>(pid), SIGTERM);
-    }
-  }
-};
 
 // Owns the watcher's name on its own connection and answers RegisterStatusNotifierItem.
 struct StandInWatcher {
@@ -121,8 +89,8 @@ TEST(StatusNotifierTray, RegistersServesItsIconAndTipAndReportsClicks) {
   if (std::system("command -v dbus-daemon >/dev/null 2>&1 && command -v dbus-send >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "dbus-daemon or dbus-send missing";
   }
-  PrivateBus bus;
-  ASSERT_FALSE(bus.address.empty());
+  test::PrivateBus bus;
+  ASSERT_TRUE(bus.up());
   EXPECT_EQ(make_status_notifier_tray("morvel-test"), nullptr);  // no watcher: no tray
 
   StandInWatcher watcher;
