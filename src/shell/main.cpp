@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "shell/command_line.h"
 #include "shell/run.h"
 
@@ -15,11 +16,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
+    std::printf("morvel %s\n", mv::kVersion);
     std::fputs(mv::kUsage, stdout);
     return 0;
   }
   if (options.version) {
-    std::puts("morvel " MORVEL_VERSION);
+    std::printf("morvel %s\n", mv::kVersion);
     return 0;
   }
   return mv::run_engine(options);
