@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::printf("morvel %s\n", mv::kVersion);
     std::fputs(mv::kUsage, stdout);
+    std::printf("\nmorvel %s\n", mv::kVersion);
     return 0;
   }
   if (options.version) {
