@@ -4,8 +4,8 @@ GAME ?= build/gcc/games/demo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build build-asan build-release check-layers test test-gcc test-asan test-release \
-	run install clean
+.PHONY: all deps build build-asan build-release build-types check-layers test test-gcc test-asan \
+	test-release run install clean
 
 all: build
 
@@ -36,6 +36,16 @@ build-asan: deps build/asan/build.ninja
 
 build-release: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
+
+# The other build types with both compilers, warnings as errors, into build/types/ (not part of
+# `make test`, which it would make three times as long): before a release or a compiler upgrade.
+build-types: deps
+	for c in gcc:g++ clang:clang++; do for t in Release RelWithDebInfo MinSizeRel; do \
+	  d=build/types/$${c%%:*}-$$t; \
+	  cmake -S . -B $$d -G Ninja -DCMAKE_BUILD_TYPE=$$t -DMORVEL_WERROR=ON \
+	    -DCMAKE_C_COMPILER=$${c%%:*} -DCMAKE_CXX_COMPILER=$${c#*:} >/dev/null && \
+	  cmake --build $$d -j $(JOBS) || exit 1; \
+	done; done
 
 # ASan and UBSan read their options wherever they run; other builds ignore them.
 export ASAN_OPTIONS = detect_leaks=1:abort_on_error=1
