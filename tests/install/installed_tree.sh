@@ -70,6 +70,10 @@ cp "$demo_script" "$out/readme/main.mvs"
 cp -R "$pictures" "$out/readme/art"
 block_after "$docs/README.md" "## Writing and running a game" >"$out/readme/commands.sh"
 grep -q '^mvcc ' "$out/readme/commands.sh" || fail "no commands found in the README"
+# and the commands its text names for that game (--watch runs until the player stops it)
+tr '\n' ' ' <"$docs/README.md" | grep -o '`\(mvcc\|morvel\) [^`]*`' | tr -d '`' | tr -s ' ' |
+  grep -e mygame -e '--help' | grep -v -e '--watch' >>"$out/readme/commands.sh"
+grep -q -e '--check' "$out/readme/commands.sh" || fail "the README's mvcc --check was not found"
 (cd "$out/readme" && timeout 120 sh -eux commands.sh) >"$out/readme.log" 2>&1 ||
   { cat "$out/readme.log"; fail "the README's commands failed"; }
 [ -s "$out/readme/morvel-last-frame.png" ] || fail "the README's game showed no frame"
