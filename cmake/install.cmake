@@ -13,8 +13,12 @@ configure_file(packaging/man/see-also.h2m.in ${MORVEL_MAN_SEE_ALSO} @ONLY)
 # its own --help and --version, so the two cannot drift apart) and its bash completion.
 function(morvel_install_program target section summary)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/morvel
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${target})
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/bash-completion/morvel-tools.bash completion)
+  set(completion_file ${CMAKE_BINARY_DIR}/completions/${target})
+  file(CONFIGURE OUTPUT ${completion_file}
+       CONTENT "${completion}complete -o filenames -F _morvel_tools ${target}\n" @ONLY)
+  install(FILES ${completion_file}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   if(NOT MORVEL_HELP2MAN)
     return()
   endif()

@@ -18,9 +18,6 @@ DESTDIR=$out/stage cmake --install "$build" >"$out/stage.log" 2>&1 || fail "inst
 [ -x "$out/stage$configured/bin/morvel" ] || fail "DESTDIR=$out/stage put no $configured/bin/morvel there"
 
 for f in bin/morvel bin/mvcc bin/mvpack bin/mvimgset share/man/man6/morvel.6 \
-         share/man/man1/mvcc.1 share/man/man1/mvpack.1 share/man/man1/mvimgset.1 \
-         share/bash-completion/completions/morvel share/bash-completion/completions/mvcc \
-         share/bash-completion/completions/mvpack share/bash-completion/completions/mvimgset \
          share/doc/morvel/README.md share/doc/morvel/docs/script-language.md \
          share/doc/morvel/docs/packaging.md share/morvel/templates/game.desktop.in \
          share/morvel/templates/game.metainfo.xml.in; do
@@ -32,10 +29,13 @@ fi
 
 PATH=$prefix/bin:$PATH
 export PATH
-for program in morvel mvcc mvpack mvimgset; do
+# Every installed program: its version, its man page and its completion.
+for path in "$prefix"/bin/*; do
+  program=${path##*/}
   said=$($program --version)
   [ "$said" = "$program $version" ] || fail "$program --version says '$said', not '$program $version'"
-  page=$(ls "$prefix"/share/man/man[16]/$program.[16])
+  [ -f "$prefix/share/bash-completion/completions/$program" ] || fail "$program has no completion"
+  page=$(ls "$prefix"/share/man/man[16]/$program.[16] 2>/dev/null) || fail "$program has no man page"
   MANWIDTH=120 man --warnings -l "$page" >"$out/$program.man" 2>"$out/$program.man-warnings" </dev/null ||
     fail "man cannot show $page"
   [ ! -s "$out/$program.man-warnings" ] || { cat "$out/$program.man-warnings"; fail "$page has faults"; }
@@ -45,13 +45,15 @@ for program in morvel mvcc mvpack mvimgset; do
   done
 done
 [ "$(morvel --help | tail -n 1)" = "morvel $version" ] || fail "morvel --help does not end with its version"
-completion=$prefix/share/bash-completion/completions/morvel
-offered=$(bash -c '. "$1"; COMP_WORDS=(morvel --hea); COMP_CWORD=1; _morvel_tools morvel
-                   printf "%s\n" "${COMPREPLY[@]}"' - "$completion")
-[ "$offered" = "--headless" ] || fail "completing 'morvel --hea' offers '$offered'"
-offered=$(bash -c '. "$1"; COMP_WORDS=(mvpack cr); COMP_CWORD=1; _morvel_tools mvpack
-                   printf "%s\n" "${COMPREPLY[@]}"' - "$completion")
-[ "$offered" = "create" ] || fail "completing 'mvpack cr' offers '$offered'"
+# Completion as bash's loader does it: the program's file, then the function it bound.
+completes() {
+  bash -c '. "$1"; f=$(complete -p "$2" | sed "s/.* -F \([^ ]*\) .*/\1/")
+           COMP_WORDS=("$2" "$3"); COMP_CWORD=1; "$f" "$2"; printf "%s\n" "${COMPREPLY[@]}"' \
+    - "$prefix/share/bash-completion/completions/$1" "$1" "$2"
+}
+[ "$(completes morvel --hea)" = "--headless" ] || fail "completing 'morvel --hea' offers '$(completes morvel --hea)'"
+[ "$(completes mvpack cr)" = "create" ] || fail "completing 'mvpack cr' offers '$(completes mvpack cr)'"
+[ "$(completes mvcc --ve)" = "--version" ] || fail "completing 'mvcc --ve' offers '$(completes mvcc --ve)'"
 
 docs=$prefix/share/doc/morvel
 # The indented block that follows a heading of a guide.

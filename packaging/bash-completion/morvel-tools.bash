@@ -1,4 +1,5 @@
-# bash completion for morvel, mvcc, mvpack and mvimgset (installed once under each name).
+# bash completion for the MORVEL programs: installed once under each program's name, with the
+# line that binds it to that program added (cmake/install.cmake).
 # Options come from the program's own --help, so they follow the installed version.
 _morvel_tools() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
@@ -26,4 +27,3 @@ _morvel_tools() {
     *) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
   esac
 }
-complete -o filenames -F _morvel_tools morvel mvcc mvpack mvimgset
