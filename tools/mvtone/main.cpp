@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "platform/audio_device.h"
 #include "vorbis_writer.h"
 
@@ -49,8 +50,12 @@ std::vector<uint8_t> click() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("mvtone %s\n", mv::kVersion);
+    return 0;
+  }
   if (argc != 3 || (std::strcmp(argv[1], "music") != 0 && std::strcmp(argv[1], "click") != 0)) {
-    std::fprintf(stderr, "usage: mvtone music FILE.ogg | mvtone click FILE.wav\n");
+    std::fprintf(stderr, "usage: mvtone music FILE.ogg | mvtone click FILE.wav | mvtone --version\n");
     return 2;
   }
   const std::vector<uint8_t> bytes = std::strcmp(argv[1], "music") == 0 ? music() : click();
