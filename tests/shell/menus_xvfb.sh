@@ -34,7 +34,7 @@ MVS
 "$mvcc" -o "$out/game" "$out/game.mvs" >"$out/mvcc.txt" 2>&1 || { cat "$out/mvcc.txt"; exit 1; }
 
 . "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb "$out" 800x600x24 || exit 1
+start_xvfb "$out" "-screen 0 800x600x24" || exit 1
 XDG_RUNTIME_DIR=$out/runtime
 SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR SDL_AUDIODRIVER
