@@ -4,6 +4,11 @@ set(MORVEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
 # Warnings stop the project's own CI builds only: a new compiler's optimiser may warn about code
 # it cannot see through, and that must not break a user's or a packager's build.
+# GCC 12 at -O3 (Release) reports overlapping copies inside std::string's own concatenation
+# wherever a string is built with + (GCC bug 105329, fixed in GCC 13); no code of ours overlaps.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND MORVEL_WARNINGS $<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:CXX>>:-Wno-restrict>)
+endif()
 if(MORVEL_WERROR)
   list(APPEND MORVEL_WARNINGS -Werror)
 endif()

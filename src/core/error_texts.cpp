@@ -5,8 +5,10 @@
 namespace mv {
 
 const BuiltinErrorText kBuiltinErrorTexts[] = {
-    // The licence notice of the libraries the engine uses, in Japanese and English.
+    // The engine's version (the one argument), then the licence notice of the libraries it
+    // uses, in Japanese and English.
     {100000,
+     "MORVEL %s\n\n"
      "\x96{\x83\\\x83t\x83g\x83" "E\x83" "F\x83" "A\x82\xCD\x88\xC8\x89\xBA\x82\xCC\x83\x89\x83" "C\x83u\x83\x89\x83\x8A\x82\xF0\x8Eg\x97p\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81" "B\n"
      "This software uses the following libraries.\n"
      "\n"

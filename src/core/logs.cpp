@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/version.h"
 #include "core/engine.h"
 #include "platform/durable_file.h"
 
@@ -25,13 +26,16 @@ const char kDebugLogTooBig[] =
 const char kHyphenLine[] =
     "//----------------------------------------------------------------------------\n";
 
-void write_header(std::FILE* f) {
-  // The real time even on a virtual clock: a log says when it was written.
+// The real time even on a virtual clock: a log says when it was written. The information log
+// also names the engine's version after the time, so a player's log says which engine wrote it.
+void write_header(std::FILE* f, bool with_version) {
   const platform::WallTime t = platform::local_time_now();
   std::fputs(kHyphenLine, f);
   // //■%02d/%02d/%02d time=%02d:%02d:%02d
-  std::fprintf(f, "//\x81\xA1%02d/%02d/%02d time=%02d:%02d:%02d\n", t.year % 100, t.month, t.day,
+  std::fprintf(f, "//\x81\xA1%02d/%02d/%02d time=%02d:%02d:%02d", t.year % 100, t.month, t.day,
                t.hour, t.minute, t.second);
+  if (with_version) std::fprintf(f, " morvel %s", kVersion);
+  std::fputc('\n', f);
   std::fputs(kHyphenLine, f);
 }
 
@@ -54,7 +58,7 @@ bool write_info_line(Engine& engine, std::string_view category, const char* form
   }
   if (!engine.logs.info_header_written) {
     engine.logs.info_header_written = true;
-    write_header(f);
+    write_header(f, true);
   }
   std::fputs(line, f);
   std::fputc('\n', f);
@@ -73,7 +77,7 @@ void write_debug_line(Engine& engine, std::string_view text) {
   }
   if (!engine.logs.debug_header_written) {
     engine.logs.debug_header_written = true;
-    write_header(f);
+    write_header(f, false);
   }
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "shell/command_line.h"
 #include "shell/run.h"
 
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(mv::kUsage, stdout);
+    std::printf("\nmorvel %s\n", mv::kVersion);
     return 0;
   }
   if (options.version) {
-    std::puts("morvel " MORVEL_VERSION);
+    std::printf("morvel %s\n", mv::kVersion);
     return 0;
   }
   return mv::run_engine(options);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/sjis.h"
+#include "common/version.h"
 #include "core/logs.h"
 #include "devtools/compiler_link.h"
 #include "devtools/environment_report.h"
@@ -159,7 +160,7 @@ bool command_line_switches(Engine& engine, const StartOptions&) {
   }
   if (sjis_equal_ignore_case(first, "/info")) {
     engine.errors.dialog_title = "License Information";
-    report(engine, kErrLicence, 1);
+    report(engine, kErrLicence, 1, {kVersion});
     engine.shell->stopped_on_purpose = true;
     return false;
   }

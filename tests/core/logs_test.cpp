@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/version.h"
 #include "support/test_engine.h"
 
 namespace mv {
@@ -15,8 +16,8 @@ const char kHyphens[] =
     "//----------------------------------------------------------------------------\n";
 
 std::string header(const char* date_time) {
-  // //■ then the local time
-  return std::string(kHyphens) + "//\x81\xA1" + date_time + "\n" + kHyphens;
+  // //■ then the local time and the engine's version
+  return std::string(kHyphens) + "//\x81\xA1" + date_time + " morvel " + kVersion + "\n" + kHyphens;
 }
 
 std::string header_of(const platform::WallTime& t) {

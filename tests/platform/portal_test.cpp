@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dbus/dbus.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdio>

@@ -3,7 +3,6 @@
 // ContextMenu into a click and leaves the bus when removed.
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -91,7 +90,7 @@ TEST(StatusNotifierTray, RegistersServesItsIconAndTipAndReportsClicks) {
     GTEST_SKIP() << "dbus-daemon or dbus-send missing";
   }
   test::PrivateBus bus;
-  ASSERT_FALSE(bus.address.empty());
+  ASSERT_TRUE(bus.up());
   EXPECT_EQ(make_status_notifier_tray("morvel-test"), nullptr);  // no watcher: no tray
 
   StandInWatcher watcher;

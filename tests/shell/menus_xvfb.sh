@@ -33,21 +33,15 @@ END
 MVS
 "$mvcc" -o "$out/game" "$out/game.mvs" >"$out/mvcc.txt" 2>&1 || { cat "$out/mvcc.txt"; exit 1; }
 
-# The first free display number from 90 on.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
-  n=$((n + 1))
-done
-Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-DISPLAY=":$n"
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$out" "-screen 0 800x600x24" || exit 1
 XDG_RUNTIME_DIR=$out/runtime
 SDL_AUDIODRIVER=dummy
-export DISPLAY XDG_RUNTIME_DIR SDL_AUDIODRIVER
+export XDG_RUNTIME_DIR SDL_AUDIODRIVER
 tries=0
 until xdotool getmouselocation >/dev/null 2>&1; do
   tries=$((tries + 1))
-  [ $tries -gt 100 ] && { echo "FAIL: Xvfb :$n did not start: $(cat "$out/xvfb.log")"; kill $xvfb; exit 1; }
+  [ $tries -gt 100 ] && { echo "FAIL: Xvfb $DISPLAY does not answer: $(cat "$out/xvfb.log")"; kill $xvfb; exit 1; }
   sleep 0.05
 done
 

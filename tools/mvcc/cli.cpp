@@ -7,6 +7,7 @@
 #include "media_check.h"
 #include "serve_link.h"
 #include "shader_file.h"
+#include "common/version.h"
 #include "files/pack_writer.h"
 
 namespace mv::mvcc {
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "                   GAMEDIR (loose or in its .mpf packs) answers\n"
     "  --shaders        also write mvbin/mvs.mbn with the engine's own pixel shaders\n"
     "  -h, --help       show this help\n"
+    "  --version        show the version\n"
     "Started by the engine as system/MVCom/MVCom below a game's folder with the one argument\n"
     "'mv', it compiles every .mvs file of that folder and hands the result to the engine.\n"
     "Each file is one script, numbered in the order given from 0 (the first file is script 0);\n"
@@ -55,6 +57,9 @@ int parse_options(const std::vector<std::string>& args, Options& o, std::ostream
     };
     if (a == "-h" || a == "--help") {
       out << kUsage;
+      return 1;
+    } else if (a == "--version") {
+      out << "mvcc " << kVersion << "\n";
       return 1;
     } else if (a == "-o") {
       if (!value(o.out_dir)) return 2;

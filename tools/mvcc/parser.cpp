@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -405,7 +406,10 @@ class Parser {
 
   // Reads statements into `out` until a '}' line (returned with its tokens) or the end of file.
   std::optional<Tokens> parse_block(std::vector<Stmt>& out, int depth) {
-    std::optional<size_t> open_message;
+    // The message statement that message lines join; a plain index, since GCC takes an optional
+    // here for one read before it is set.
+    constexpr size_t kNoMessage = SIZE_MAX;
+    size_t open_message = kNoMessage;
     bool joined = false;
     while (line_ < lines_.size()) {
       size_t index = line_++;
@@ -417,26 +421,26 @@ class Parser {
       if (kind == LineKind::Message && trimmed[0] != '\\') {
         if (std::optional<std::string> fault = misspelled_statement(trimmed)) {
           error(pos_at(index, indent), *fault);
-          open_message.reset();
+          open_message = kNoMessage;
           joined = false;
           continue;
         }
       }
       if (kind == LineKind::Message) {
         size_t from = indent + (trimmed[0] == '\\' ? 1 : 0);
-        if (!open_message) {
+        if (open_message == kNoMessage) {
           Stmt m;
           m.kind = Stmt::Kind::Message;
           m.pos = pos_at(index, from);
           out.push_back(std::move(m));
           open_message = out.size() - 1;
         } else if (!joined) {
-          out[*open_message].pieces.push_back({MessagePiece::Kind::NewLine, pos_at(index, from), "", {}});
+          out[open_message].pieces.push_back({MessagePiece::Kind::NewLine, pos_at(index, from), "", {}});
         }
-        parse_message_line(index, from, out[*open_message], joined);
+        parse_message_line(index, from, out[open_message], joined);
         continue;
       }
-      open_message.reset();
+      open_message = kNoMessage;
       joined = false;
       if (kind == LineKind::Blank) continue;
       try {

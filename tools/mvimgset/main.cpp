@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "files/image_set_format.h"
 #include "platform/durable_file.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: mvimgset OUTPUT PICTURE.jpg...\n"
+    "       mvimgset --help | --version\n"
     "Writes the image set OUTPUT from the JPEG pictures in the order given; a game shows\n"
     "entry N (counting from 0) with IMAGE_SET_SHOW. OUTPUT is replaced only when it is\n"
     "written completely.\n";
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("mvimgset %s\n", mv::kVersion);
     return 0;
   }
   if (args.size() < 2) {

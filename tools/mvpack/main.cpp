@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/version.h"
 #include "commands.h"
 #include "files/appended_archive.h"
 #include "files/pack_file.h"
@@ -75,7 +76,7 @@ constexpr char kUsage[] =
     "      skipped and the exit status is 1.\n"
     "  mvpack append ENGINE PACK OUT\n"
     "      Writes OUT: the engine executable with PACK appended, the only pack it then reads.\n"
-    "  mvpack --help\n"
+    "  mvpack --help | --version\n"
     "Every output is written whole or not at all: on a failure the old file stays as it was.\n"
     "Exit status: 0 done, 1 failed (the reason is on stderr), 2 a command line it cannot use.\n";
 
@@ -157,6 +158,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string_view command = args[0];
+  if (command == "--version") {  // create's own --version N is the pack format's
+    std::printf("mvpack %s\n", mv::kVersion);
+    return 0;
+  }
   mvpack::Args rest(args.begin() + 1, args.end());
   if (command == "create") {
     return mvpack::create(rest);

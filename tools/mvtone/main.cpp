@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "platform/audio_device.h"
 #include "midi_writer.h"
 #include "vorbis_writer.h"
@@ -63,11 +64,17 @@ std::vector<uint8_t> midi() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("mvtone %s\n", mv::kVersion);
+    return 0;
+  }
   const bool known = argc == 3 && (std::strcmp(argv[1], "music") == 0 ||
                                    std::strcmp(argv[1], "click") == 0 ||
                                    std::strcmp(argv[1], "midi") == 0);
   if (!known) {
-    std::fprintf(stderr, "usage: mvtone music FILE.ogg | mvtone click FILE.wav | mvtone midi FILE.mid\n");
+    std::fprintf(stderr,
+                 "usage: mvtone music FILE.ogg | mvtone click FILE.wav | mvtone midi FILE.mid | "
+                 "mvtone --version\n");
     return 2;
   }
   const std::vector<uint8_t> bytes = std::strcmp(argv[1], "music") == 0   ? music()

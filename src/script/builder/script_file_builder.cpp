@@ -47,6 +47,7 @@ struct Writer {
 // Bytes 0 to 7: a tag and the version (the variable table's loader checks the version).
 Writer with_header() {
   Writer w;
+  w.out.reserve(64);  // GCC 12 at -O3 reads a first insert into an empty vector as an overflow
   w.text("MVBN");
   w.i32(kScriptDataVersion);
   return w;
