@@ -41,6 +41,7 @@ morvel_install_program(morvel 6 "run a MORVEL game (a visual novel) in a window 
 morvel_install_program(mvcc 1 "compile MORVEL game scripts")
 morvel_install_program(mvpack 1 "make, list and extract MORVEL pack archives")
 morvel_install_program(mvimgset 1 "write a MORVEL image set from JPEG pictures")
+morvel_install_program(morvel-settings 6 "choose a player's settings for a MORVEL game")
 
 # The MIDI plug-in, in the engine's own library folder, where the installed engine looks.
 if(TARGET mvmid)

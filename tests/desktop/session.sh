@@ -52,7 +52,10 @@ start_desktop() {
   DISPLAY=:$(cat "$session_out/display")
   export DISPLAY
   if [ "${2:-}" = wm ]; then
-    openbox --sm-disable >"$session_out/wm.log" 2>&1 &
+    # The window manager is the desktop around the test, not under it: it reads its theme and
+    # settings from the system's folders, which the sealed test environment hides.
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg \
+      openbox --sm-disable >"$session_out/wm.log" 2>&1 &
     session_pids="$session_pids $!"
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do

@@ -66,7 +66,10 @@ xvfb_session_start() {
   done
 
   if [ $# -ge 2 ]; then
-    "$2" >"$xvfb_session_dir/wm.log" 2>&1 &
+    # The window manager is the desktop around the test, not under it: it reads its theme and
+    # settings from the system's folders, which the sealed test environment hides.
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg \
+      "$2" >"$xvfb_session_dir/wm.log" 2>&1 &
     wm=$!
     starts=1
     tries=0
@@ -76,7 +79,8 @@ xvfb_session_start() {
       # Now and then one gives up on a server that has only just started: once more.
       if ! kill -0 $wm 2>/dev/null && [ $starts -lt 3 ]; then
         starts=$((starts + 1))
-        "$2" >>"$xvfb_session_dir/wm.log" 2>&1 &
+        XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg \
+          "$2" >>"$xvfb_session_dir/wm.log" 2>&1 &
         wm=$!
       fi
       if [ $tries -gt 200 ]; then

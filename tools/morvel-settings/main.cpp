@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "settings_cli.h"
 #include "settings_window.h"
 
@@ -15,6 +16,7 @@ constexpr char kUsage[] =
     "       morvel-settings GAMEDIR --show           every setting, its value and meaning\n"
     "       morvel-settings GAMEDIR --set NAME=VALUE...\n"
     "       morvel-settings GAMEDIR --reset          every setting back to the built-in value\n"
+    "       morvel-settings --help | --version\n"
     "Reads and writes GAMEDIR/mvcfg.dat, the engine settings of the game in GAMEDIR\n"
     "(docs/settings.md lists the names and values). The file is replaced only when it is\n"
     "written completely; words the engine does not read keep their bytes.\n"
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) {
     if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("morvel-settings %s\n", mv::kVersion);
       return 0;
     }
   }
