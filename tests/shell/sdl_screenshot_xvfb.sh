@@ -1,6 +1,7 @@
 #!/bin/sh
 # The picture a game shows in a real SDL window, read back from the X server with xwd, is the
-# headless frame pixel for pixel. Skipped (exit 77) without xvfb-run or xwd.
+# headless frame pixel for pixel, through the renderer and through the window surface. Skipped
+# (exit 77) without xvfb-run or xwd.
 #   sdl_screenshot_xvfb.sh MORVEL MVCC SCREENSHOT_COMPARE SCRATCH
 set -u
 morvel=$1
@@ -31,24 +32,30 @@ set -u
 morvel=$1 compare=$2 out=$3
 XDG_RUNTIME_DIR=$out/runtime
 export XDG_RUNTIME_DIR
-"$morvel" --frames 1200 "$out/game" >"$out/sdl.out" 2>&1 &
-game=$!
-# The window needs a moment to be mapped and drawn; look again until the picture is there.
-tries=0
-status=1
-while [ $tries -lt 50 ]; do
-  sleep 0.1
-  xwd -root -silent >"$out/screen.xwd" 2>"$out/xwd.err" || { status=2; break; }
-  if "$compare" compare "$out/screen.xwd" "$out/headless.png" >"$out/compare.out" 2>&1; then
-    status=0
-    break
+failed=0
+for present in surface renderer; do
+  MORVEL_PRESENT=$present "$morvel" --frames 1200 "$out/game" >"$out/sdl.out" 2>&1 &
+  pid=$!
+  # The window needs a moment to be mapped and drawn; look again until the picture is there.
+  tries=0
+  status=1
+  while [ $tries -lt 50 ]; do
+    sleep 0.1
+    xwd -root -silent >"$out/screen.xwd" 2>"$out/xwd.err" || { status=2; break; }
+    if "$compare" compare "$out/screen.xwd" "$out/headless.png" >"$out/compare.out" 2>&1; then
+      status=0
+      break
+    fi
+    tries=$((tries + 1))
+  done
+  kill $pid 2>/dev/null
+  wait $pid
+  echo "$present: $(cat "$out/compare.out")"
+  if [ $status != 0 ]; then
+    echo "FAIL: $(cat "$out/xwd.err" "$out/sdl.out")"
+    failed=1
   fi
-  tries=$((tries + 1))
 done
-kill $game 2>/dev/null
-wait $game
-[ $status = 0 ] || echo "FAIL: $(cat "$out/compare.out" "$out/xwd.err" "$out/sdl.out")"
-cat "$out/compare.out"
-exit $status
+exit $failed
 SH
 xvfb-run -a -s '-screen 0 800x600x24' sh "$out/inside.sh" "$morvel" "$compare" "$out"
