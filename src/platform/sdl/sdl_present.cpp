@@ -13,8 +13,6 @@ namespace mv::platform {
 
 namespace {
 
-constexpr int kMaxFrameSide = 16384;
-
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
