@@ -193,14 +193,12 @@ bool SdlWindows::attach_surface(Window& w) {
 }
 
 void SdlWindows::drawable_size(const Window& w, int& width, int& height) const {
-  SDL_GetWindowSize(w.window, &width, &height);
   if (w.on_surface) {
-    if (SDL_Surface* s = SDL_GetWindowSurface(w.window)) {
-      width = s->w;
-      height = s->h;
-    }
+    // Not the surface's size: that would make a new surface, here also inside the hit test.
+    SDL_GetWindowSizeInPixels(w.window, &width, &height);
     return;
   }
+  SDL_GetWindowSize(w.window, &width, &height);
   int dw = 0, dh = 0;
   if (SDL_GetRendererOutputSize(w.renderer, &dw, &dh) == 0) {
     width = dw;
