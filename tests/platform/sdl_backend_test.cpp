@@ -8,6 +8,7 @@
 #include "platform/headless/headless_windows.h"
 #include "platform/sdl/sdl_cursors.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_present.h"
 
 namespace mv::platform {
 namespace {
@@ -140,6 +141,56 @@ class SdlDummy : public ::testing::Test {
 };
 
 TEST_F(SdlDummy, PresentsScaledLikeTheHeadlessFrame) { check_presentation(*sdl); }
+
+// MORVEL_PRESENT for one scope.
+struct ForcedPresentPath {
+  explicit ForcedPresentPath(const char* path) { setenv("MORVEL_PRESENT", path, 1); }
+  ~ForcedPresentPath() { unsetenv("MORVEL_PRESENT"); }
+  ForcedPresentPath(const ForcedPresentPath&) = delete;
+  ForcedPresentPath& operator=(const ForcedPresentPath&) = delete;
+};
+
+TEST(SdlDummyRenderer, PresentsScaledLikeTheHeadlessFrame) {
+  ForcedPresentPath forced("renderer");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  std::string error;
+  std::unique_ptr<SdlWindows> sdl = SdlWindows::open(nullptr, error);
+  ASSERT_TRUE(sdl) << error;
+  check_presentation(*sdl);
+  EXPECT_EQ(sdl->present_path(), PresentPath::Renderer);
+}
+
+TEST(PresentPathChoice, ForcedByNameElseTheSurfaceWithoutAGpuDevice) {
+  struct Case {
+    const char* forced;
+    bool gpu_device;
+    PresentPath path;
+  } cases[] = {
+      {"surface", true, PresentPath::Surface},    {"Renderer", false, PresentPath::Renderer},
+      {"", false, PresentPath::Surface},          {"", true, PresentPath::Undecided},
+      {"auto", true, PresentPath::Undecided},     {"gpu", false, PresentPath::Surface},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_present_path(c.forced, c.gpu_device), c.path)
+        << "'" << c.forced << "', GPU device " << c.gpu_device;
+  }
+  struct Gl {
+    const char* renderer;
+    bool software;
+  } gl[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+  };
+  for (const Gl& g : gl) {
+    EXPECT_EQ(is_software_gl(g.renderer), g.software) << g.renderer;
+  }
+}
 
 TEST_F(SdlDummy, CaptionIsConvertedFromShiftJis) {
   WindowId w = open_window(32, 32);
@@ -378,6 +429,92 @@ TEST(SdlXvfb, PresentedFrameMatchesTheHeadlessOne) {
     EXPECT_NE(c, nullptr) << "shape " << shape << ": " << SDL_GetError();
     SDL_FreeCursor(c);
   }
+}
+
+// The same frame through the renderer and through the window surface, at the window's own size,
+// scaled by whole and by fractional factors with bars, smooth at a whole factor, and in a window
+// smaller than the picture: the same pixels, within a few steps of rounding where bilinear.
+// Without MORVEL_PRESENT a virtual X server (which has no GPU) gets the surface.
+TEST(SdlXvfb, BothPresentPathsShowTheSameFrame) {
+  if (std::string why = xvfb_skip_reason(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  if (!inside_xvfb("SdlXvfb.BothPresentPathsShowTheSameFrame")) {
+    return;
+  }
+  struct Case {
+    int width, height;
+    ScaleMode mode;
+    int tolerance;
+  } cases[] = {
+      {64, 48, ScaleMode::Fit, 0},     {148, 96, ScaleMode::Fit, 0},
+      {200, 150, ScaleMode::Integer, 0}, {110, 75, ScaleMode::Fit, 4},
+      {128, 96, ScaleMode::Smooth, 4}, {40, 30, ScaleMode::Fit, 0},
+  };
+  // Two smooth gradients and squares of 2 x 2 pixels, which nearest-neighbour scaling would
+  // show far from what bilinear scaling shows.
+  std::vector<uint8_t> picture(64 * 48 * 4, 0);
+  for (int y = 0; y < 48; y++) {
+    for (int x = 0; x < 64; x++) {
+      uint8_t* p = &picture[static_cast<size_t>((y * 64 + x) * 4)];
+      p[0] = static_cast<uint8_t>(x * 4);
+      p[1] = (x / 2 + y / 2) % 2 == 0 ? 255 : 0;
+      p[2] = static_cast<uint8_t>(250 - (x + y) * 2);
+    }
+  }
+  std::vector<std::vector<uint8_t>> shown[2];
+  const PresentPath paths[2] = {PresentPath::Renderer, PresentPath::Surface};
+  // Each path in a session of its own, all open at once: SDL's video starts only once.
+  std::unique_ptr<SdlWindows> sessions[3];
+  for (int k = 0; k < 2; k++) {
+    ForcedPresentPath forced(k == 0 ? "renderer" : "surface");
+    std::string error;
+    sessions[k] = SdlWindows::open(nullptr, error);
+    ASSERT_TRUE(sessions[k]) << error;
+    SdlWindows* sdl = sessions[k].get();
+    WindowDesc desc;
+    desc.client_width = 64;
+    desc.client_height = 48;
+    desc.shown = true;
+    WindowId w = sdl->create_window(desc, error);
+    ASSERT_NE(w, kNoWindow) << error;
+    EXPECT_EQ(sdl->present_path(), paths[k]);
+    ASSERT_EQ(sdl->present(w, {picture.data(), 64, 48, 64 * 4}), 0);
+    for (const Case& c : cases) {
+      sdl->set_scale_mode(c.mode);
+      SDL_SetWindowSize(sdl->sdl_window(w), c.width, c.height);
+      std::vector<Event> events;
+      ASSERT_TRUE(wait_for(*sdl, events, [&] { return sdl->status(w).width == c.width; }));
+      std::vector<uint8_t> pixels;
+      int width = 0, height = 0;
+      ASSERT_TRUE(sdl->read_back(w, pixels, width, height, error)) << error;
+      ASSERT_EQ(width, c.width);
+      ASSERT_EQ(height, c.height);
+      shown[k].push_back(std::move(pixels));
+    }
+  }
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    int largest = 0;
+    size_t where = 0;
+    for (size_t at = 0; at < shown[0][i].size(); at++) {
+      const int difference = std::abs(shown[0][i][at] - shown[1][i][at]);
+      if (at % 4 != 3 && difference > largest) {
+        largest = difference;
+        where = at;
+      }
+    }
+    EXPECT_LE(largest, c.tolerance)
+        << c.width << "x" << c.height << ": pixel " << where / 4 % c.width << ","
+        << where / 4 / c.width << " byte " << where % 4 << " is " << int{shown[0][i][where]}
+        << " through the renderer, " << int{shown[1][i][where]} << " on the surface";
+  }
+  std::string error;
+  sessions[2] = SdlWindows::open(nullptr, error);
+  ASSERT_TRUE(sessions[2]) << error;
+  WindowDesc desc;
+  ASSERT_NE(sessions[2]->create_window(desc, error), kNoWindow) << error;
+  EXPECT_EQ(sessions[2]->present_path(), PresentPath::Surface) << "a virtual X server has no GPU";
 }
 
 // Full screen over the 800 x 600 screen scales a 320 x 200 picture by 2.5 into 800 x 500 with

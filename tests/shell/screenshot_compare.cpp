@@ -2,7 +2,9 @@
 // of the whole X screen taken with xwd.
 //
 //   screenshot_compare picture FILE.bmp WIDTH HEIGHT   a 24-bit BMP gradient, every pixel distinct
-//   screenshot_compare compare SHOT.xwd FRAME.png      0 when the frame appears, pixel for pixel
+//   screenshot_compare compare SHOT.xwd FRAME.png [SCALE]
+//                                                      0 when the frame appears, pixel for pixel
+//                                                      (each pixel SCALE x SCALE times)
 //   screenshot_compare pixel SHOT.xwd X Y               prints the screen's pixel as RRGGBB
 #include <png.h>
 
@@ -168,11 +170,25 @@ bool appears_at(const Image& screen, const Image& frame, int left, int top) {
   return true;
 }
 
-int compare(const char* shot_path, const char* frame_path) {
-  Image screen, frame;
-  if (!read_xwd(shot_path, screen) || !read_png(frame_path, frame)) {
+// Each pixel `factor` times across and down, as a window scaled by a whole factor shows it.
+Image scaled(const Image& picture, int factor) {
+  Image out;
+  out.width = picture.width * factor;
+  out.height = picture.height * factor;
+  for (int y = 0; y < out.height; y++) {
+    for (int x = 0; x < out.width; x++) {
+      out.pixels.push_back(picture.at(x / factor, y / factor));
+    }
+  }
+  return out;
+}
+
+int compare(const char* shot_path, const char* frame_path, int factor) {
+  Image screen, picture;
+  if (factor < 1 || !read_xwd(shot_path, screen) || !read_png(frame_path, picture)) {
     return 2;
   }
+  const Image frame = scaled(picture, factor);
   // Anchored on the frame's first pixel unlike its corner (the gradient's first pixel), so a
   // plain screen is passed over quickly.
   int ax = 0, ay = 0;
@@ -203,8 +219,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "picture") == 0) {
     return write_picture(argv[2], std::atoi(argv[3]), std::atoi(argv[4])) ? 0 : 2;
   }
-  if (argc == 4 && std::strcmp(argv[1], "compare") == 0) {
-    return compare(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "compare") == 0) {
+    return compare(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : 1);
   }
   if (argc == 5 && std::strcmp(argv[1], "pixel") == 0) {
     Image screen;
@@ -216,7 +232,7 @@ int main(int argc, char** argv) {
     std::printf("%02X%02X%02X\n", p.r, p.g, p.b);
     return 0;
   }
-  std::fprintf(stderr, "usage: screenshot_compare picture FILE.bmp W H | compare SHOT.xwd FRAME.png"
-                       " | pixel SHOT.xwd X Y\n");
+  std::fprintf(stderr, "usage: screenshot_compare picture FILE.bmp W H | compare SHOT.xwd "
+                       "FRAME.png [SCALE] | pixel SHOT.xwd X Y\n");
   return 2;
 }

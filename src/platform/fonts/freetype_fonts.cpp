@@ -360,24 +360,29 @@ class FreeTypeFonts final : public FontSystem {
   }
 
   // True when i, W and 0 advance alike and あ as much or twice as much, in font units.
+  // The face is opened for the check alone and closed at once: a desktop's CJK collections hold
+  // tens of faces, and keeping them all open would cost megabytes before any text is drawn.
   bool fixed_advances(const Family& family) {
-    OpenFace* open = opened(family.regular.present() ? family.regular : family.bold);
-    if (open == nullptr) {
+    const FaceFile& file = family.regular.present() ? family.regular : family.bold;
+    FT_Face face = nullptr;
+    if (!file.present() || FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) {
       return false;
     }
     auto advance = [&](uint32_t cp) -> FT_Pos {
-      const FT_UInt glyph = FT_Get_Char_Index(open->face, cp);
-      if (glyph == 0 || FT_Load_Glyph(open->face, glyph, FT_LOAD_NO_SCALE) != 0) {
+      const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+      if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) {
         return -1;
       }
-      return open->face->glyph->metrics.horiAdvance;
+      return face->glyph->metrics.horiAdvance;
     };
     const FT_Pos narrow = advance('i');
-    if (narrow <= 0 || advance('W') != narrow || advance('0') != narrow) {
-      return false;
+    bool fixed = narrow > 0 && advance('W') == narrow && advance('0') == narrow;
+    if (fixed) {
+      const FT_Pos kana = advance(0x3042);
+      fixed = kana < 0 || kana == narrow || kana == 2 * narrow;
     }
-    const FT_Pos kana = advance(0x3042);
-    return kana < 0 || kana == narrow || kana == 2 * narrow;
+    FT_Done_Face(face);
+    return fixed;
   }
 
   // The first listed family, in fontconfig's order for a generic name with Japanese coverage,

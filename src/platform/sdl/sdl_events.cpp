@@ -59,18 +59,14 @@ void SdlWindows::translate_window_event(const SDL_WindowEvent& we, std::vector<E
       e.type = EventType::Resized;
       e.width = we.data1;
       e.height = we.data2 - (w->full_screen ? 0 : w->menu_rows);
-      if (w->shaped) {
-        std::string error;  // without a surface the window stays black until it draws again
-        attach_surface_renderer(*w, error);
-      }
       draw(*w);  // the bars and the scale change with the size
-      SDL_RenderPresent(w->renderer);
+      show_drawn(*w);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // Shown again at once from the kept frame, so a halted engine's window stays painted.
       e.type = EventType::Exposed;
       draw(*w);
-      SDL_RenderPresent(w->renderer);
+      show_drawn(*w);
       break;
     default:
       return;
@@ -101,6 +97,9 @@ void SdlWindows::translate(const SDL_Event& se, std::vector<Event>& events) {
     case SDL_RENDER_DEVICE_RESET:
       // Textures are gone: every window shows black until the engine draws again.
       for (auto& win : windows_) {
+        if (win->on_surface) {
+          continue;
+        }
         if (win->texture != nullptr) {
           SDL_DestroyTexture(win->texture);
           win->texture = nullptr;

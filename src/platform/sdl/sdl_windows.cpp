@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,6 @@ namespace mv::platform {
 
 namespace {
 
-constexpr int kMaxFrameSide = 16384;
 // How many polls (about two seconds of frames) a move is checked for.
 constexpr int kPlacingPolls = 120;
 
@@ -67,6 +67,8 @@ std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& 
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A window surface of SDL's own making would be drawn through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
@@ -84,6 +86,8 @@ std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& 
   }
   std::unique_ptr<SdlWindows> windows(new SdlWindows(guard));
   windows->keys_ = build_key_map(SDL_GetKeyFromScancode);
+  const char* forced = std::getenv("MORVEL_PRESENT");
+  windows->path_ = first_present_path(forced != nullptr ? forced : "", gpu_device_present());
   return windows;
 }
 
@@ -169,12 +173,7 @@ WindowId SdlWindows::create_window(const WindowDesc& desc, std::string& error) {
     error = std::string("cannot create the window: ") + SDL_GetError();
     return kNoWindow;
   }
-  w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
-  if (w->renderer == nullptr) {
-    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (w->renderer == nullptr) {
-    error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+  if (!attach_presenter(*w, error)) {
     return kNoWindow;
   }
   w->id = next_id_++;
@@ -272,14 +271,11 @@ WindowStatus SdlWindows::status(WindowId window) {
 }
 
 PicturePlacement SdlWindows::placement_of(const Window& w) const {
-  int pw = w.has_frame ? w.texture_width : w.client_width;
-  int ph = w.has_frame ? w.texture_height : w.client_height + w.menu_rows;
+  int pw = w.has_frame ? w.frame_width : w.client_width;
+  int ph = w.has_frame ? w.frame_height : w.client_height + w.menu_rows;
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(w.window, &ww, &wh);
-  if (SDL_GetRendererOutputSize(w.renderer, &dw, &dh) != 0) {
-    dw = ww;
-    dh = wh;
-  }
+  drawable_size(w, dw, dh);
   PicturePlacement p = place_picture(pw, ph, ww, wh, dw, dh, scale_mode_);
   p.picture_top = w.menu_rows;
   return p;
@@ -288,130 +284,6 @@ PicturePlacement SdlWindows::placement_of(const Window& w) const {
 PicturePlacement SdlWindows::placement(WindowId window) const {
   Window* w = find(window);
   return w != nullptr ? placement_of(*w) : PicturePlacement{};
-}
-
-void SdlWindows::draw(Window& w) {
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  if (!w.has_frame) {
-    return;
-  }
-  PicturePlacement p = placement_of(w);
-  SDL_SetTextureScaleMode(w.texture, p.integer_scale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_Rect dst{p.x, p.y, p.width, p.height};
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
-  if (w.full_screen && w.strip != nullptr) {
-    SDL_Rect at{0, 0, w.strip_width, w.strip_height};
-    SDL_RenderCopy(w.renderer, w.strip, nullptr, &at);
-  }
-}
-
-void SdlWindows::show_strip(WindowId window, const FrameView* strip) {
-  Window* w = find(window);
-  if (w == nullptr) {
-    return;
-  }
-  const bool usable = strip != nullptr && strip->pixels != nullptr && strip->width > 0 &&
-                      strip->height > 0 && strip->width <= kMaxFrameSide &&
-                      strip->height <= kMaxFrameSide && strip->stride >= strip->width * 4;
-  if (w->strip != nullptr && (!usable || w->strip_width != strip->width ||
-                              w->strip_height != strip->height)) {
-    SDL_DestroyTexture(w->strip);
-    w->strip = nullptr;
-  }
-  if (usable) {
-    if (w->strip == nullptr) {
-      // ARGB8888 is the bytes blue, green, red, alpha on little-endian machines.
-      w->strip = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, strip->width, strip->height);
-      if (w->strip != nullptr) {
-        SDL_SetTextureBlendMode(w->strip, SDL_BLENDMODE_BLEND);
-      }
-    }
-    if (w->strip != nullptr) {
-      SDL_UpdateTexture(w->strip, nullptr, strip->pixels, strip->stride);
-      w->strip_width = strip->width;
-      w->strip_height = strip->height;
-    }
-  }
-  if (w->full_screen) {
-    draw(*w);
-    show_drawn(*w);
-  }
-}
-
-bool SdlWindows::upload(Window& w, const FrameView& frame) {
-  if (w.texture == nullptr || w.texture_width != frame.width ||
-      w.texture_height != frame.height) {
-    if (w.texture != nullptr) {
-      SDL_DestroyTexture(w.texture);
-    }
-    // XRGB8888 is the bytes blue, green, red, unused on little-endian machines.
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
-                                  SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-    w.has_frame = false;
-    if (w.texture == nullptr) {
-      return false;
-    }
-    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
-    w.texture_width = frame.width;
-    w.texture_height = frame.height;
-  }
-  if (SDL_UpdateTexture(w.texture, nullptr, frame.pixels, frame.stride) != 0) {
-    return false;
-  }
-  w.has_frame = true;
-  return true;
-}
-
-void SdlWindows::show_drawn(Window& w) {
-  SDL_RenderPresent(w.renderer);
-  if (w.shaped) {
-    SDL_UpdateWindowSurface(w.window);
-  }
-}
-
-int SdlWindows::present(WindowId window, const FrameView& frame) {
-  Window* w = find(window);
-  if (w == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
-      frame.width > kMaxFrameSide || frame.height > kMaxFrameSide ||
-      frame.stride < frame.width * 4) {
-    return -1;
-  }
-  if (!upload(*w, frame)) {
-    return -1;
-  }
-  if (w->shaped) {
-    const size_t row = static_cast<size_t>(frame.width) * 4;
-    w->kept.resize(row * static_cast<size_t>(frame.height));
-    for (int y = 0; y < frame.height; y++) {
-      const uint8_t* src =
-          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
-      std::copy(src, src + row, w->kept.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
-    w->kept_view = {w->kept.data(), frame.width, frame.height, frame.width * 4};
-  }
-  draw(*w);
-  show_drawn(*w);
-  return 0;
-}
-
-void SdlWindows::repaint(const SDL_WindowEvent& e) {
-  Window* w = find_sdl(e.windowID);
-  if (w != nullptr && (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN ||
-                       e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                       e.event == SDL_WINDOWEVENT_RESTORED)) {
-    draw(*w);
-    show_drawn(*w);
-  }
-}
-
-void SdlWindows::blank(WindowId window) {
-  if (Window* w = find(window)) {
-    w->has_frame = false;
-    draw(*w);
-    show_drawn(*w);
-  }
 }
 
 void SdlWindows::set_client_size(WindowId window, int width, int height) {
@@ -423,10 +295,6 @@ void SdlWindows::set_client_size(WindowId window, int width, int height) {
   w->client_width = width;
   w->client_height = height;
   SDL_SetWindowSize(w->window, std::max(1, width), std::max(1, height + w->menu_rows));
-  if (w->shaped) {
-    std::string error;  // the old surface is gone with the old size
-    attach_surface_renderer(*w, error);
-  }
 }
 
 void SdlWindows::move_to(WindowId window, int x, int y) {
@@ -469,10 +337,6 @@ void SdlWindows::set_menu_rows(WindowId window, int rows) {
   if (!w->full_screen) {
     SDL_SetWindowSize(w->window, std::max(1, w->client_width),
                       std::max(1, w->client_height + rows));
-    if (w->shaped) {
-      std::string error;  // the old surface is gone with the old size
-      attach_surface_renderer(*w, error);
-    }
   }
 }
 
@@ -549,8 +413,8 @@ void SdlWindows::leave_full_screen(WindowId window) {
 }
 
 // SDL shapes only windows made for it: the window is made again as a shaped (borderless) one
-// in the same place, with its caption, size and visibility. Its last frame is gone; the engine
-// draws it again.
+// in the same place, with its caption, size and visibility. A frame that was in a renderer's
+// texture is gone; the engine draws it again.
 bool SdlWindows::make_shaped(Window& w, std::string& error) {
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(w.window, &x, &y);
@@ -566,52 +430,14 @@ bool SdlWindows::make_shaped(Window& w, std::string& error) {
     error = std::string("this desktop cannot shape windows: ") + SDL_GetError();
     return false;
   }
-  if (w.texture != nullptr) {
-    SDL_DestroyTexture(w.texture);
-    w.texture = nullptr;
-  }
-  if (w.strip != nullptr) {
-    SDL_DestroyTexture(w.strip);  // the engine shows it again when the menus next change
-    w.strip = nullptr;
-  }
-  SDL_DestroyRenderer(w.renderer);
-  w.renderer = nullptr;
+  release_renderer(w);
   SDL_DestroyWindow(w.window);
   w.window = shaped;
   install_hit_test(w);
   w.shaped = true;
-  w.has_frame = false;
-  w.texture_width = 0;
-  w.texture_height = 0;
-  return attach_surface_renderer(w, error);
-}
-
-bool SdlWindows::attach_surface_renderer(Window& w, std::string& error) {
-  if (w.texture != nullptr) {
-    SDL_DestroyTexture(w.texture);
-    w.texture = nullptr;
-  }
-  if (w.strip != nullptr) {
-    SDL_DestroyTexture(w.strip);
-    w.strip = nullptr;
-  }
-  if (w.renderer != nullptr) {
-    SDL_DestroyRenderer(w.renderer);
-    w.renderer = nullptr;
-  }
-  w.has_frame = false;
-  w.texture_width = 0;
-  w.texture_height = 0;
-  // An accelerated window surface would be drawn through a renderer: no shape either.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  w.renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (w.renderer == nullptr) {
+  if (!attach_surface(w)) {
     error = std::string("cannot draw into the shaped window: ") + SDL_GetError();
     return false;
-  }
-  if (!w.kept.empty()) {
-    upload(w, w.kept_view);
   }
   return true;
 }
@@ -684,41 +510,6 @@ bool SdlWindows::set_shape(WindowId window, const std::vector<ShapeRect>& rects,
   draw(*w);
   show_drawn(*w);
   return true;
-}
-
-bool SdlWindows::read_back(WindowId window, std::vector<uint8_t>& pixels, int& width,
-                           int& height, std::string& error) {
-  Window* w = find(window);
-  if (w == nullptr) {
-    error = "no window " + std::to_string(window);
-    return false;
-  }
-  if (SDL_GetRendererOutputSize(w->renderer, &width, &height) != 0) {
-    error = std::string("cannot read the drawable size: ") + SDL_GetError();
-    return false;
-  }
-  // Drawn into a texture of the drawable's size: a window's own pixels are undefined where the
-  // window is covered or not yet on screen.
-  SDL_Texture* target = nullptr;
-  if (SDL_RenderTargetSupported(w->renderer)) {
-    target = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               width, height);
-  }
-  if (target != nullptr) {
-    SDL_SetRenderTarget(w->renderer, target);
-  }
-  draw(*w);
-  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  bool ok = SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_BGRA32, pixels.data(),
-                                 width * 4) == 0;
-  if (!ok) {
-    error = std::string("cannot read the window back: ") + SDL_GetError();
-  }
-  if (target != nullptr) {
-    SDL_SetRenderTarget(w->renderer, nullptr);
-    SDL_DestroyTexture(target);
-  }
-  return ok;
 }
 
 void SdlWindows::set_cursor(CursorShape shape) {

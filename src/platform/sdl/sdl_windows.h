@@ -1,5 +1,6 @@
-// SDL windows: one renderer and one streaming texture per window; frames are scaled up with
-// letterboxing when the window is larger than the picture. This object is the SDL video session:
+// SDL windows: each shows its frames through SDL's renderer where a GPU draws, else through its
+// window surface (sdl_present.h); frames are scaled up with letterboxing when the window is larger
+// than the picture. This object is the SDL video session:
 // it starts SDL's video on open and ends it when destroyed, and keeps the keyboard map and the
 // cursors that SdlInput uses.
 #pragma once
@@ -16,6 +17,7 @@
 #include "platform/instance_guard.h"
 #include "platform/picture_placement.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/window_system.h"
 
 namespace mv::platform {
@@ -68,6 +70,8 @@ class SdlWindows final : public WindowSystem {
   SDL_Window* sdl_window(WindowId window) const;
   SDL_Window* first_sdl_window() const;
   PicturePlacement placement(WindowId window) const;
+  // Renderer or Surface once the first window has been made.
+  PresentPath present_path() const { return path_; }
   const KeyMap& key_map() const { return keys_; }
   // The presses seen in events since the last call, which starts a new latch.
   PressLatch take_presses();
@@ -78,10 +82,10 @@ class SdlWindows final : public WindowSystem {
   struct Window {
     WindowId id = kNoWindow;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the last frame
-    int texture_width = 0;
-    int texture_height = 0;
+    SDL_Renderer* renderer = nullptr;  // null on the surface
+    SDL_Texture* texture = nullptr;    // the renderer's last frame
+    int frame_width = 0;               // the last frame's size
+    int frame_height = 0;
     bool has_frame = false;
     int client_width = 0;  // as asked for: the picture size until a frame is shown
     int client_height = 0;
@@ -89,9 +93,13 @@ class SdlWindows final : public WindowSystem {
     bool resizable = false;       // as created
     bool full_screen = false;
     int menu_rows = 0;  // the frame's top rows that are the menu bar, above the client size
-    SDL_Texture* strip = nullptr;  // the full-screen strip, at the screen's resolution
+    // The full-screen strip, at the screen's resolution: its pixels, and on the renderer its
+    // texture, made again when the pixels change.
+    std::vector<uint8_t> strip_pixels;
     int strip_width = 0;
     int strip_height = 0;
+    SDL_Texture* strip = nullptr;
+    bool strip_changed = false;
     int windowed_x = 0;  // where full screen found the window
     int windowed_y = 0;
     // Where the game put the client area, checked for a while after the move: a window manager
@@ -99,9 +107,11 @@ class SdlWindows final : public WindowSystem {
     int asked_x = 0;
     int asked_y = 0;
     int placing_polls = 0;
-    // A shaped window draws with a software renderer on its surface (SDL drops the shape of a
-    // window that gets a renderer of its own) and keeps its last frame for a new surface.
+    // A shaped window presents on its surface: SDL drops the shape of a window that gets a
+    // renderer of its own.
     bool shaped = false;
+    // Presents through the window surface, which keeps its last frame for the next surface.
+    bool on_surface = false;
     std::vector<uint8_t> kept;
     FrameView kept_view;
     std::function<bool(int, int)> draggable;  // empty: the window is not moved by its picture
@@ -112,13 +122,22 @@ class SdlWindows final : public WindowSystem {
     ~Window();
   };
 
+  static constexpr int kMaxFrameSide = 16384;
+
   explicit SdlWindows(InstanceGuard* guard);
   Window* find(WindowId window) const;
   Window* find_sdl(Uint32 sdl_id) const;
   PicturePlacement placement_of(const Window& w) const;
+  // sdl_present.cpp: a renderer, or the surface where the path is the surface.
+  bool attach_presenter(Window& w, std::string& error);
+  bool attach_surface(Window& w);
+  void release_renderer(Window& w);
+  void drawable_size(const Window& w, int& width, int& height) const;
   void draw(Window& w);
+  // The full-screen strip over what draw() put on the surface, or as the renderer's texture.
+  void paint_strip(SDL_Surface& target, Window& w);
+  bool strip_texture(Window& w);
   bool make_shaped(Window& w, std::string& error);
-  bool attach_surface_renderer(Window& w, std::string& error);
   static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* data);
   void install_hit_test(Window& w);
   bool upload(Window& w, const FrameView& frame);
@@ -140,6 +159,7 @@ class SdlWindows final : public WindowSystem {
   Event drop_;  // files of a drop in progress
   bool dropping_ = false;
   ScaleMode scale_mode_ = ScaleMode::Fit;
+  PresentPath path_ = PresentPath::Undecided;
 };
 
 }  // namespace mv::platform
