@@ -137,10 +137,9 @@ void main_loop(Engine& engine, const std::vector<FrameDump>& dumps, int64_t fram
       return;
     }
     if (engine.flags.halted) {
-      engine.platform.clock->sleep_ms(1);
-      if (watch != nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a virtual clock never waits
-      }
+      // Halted outside a frame (by the window procedure, a dialog, the sound thread): no frame
+      // runs again, so the run ends here as it does when a frame halts.
+      request_close(engine);
     } else {
       poll_input(engine);
       if (frame_tick(engine)) {
@@ -191,13 +190,19 @@ int exit_status(Engine& engine, bool started, bool dumps_failed) {
   if (engine.shell->stopped_on_purpose) {
     return status;
   }
-  if (engine.errors.dialog_shown) {
-    if (engine.errors.logged) {
-      std::fprintf(stderr, "morvel: the game stopped with an error; see %s\n",
-                   engine.logs.info_path.c_str());
+  const ErrorState& errors = engine.errors;
+  if (errors.report_count > 0) {
+    // A game that went on after its reports did not stop with them: say how many there were.
+    std::string what = "the game stopped with an error";
+    if (!errors.halting_report) {
+      what = "the game reported " + std::to_string(errors.report_count) +
+             (errors.report_count == 1 ? " error" : " errors");
+    }
+    if (errors.logged) {
+      std::fprintf(stderr, "morvel: %s; see %s\n", what.c_str(), engine.logs.info_path.c_str());
     } else {
-      std::fprintf(stderr, "morvel: the game stopped with an error (shown above); %s could "
-                   "not be written\n", engine.logs.info_path.c_str());
+      std::fprintf(stderr, "morvel: %s (shown above); %s could not be written\n", what.c_str(),
+                   engine.logs.info_path.c_str());
     }
     return 1;
   }
