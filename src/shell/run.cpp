@@ -13,6 +13,7 @@
 #include "graphics/present.h"
 #include "platform/headless/frame_png.h"
 #include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "core/engine.h"
 #include "core/logs.h"
 #include "devtools/compiler_link.h"
@@ -214,13 +215,19 @@ int exit_status(Engine& engine, bool started, bool dumps_failed) {
   return status;
 }
 
-// A start that failed waits, with --watch, for the author to change a source.
-void wait_for_change(SourceWatch& watch) {
+// A start that failed waits, with --watch, for the author to change a source; false when a stop
+// signal came first.
+bool wait_for_change(SourceWatch& watch) {
   std::fprintf(stderr, "morvel: waiting for a change to the game's sources (--watch)\n");
   while (!sources_changed(watch)) {
+    if (platform::stop_signal_count() > 0) {
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return true;
 }
+
 
 // One life of the game, from the engine's making to its shutdown. `restart` says that --watch
 // saw a source change and the game should start again.
@@ -313,12 +320,17 @@ int run_once(const RunOptions& options, bool& restart) {
   shut_down(engine);
   engine.platform.instance->release_instance();
   if (options.watch && !started) {
-    exit_status(engine, started, results.failed);  // says why it stopped
-    wait_for_change(watch);
+    const int status = exit_status(engine, started, results.failed);  // says why it stopped
+    if (!wait_for_change(watch)) {
+      return status;
+    }
     restart = true;
   }
   if (restart) {
     return 0;
+  }
+  if (platform::stop_signal_count() > 0) {
+    std::fprintf(stderr, "morvel: %s closed the game\n", platform::last_stop_signal_name());
   }
 
   if (engine.flags.relaunch) {
@@ -332,6 +344,11 @@ int run_once(const RunOptions& options, bool& restart) {
 }  // namespace
 
 int run_engine(const RunOptions& options) {
+  std::string error;
+  if (!platform::install_stop_signals(error)) {
+    std::fprintf(stderr, "morvel: %s; SIGTERM, SIGINT and SIGHUP end the game without its "
+                 "shutdown\n", error.c_str());
+  }
   while (true) {
     bool restart = false;
     const int status = run_once(options, restart);
