@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/private_bus.h"
 #include "platform/portal.h"
 
 namespace mv::platform {
@@ -45,12 +46,13 @@ TEST(FileUri, PathsAreDecodedAndOtherPlacesRefused) {
 class PrivateBus {
  public:
   PrivateBus() {
-    FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    FILE* out = popen(mv::test::private_bus_command().c_str(), "r");
     if (out == nullptr) return;
     char line[512];
     if (std::fgets(line, sizeof line, out) != nullptr) address_ = trimmed(line);
     if (std::fgets(line, sizeof line, out) != nullptr) pid_ = std::atoi(line);
     pclose(out);
+    std::filesystem::remove(mv::test::private_bus_config());
     const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (old != nullptr) saved_ = old;
     had_ = old != nullptr;

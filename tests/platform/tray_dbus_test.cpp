@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/private_bus.h"
 #include "platform/tray.h"
 
 namespace mv::platform {
@@ -24,7 +25,7 @@ struct PrivateBus {
   long pid = 0;
 
   PrivateBus() {
-    std::FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    std::FILE* p = popen(mv::test::private_bus_command().c_str(), "r");
     if (p == nullptr) {
       return;
     }
@@ -39,6 +40,7 @@ struct PrivateBus {
       pid = std::strtol(line, nullptr, 10);
     }
     pclose(p);
+    std::filesystem::remove(mv::test::private_bus_config());
     if (!address.empty()) {
       setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     }
