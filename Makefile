@@ -1,8 +1,9 @@
 # Thin wrapper over CMake: `make run` and `make test` work on a fresh Debian machine.
 JOBS ?= $(shell nproc)
 GAME ?= build/gcc/games/demo
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan build-release check-layers test test-gcc test-asan run clean
+.PHONY: all deps build build-asan build-release check-layers test test-gcc test-asan fuzz run clean
 
 all: build
 
@@ -43,6 +44,10 @@ check-layers:
 	scripts/check-layers
 
 test: check-layers test-gcc test-asan build-release
+
+# Every fuzz target for FUZZ_SECONDS on its corpus, as many at once as there are processors.
+fuzz: build-asan
+	scripts/fuzz-all build/asan $(FUZZ_SECONDS)
 
 run: build
 	build/gcc/src/shell/morvel $(GAME)
