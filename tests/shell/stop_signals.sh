@@ -3,21 +3,10 @@
 # and what the shutdown writes is whole (the captured sound, the command trace). A second signal
 # ends a run too busy to see the first; a signal ignored by whoever started morvel stays ignored.
 #   stop_signals.sh MORVEL MVCC SCRATCH
-set -u
-morvel=$1
-mvcc=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/script_test.sh"
 
 # Writes "ready" to debuglog.txt, then waits a frame at a time for ever.
-cat >"$out/waits.mvs" <<'MVS'
+game waits <<'MVS'
 *SYSTEM_START
 SYSTEM function=51, s1="ready"
 while {
@@ -25,15 +14,12 @@ while {
 }
 MVS
 # Writes "ready", then never yields: the frame it is in never ends.
-cat >"$out/busy.mvs" <<'MVS'
+game busy <<'MVS'
 *SYSTEM_START
 SYSTEM function=51, s1="ready"
 while {
 }
 MVS
-for g in waits busy; do
-  "$mvcc" -o "$out/$g" "$out/$g.mvs" >"$out/$g.mvcc.txt" 2>&1 || fail "$g does not compile: $(cat "$out/$g.mvcc.txt")"
-done
 
 # started NAME PID: waits up to 10 s for the game of NAME to have written "ready".
 started() {
@@ -41,17 +27,6 @@ started() {
   while [ $i -lt 100 ]; do
     grep -qx ready "$out/$1/debuglog.txt" 2>/dev/null && return 0
     kill -0 "$2" 2>/dev/null || return 1
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-
-# ended PID: waits up to 10 s for the process to end.
-ended() {
-  i=0
-  while [ $i -lt 100 ]; do
-    kill -0 "$1" 2>/dev/null || return 0
     sleep 0.1
     i=$((i + 1))
   done
@@ -68,7 +43,7 @@ for sig in TERM INT HUP; do
   pid=$!
   started waits $pid || fail "$sig: the game did not start: $(cat "$out/$sig.err")"
   kill -"$sig" $pid
-  ended $pid || { fail "$sig: still running 10 s after the signal"; kill -KILL $pid; }
+  ended $pid || fail "$sig: still running 10 s after the signal"
   wait $pid
   status=$?
   [ $status = 0 ] || fail "$sig: exit status $status: $(cat "$out/$sig.err")"
@@ -91,7 +66,7 @@ kill -TERM $pid
 sleep 0.3
 kill -0 $pid 2>/dev/null || fail "busy: the first signal ended the frame"
 kill -TERM $pid
-ended $pid || { fail "busy: still running 10 s after the second signal"; kill -KILL $pid; }
+ended $pid || fail "busy: still running 10 s after the second signal"
 wait $pid
 status=$?
 [ $status = 143 ] || fail "busy: exit status $status after two SIGTERMs, expected 143 (killed)"
@@ -106,10 +81,9 @@ kill -HUP $pid
 sleep 0.3
 kill -0 $pid 2>/dev/null || fail "nohup: an ignored SIGHUP ended the game"
 kill -TERM $pid
-ended $pid || { fail "nohup: still running 10 s after SIGTERM"; kill -KILL $pid; }
+ended $pid || fail "nohup: still running 10 s after SIGTERM"
 wait $pid
 status=$?
 [ $status = 0 ] || fail "nohup: exit status $status: $(cat "$out/nohup.err")"
 
-[ "$failures" = 0 ] && echo "all passed"
-[ "$failures" = 0 ]
+finish

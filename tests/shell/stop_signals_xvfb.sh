@@ -5,23 +5,13 @@
 # closes the dialog, or when a SIGTERM comes while the dialog is open. On its own virtual X
 # server; skipped (exit 77) without Xvfb or xdotool.
 #   stop_signals_xvfb.sh MORVEL MVCC SCRATCH
-set -u
-morvel=$1
-mvcc=$2
-out=$3
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb not installed: skipped"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool not installed: skipped"; exit 77; }
-rm -rf "$out"
+. "$(dirname "$0")/script_test.sh"
 mkdir -p "$out/home"
 mkdir -m 700 "$out/runtime"
-failures=0
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-cat >"$out/waits.mvs" <<'MVS'
+game waits <<'MVS'
 config {
   width = 160
   height = 120
@@ -31,7 +21,7 @@ while {
   WAIT frames=1
 }
 MVS
-cat >"$out/busy.mvs" <<'MVS'
+game busy <<'MVS'
 config {
   width = 160
   height = 120
@@ -41,7 +31,7 @@ WAIT frames=2
 while {
 }
 MVS
-cat >"$out/damaged.mvs" <<'MVS'
+game damaged <<'MVS'
 config {
   width = 160
   height = 120
@@ -50,9 +40,6 @@ text greeting = "hello"
 *SYSTEM_START
 END
 MVS
-for g in waits busy damaged; do
-  "$mvcc" -o "$out/$g" "$out/$g.mvs" >"$out/$g.mvcc.txt" 2>&1 || { cat "$out/$g.mvcc.txt"; exit 1; }
-done
 # The operator of the greeting's initial value made unknown.
 at=$(grep -obUaF '"hello"' "$out/damaged/mvbin/mvv.mbn" | cut -d: -f1)
 printf '\377' | dd of="$out/damaged/mvbin/mvv.mbn" bs=1 seek=$((at - 3)) conv=notrunc 2>/dev/null
@@ -83,18 +70,6 @@ up() {
     sleep 0.1
     i=$((i + 1))
   done
-  return 1
-}
-
-# ended PID: waits up to 10 s for the process to end; kills it when it does not.
-ended() {
-  i=0
-  while [ $i -lt 100 ]; do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  kill -KILL "$1"
   return 1
 }
 
@@ -175,5 +150,4 @@ left dialog_term
 
 kill $xvfb 2>/dev/null
 wait $xvfb 2>/dev/null
-[ "$failures" = 0 ] && echo "all passed"
-[ "$failures" = 0 ]
+finish

@@ -2,24 +2,7 @@
 # What a player or an author sees when a run goes wrong: the exit status, the lines on stderr and
 # the information log, for small games compiled here.
 #   visible_failures.sh MORVEL MVCC SCRATCH
-set -u
-morvel=$1
-mvcc=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# game NAME: compiles the source on stdin into $out/NAME.
-game() {
-  cat >"$out/$1.mvs"
-  "$mvcc" -o "$out/$1" "$out/$1.mvs" >"$out/$1.mvcc.txt" 2>&1 || fail "$1 does not compile: $(cat "$out/$1.mvcc.txt")"
-}
+. "$(dirname "$0")/script_test.sh"
 
 # run NAME STATUS TEXT ARGS...: runs morvel with ARGS (at most 20 s); the status must be STATUS
 # and stderr must hold TEXT (empty: anything).
@@ -227,5 +210,4 @@ grep -qF "$(printf 'ends.mvs:2\tSYSTEM\tWAIT')" "$out/trace.txt" || fail "trace 
 grep -qF "$(printf 'ends.mvs:3\tSYSTEM\tEND')" "$out/trace.txt" || fail "trace lacks the END: $(cat "$out/trace.txt")"
 run trace_unwritable 1 "cannot write the trace" --headless --trace "$out/no/such/folder/t.txt" "$out/ends"
 
-[ "$failures" = 0 ] && echo "all passed"
-[ "$failures" = 0 ]
+finish
