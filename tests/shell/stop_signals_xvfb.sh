@@ -28,6 +28,7 @@ config {
 }
 *SYSTEM_START
 WAIT frames=2
+SYSTEM function=51, s1="ready"
 while {
 }
 MVS
@@ -95,7 +96,12 @@ done
 "$morvel" --watchdog 0 --watchdog-ms 600000 "$out/busy" >"$out/busy.out" 2>"$out/busy.err" &
 pid=$!
 up $pid || fail "busy: the window did not come up: $(cat "$out/busy.err")"
-sleep 0.3
+# "ready" is written just before the frame that never ends.
+i=0
+until grep -qx ready "$out/busy/debuglog.txt" 2>/dev/null || [ $i -ge 100 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
 kill -TERM $pid
 sleep 0.3
 kill -0 $pid 2>/dev/null || fail "busy: the first signal ended the frame"
