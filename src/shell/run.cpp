@@ -228,7 +228,6 @@ bool wait_for_change(SourceWatch& watch) {
   return true;
 }
 
-
 // One life of the game, from the engine's making to its shutdown. `restart` says that --watch
 // saw a source change and the game should start again.
 int run_once(const RunOptions& options, bool& restart) {
