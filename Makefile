@@ -3,9 +3,10 @@ JOBS ?= $(shell nproc)
 GAME ?= build/gcc/games/demo
 PREFIX ?= /usr/local
 DESTDIR ?=
+FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build build-asan build-release build-types check-layers test test-gcc test-asan \
-	test-release run install clean
+	test-release fuzz run install clean
 
 all: build
 
@@ -66,6 +67,10 @@ check-layers:
 # Every build first, then every build's tests, then one line for all of them.
 test: check-layers build build-asan build-release
 	JOBS=$(JOBS) scripts/run-tests build/gcc build/asan build/release
+
+# Every fuzz target for FUZZ_SECONDS on its corpus, as many at once as there are processors.
+fuzz: build-asan
+	scripts/fuzz-all build/asan $(FUZZ_SECONDS)
 
 # Only what the demo needs: the engine, the tools that make the demo and the demo itself.
 run: deps build/gcc/build.ninja

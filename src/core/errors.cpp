@@ -53,8 +53,10 @@ void do_report(Engine& engine, int32_t code, int halt, bool with_location,
   errors.message = format_text(composed, args, kMessageLimit);
   errors.logged = log_report(engine, code, errors.message);
 
+  errors.report_count++;
   if (halt == 1) {
     engine.flags.halted = true;
+    errors.halting_report = true;
   }
   if (!errors.dialog_shown) {
     errors.dialog_shown = true;

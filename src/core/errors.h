@@ -39,6 +39,8 @@ struct ErrorState {
   EditorTarget editor_target;
   bool dialog_shown = false;
   bool logged = false;  // the last report was appended to the information log
+  uint32_t report_count = 0;   // reports made this run
+  bool halting_report = false;  // one of them stopped the engine
   std::string dialog_title = "MORVEL Debug Info.";
   bool debug_mode = false;  // the configuration script's debug byte is 1: offer the edit button
   CurrentLocationFn current_location = nullptr;

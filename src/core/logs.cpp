@@ -1,9 +1,14 @@
 #include "core/logs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/version.h"
 #include "core/engine.h"
@@ -13,15 +18,9 @@ namespace mv {
 
 namespace {
 
-// log が 10MB を超えました。\n\nこのまま続けていくと動作が遅くなっていく可能性があります。\n\n
-// _ROUTE.TXT を削除していただくか、\n別の場所に待避させてください。
-const char kDebugLogTooBig[] =
-    "log \x82\xAA 10MB \x82\xF0\x92\xB4\x82\xA6\x82\xDC\x82\xB5\x82\xBD\x81" "B\n\n\x82\xB1\x82"
-    "\xCC\x82\xDC\x82\xDC\x91\xB1\x82\xAF\x82\xC4\x82\xA2\x82\xAD\x82\xC6\x93\xAE\x8D\xEC\x82"
-    "\xAA\x92x\x82\xAD\x82\xC8\x82\xC1\x82\xC4\x82\xA2\x82\xAD\x89\xC2\x94\\\x90\xAB\x82\xAA\x82"
-    "\xA0\x82\xE8\x82\xDC\x82\xB7\x81" "B\n\n_ROUTE.TXT \x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xC4"
-    "\x82\xA2\x82\xBD\x82\xBE\x82\xAD\x82\xA9\x81" "A\n\x95\xCA\x82\xCC\x8F\xEA\x8F\x8A\x82\xC9"
-    "\x91\xD2\x94\xF0\x82\xB3\x82\xB9\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81" "B";
+// Heads a debug log cut back to its last part.
+const char kDebugLogCut[] =
+    "//(earlier lines were removed: the debug log keeps its last 2 MB once it passes 8 MB)\n";
 
 const char kHyphenLine[] =
     "//----------------------------------------------------------------------------\n";
@@ -65,16 +64,65 @@ bool write_info_line(Engine& engine, std::string_view category, const char* form
   return std::fclose(f) == 0;
 }
 
+namespace {
+
+// Replaces the log by its last kDebugLogKept bytes from a line start, behind a line saying so;
+// the new file is written beside it and renamed over it. False when that cannot be done.
+bool cut_debug_log(const std::string& path, long size) {
+  std::vector<char> tail(static_cast<size_t>(std::min(size, kDebugLogKept)));
+  {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                        &std::fclose);
+    if (!in || std::fseek(in.get(), size - static_cast<long>(tail.size()), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), in.get()) != tail.size()) {
+      return false;
+    }
+  }
+  const auto break_at = std::find(tail.begin(), tail.end(), '\n');
+  const size_t start = break_at == tail.end() ? tail.size()
+                                              : static_cast<size_t>(break_at - tail.begin()) + 1;
+  const std::string cut_path = path + ".cut";
+  std::FILE* out = std::fopen(cut_path.c_str(), "wb");
+  if (out == nullptr) {
+    return false;
+  }
+  std::fputs(kDebugLogCut, out);
+  std::fwrite(tail.data() + start, 1, tail.size() - start, out);
+  std::error_code ec;
+  if (std::fclose(out) != 0) {
+    std::filesystem::remove(cut_path, ec);
+    return false;
+  }
+  std::filesystem::rename(cut_path, path, ec);
+  if (ec) {
+    std::filesystem::remove(cut_path, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void write_debug_line(Engine& engine, std::string_view text) {
   EngineLockGuard guard(engine.lock);
   std::FILE* f = platform::open_log_file(engine.logs.debug_path);
   if (f == nullptr) {
     return;
   }
-  if (std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) > kDebugLogWarnSize) {
-    std::fputs(kDebugLogTooBig, f);
-    std::fputc('\n', f);
+  // A game writes as much as it likes; the disk keeps at most kDebugLogLimit of it.
+  const long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+  const long line = static_cast<long>(std::min<size_t>(text.size(), kDebugLogKept)) + 1;
+  if (size < 0 || size + line > kDebugLogLimit) {
+    std::fclose(f);
+    f = nullptr;
+    if (size >= 0 && cut_debug_log(engine.logs.debug_path, size)) {
+      f = std::fopen(engine.logs.debug_path.c_str(), "ab");
+    }
+    if (f == nullptr) {
+      return;  // the line is lost rather than the limit
+    }
   }
+  text = text.substr(0, static_cast<size_t>(line - 1));
   if (!engine.logs.debug_header_written) {
     engine.logs.debug_header_written = true;
     write_header(f, false);

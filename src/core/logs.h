@@ -21,8 +21,11 @@ struct Logs {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace{nullptr, &std::fclose};
 };
 
-// A debug log above this size gets a warning before every further line.
-inline constexpr long kDebugLogWarnSize = 10485759;
+// A game cannot fill the disk through the debug log: a line that would take it past
+// kDebugLogLimit first cuts it back to its last kDebugLogKept bytes (from a line start), behind
+// a line saying so. A longer line is cut to kDebugLogKept.
+inline constexpr long kDebugLogLimit = 8 << 20;
+inline constexpr long kDebugLogKept = 2 << 20;
 
 // Lines whose category is neither empty nor "ERR" nor "ACT" are dropped. Lines longer than the
 // line buffer (4096 bytes) are cut. False when the line could not be written.

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/stop_signals.h"
+
 namespace mv::platform {
 
 namespace {
@@ -161,6 +163,7 @@ LockResult InstanceGuard::lock_file(const std::string& path, int& fd, int wait_m
     } while (r != 0 && errno == EINTR);
     if (r == 0 && still_at_path(f, path)) {
       fd = f;
+      register_abrupt_end_file(path);
       return LockResult::Taken;
     }
     int err = errno;
@@ -183,6 +186,7 @@ LockResult InstanceGuard::lock_file(const std::string& path, int& fd, int wait_m
 // Removed while still locked, so no other start can be holding this very file.
 void InstanceGuard::unlock_file(const std::string& path, int& fd) {
   if (fd >= 0) {
+    unregister_abrupt_end_file(path);
     unlink(path.c_str());
     close_fd(fd);
   }
@@ -236,6 +240,7 @@ void InstanceGuard::listen_for_raise(const std::string& path) {
   }
   listen_fd_ = fd;
   socket_path_ = path;
+  register_abrupt_end_file(path);
 }
 
 void InstanceGuard::release_instance() {
@@ -245,6 +250,7 @@ void InstanceGuard::release_instance() {
   pending_.clear();
   if (listen_fd_ >= 0) {
     close_fd(listen_fd_);
+    unregister_abrupt_end_file(socket_path_);
     unlink(socket_path_.c_str());  // before the lock goes, while the file is still ours
     socket_path_.clear();
   }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "catalog/command_catalog.h"
@@ -11,6 +12,7 @@
 #include "save/image_payload.h"
 #include "save/save_commands.h"
 #include "save/save_file_io.h"
+#include "save/save_file_limit.h"
 #include "save/save_folders.h"
 #include "save/save_name.h"
 #include "save/save_reports.h"
@@ -98,6 +100,14 @@ int8_t write_pending(Engine& engine, std::string_view given) {
   std::string error;
   const std::filesystem::path path = save_file_for_writing(folders, name, error);
   SaveWrite write;
+  std::error_code ec;
+  if (!path.empty() && !std::filesystem::exists(path, ec)) {
+    error = new_save_file_refusal(path.parent_path());
+    if (!error.empty()) {
+      clear_pending_slots(engine.save->pending);
+      return show_write_failure(engine, error);
+    }
+  }
   if (!path.empty()) {
     write = write_save_file(old_path.value_or(std::filesystem::path()), path,
                             engine.save->pending);

@@ -13,6 +13,7 @@
 #include "graphics/present.h"
 #include "platform/headless/frame_png.h"
 #include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "core/engine.h"
 #include "core/logs.h"
 #include "devtools/compiler_link.h"
@@ -151,10 +152,9 @@ void main_loop(Engine& engine, const std::vector<FrameDump>& dumps, int64_t fram
       return;
     }
     if (engine.flags.halted) {
-      engine.platform.clock->sleep_ms(1);
-      if (watch != nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a virtual clock never waits
-      }
+      // Halted outside a frame (by the window procedure, a dialog, the sound thread): no frame
+      // runs again, so the run ends here as it does when a frame halts.
+      request_close(engine);
     } else {
       poll_input(engine);
       if (frame_tick(engine)) {
@@ -205,13 +205,19 @@ int exit_status(Engine& engine, bool started, bool dumps_failed) {
   if (engine.shell->stopped_on_purpose) {
     return status;
   }
-  if (engine.errors.dialog_shown) {
-    if (engine.errors.logged) {
-      std::fprintf(stderr, "morvel: the game stopped with an error; see %s\n",
-                   engine.logs.info_path.c_str());
+  const ErrorState& errors = engine.errors;
+  if (errors.report_count > 0) {
+    // A game that went on after its reports did not stop with them: say how many there were.
+    std::string what = "the game stopped with an error";
+    if (!errors.halting_report) {
+      what = "the game reported " + std::to_string(errors.report_count) +
+             (errors.report_count == 1 ? " error" : " errors");
+    }
+    if (errors.logged) {
+      std::fprintf(stderr, "morvel: %s; see %s\n", what.c_str(), engine.logs.info_path.c_str());
     } else {
-      std::fprintf(stderr, "morvel: the game stopped with an error (shown above); %s could "
-                   "not be written\n", engine.logs.info_path.c_str());
+      std::fprintf(stderr, "morvel: %s (shown above); %s could not be written\n", what.c_str(),
+                   engine.logs.info_path.c_str());
     }
     return 1;
   }
@@ -223,12 +229,17 @@ int exit_status(Engine& engine, bool started, bool dumps_failed) {
   return status;
 }
 
-// A start that failed waits, with --watch, for the author to change a source.
-void wait_for_change(SourceWatch& watch) {
+// A start that failed waits, with --watch, for the author to change a source; false when a stop
+// signal came first.
+bool wait_for_change(SourceWatch& watch) {
   std::fprintf(stderr, "morvel: waiting for a change to the game's sources (--watch)\n");
   while (!sources_changed(watch)) {
+    if (platform::stop_signal_count() > 0) {
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return true;
 }
 
 // One life of the game, from the engine's making to its shutdown. `restart` says that --watch
@@ -340,12 +351,17 @@ int run_once(const RunOptions& options, bool& restart) {
   shut_down(engine);
   engine.platform.instance->release_instance();
   if (options.watch && !started) {
-    exit_status(engine, started, results.failed);  // says why it stopped
-    wait_for_change(watch);
+    const int status = exit_status(engine, started, results.failed);  // says why it stopped
+    if (!wait_for_change(watch)) {
+      return status;
+    }
     restart = true;
   }
   if (restart) {
     return 0;
+  }
+  if (platform::stop_signal_count() > 0) {
+    std::fprintf(stderr, "morvel: %s closed the game\n", platform::last_stop_signal_name());
   }
 
   if (engine.flags.relaunch) {
@@ -359,6 +375,11 @@ int run_once(const RunOptions& options, bool& restart) {
 }  // namespace
 
 int run_engine(const RunOptions& options) {
+  std::string error;
+  if (!platform::install_stop_signals(error)) {
+    std::fprintf(stderr, "morvel: %s; SIGTERM, SIGINT and SIGHUP end the game without its "
+                 "shutdown\n", error.c_str());
+  }
   while (true) {
     bool restart = false;
     const int status = run_once(options, restart);

@@ -398,7 +398,10 @@ const Step kSteps[] = {
 bool start_up(Engine& engine, const StartOptions& options) {
   for (const Step& step : kSteps) {
     engine.shell->startup_steps.push_back(step.name);
-    if (step.run != nullptr && !step.run(engine, options)) {
+    // A step that halted the engine (a failing initial value, say) has failed, whatever it
+    // returned: a halted engine runs no frame, so going on would leave a run that never ends.
+    const bool ok = step.run == nullptr || step.run(engine, options);
+    if (!ok || engine.flags.halted) {
       engine.shell->failed_step = step.name;
       write_info_line(engine, "", "start-up stopped at: %s", step.name);
       return false;

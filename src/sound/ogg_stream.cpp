@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio_mixer.h"
 #include "sound/stream_decoder.h"
 #include "sound/stream_fill.h"
 
@@ -115,6 +116,18 @@ struct OggSource {
   void finish() { s.decoder_position = static_cast<uint32_t>(ov_pcm_tell(stream.file())); }
 };
 
+// A format a device buffer takes, as a WAV file's is checked: the buffers are sized from the
+// header, and a damaged one may claim any rate and channel count.
+bool playable(const vorbis_info* info) {
+  if (info == nullptr || info->channels <= 0 || info->channels > 255 || info->rate <= 0 ||
+      info->rate > INT32_MAX) {
+    return false;
+  }
+  const auto channels = static_cast<uint16_t>(info->channels);
+  return platform::mixable_format({channels, static_cast<uint32_t>(info->rate), 16,
+                                   static_cast<uint16_t>(channels * 2)});
+}
+
 }  // namespace
 
 int open_ogg(SoundObject& s, platform::AudioDevice& device) {
@@ -126,8 +139,8 @@ int open_ogg(SoundObject& s, platform::AudioDevice& device) {
     const vorbis_info* info = ov_info(stream.file(), -1);
     const int refused = ov_seekable(stream.file()) == 0 ? -1040
                         : ov_streams(stream.file()) > 1 ? -1045
-                        : (info == nullptr || info->channels <= 0 || info->rate <= 0) ? -1050
-                                                                                        : 0;
+                        : !playable(info)               ? -1050
+                                                        : 0;
     if (refused != 0) {
       stream.close();
       return refused;

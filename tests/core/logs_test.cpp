@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "common/version.h"
@@ -60,35 +61,50 @@ TEST(Logs, InfoLineLongerThanBufferIsCut) {
   EXPECT_EQ(log.size(), header("00/01/01 time=00:00:00").size() + 4095 + 1);
 }
 
-TEST(Logs, DebugLogWarnsAbove10MBBeforeEveryLine) {
-  TestEngine t;
-  {
-    std::ofstream big(t.engine.logs.debug_path, std::ios::binary);
-    big << std::string(static_cast<size_t>(kDebugLogWarnSize) + 1, '.');
+// A log of numbered 12-byte lines ("line 000001\n" ...) of about `bytes`.
+std::string numbered_lines(long bytes) {
+  std::string out;
+  char line[32];
+  for (int i = 1; static_cast<long>(out.size()) + 12 <= bytes; i++) {
+    std::snprintf(line, sizeof line, "line %06d\n", i);
+    out += line;
   }
-  write_debug_line(t.engine, "one");
-  write_debug_line(t.engine, "two");
-  std::string tail = t.read_file("debuglog.txt").substr(static_cast<size_t>(kDebugLogWarnSize) + 1);
-  const std::string warn_start = "log \x82\xAA 10MB";  // log が 10MB
-  size_t first = tail.find(warn_start);
-  size_t second = tail.find(warn_start, first + 1);
-  ASSERT_NE(first, std::string::npos);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_LT(first, tail.find("one\n"));
-  EXPECT_LT(tail.find("one\n"), second);
-  EXPECT_LT(second, tail.find("two\n"));
-  EXPECT_EQ(tail.find(kHyphens), tail.find(kHyphens, 0));  // header once
-  EXPECT_EQ(tail.rfind("//\x81\xA1"), tail.find("//\x81\xA1"));
+  return out;
 }
 
-TEST(Logs, DebugLogAtTheLimitHasNoWarning) {
+TEST(Logs, DebugLogPastItsLimitKeepsItsLastPartFromALineStart) {
   TestEngine t;
-  {
-    std::ofstream f(t.engine.logs.debug_path, std::ios::binary);
-    f << std::string(static_cast<size_t>(kDebugLogWarnSize), '.');
-  }
-  write_debug_line(t.engine, "line");
-  EXPECT_EQ(t.read_file("debuglog.txt").find("10MB"), std::string::npos);
+  const std::string old = numbered_lines(kDebugLogLimit);
+  const std::string one = "one line more than fits";
+  ASSERT_GT(old.size() + one.size() + 1, static_cast<size_t>(kDebugLogLimit));
+  t.write_file("debuglog.txt", old);
+  write_debug_line(t.engine, one);
+  write_debug_line(t.engine, "two");
+  const std::string log = t.read_file("debuglog.txt");
+  const std::string cut = "//(earlier lines were removed: the debug log keeps its last 2 MB once "
+                          "it passes 8 MB)\n";
+  ASSERT_EQ(log.substr(0, cut.size()), cut);
+  EXPECT_LE(static_cast<long>(log.size()), kDebugLogKept + 1000);
+  // What follows the note is whole lines, up to the old log's last one.
+  const size_t kept_end = log.find(kHyphens);
+  ASSERT_NE(kept_end, std::string::npos);
+  const std::string kept = log.substr(cut.size(), kept_end - cut.size());
+  EXPECT_EQ(kept.size() % 12, 0u);
+  EXPECT_EQ(kept.substr(0, 5), "line ");
+  EXPECT_EQ(old.substr(old.size() - kept.size()), kept);
+  EXPECT_GT(kept.size(), static_cast<size_t>(kDebugLogKept) - 12);
+  EXPECT_EQ(log.substr(log.size() - one.size() - 5), one + "\ntwo\n");
+  EXPECT_EQ(log.find(cut, 1), std::string::npos);  // cut once
+}
+
+TEST(Logs, DebugLogUpToItsLimitIsLeftWhole) {
+  TestEngine t;
+  t.write_file("debuglog.txt", std::string(static_cast<size_t>(kDebugLogLimit) - 4 - 400, '.'));
+  write_debug_line(t.engine, "one");
+  const std::string log = t.read_file("debuglog.txt");
+  EXPECT_EQ(log.find("earlier lines"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - 4), "one\n");
+  EXPECT_LE(static_cast<long>(log.size()), kDebugLogLimit);
 }
 
 TEST(Logs, UnwritableLogIsIgnored) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/private_bus.h"
 #include "platform/portal.h"
 #include "support/private_bus.h"
 

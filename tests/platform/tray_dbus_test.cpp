@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/private_bus.h"
 #include "platform/tray.h"
 #include "support/private_bus.h"
 

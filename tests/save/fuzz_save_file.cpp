@@ -1,5 +1,7 @@
 // Arbitrary bytes standing as a save file: every slot a load could ask for is read, inflated and
-// checked as a variable and as an image, and a write into the file is built.
+// checked as a variable and as an image, and a write into the file is built. The same bytes are
+// also checked as a payload themselves: a mutated stream fails zlib's own checksum, so the
+// payload checks would otherwise see only the payloads of intact streams.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,6 +47,7 @@ void check_payload(std::span<const uint8_t> payload) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);
+  check_payload(bytes);
   mv::SaveFileSource source = mv::memory_source(bytes);
   for (int slot = 1; slot <= mv::kSaveSlotCount; slot++) {
     mv::SlotRecord record;

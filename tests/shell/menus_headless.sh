@@ -2,18 +2,7 @@
 # Menus chosen by a player: a game pops a menu up at the cursor and shows the identifier it got,
 # run headless with scripted mouse and keys.
 #   menus_headless.sh MORVEL MVCC SCRATCH
-set -u
-morvel=$1
-mvcc=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/script_test.sh"
 
 cat >"$out/game.mvs" <<'MVS'
 config {

@@ -100,6 +100,33 @@ TEST(Startup, AFailingStepStopsTheSequence) {
   shut_down(t.engine);
 }
 
+// A text variable whose initial value cannot be worked out (an unknown operator, as a damaged
+// mvv.mbn holds) halts the engine while the scripts load: the start-up fails there, and a whole
+// run ends with status 1 instead of waiting for frames that never come.
+TEST(Startup, AHaltWhileTheScriptsLoadEndsTheStartUpAndTheRun) {
+  GameProgram game = counting_game();
+  Expression damaged;
+  damaged.instruction(0xFF, {});
+  game.declarations.push_back({1, 0, kFrames + 1, 3, {}, 0, 0, damaged.bytes()});
+  {
+    test::TestEngine t;
+    test::write_game(t, game);
+    EXPECT_FALSE(start_up(t.engine, {}));
+    EXPECT_EQ(t.engine.shell->failed_step, "compiled scripts");
+    EXPECT_TRUE(t.engine.flags.halted);
+    shut_down(t.engine);
+  }
+  test::TestEngine t;
+  test::write_game(t, game);
+  RunOptions options;
+  options.headless = true;
+  options.frames = 5;
+  options.game_dir = t.dir.string();
+  EXPECT_EQ(run_engine(options), 1);
+  EXPECT_NE(t.read_file("info.txt").find("start-up stopped at: compiled scripts"),
+            std::string::npos);
+}
+
 TEST(Startup, AnOldSystemIsRefusedWithItsBox) {
   test::TestEngine t;
   test::write_game(t, counting_game());

@@ -2,24 +2,7 @@
 # What a player or an author sees when a run goes wrong: the exit status, the lines on stderr and
 # the information log, for small games compiled here.
 #   visible_failures.sh MORVEL MVCC SCRATCH
-set -u
-morvel=$1
-mvcc=$2
-out=$3
-rm -rf "$out"
-mkdir -p "$out"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# game NAME: compiles the source on stdin into $out/NAME.
-game() {
-  cat >"$out/$1.mvs"
-  "$mvcc" -o "$out/$1" "$out/$1.mvs" >"$out/$1.mvcc.txt" 2>&1 || fail "$1 does not compile: $(cat "$out/$1.mvcc.txt")"
-}
+. "$(dirname "$0")/script_test.sh"
 
 # run NAME STATUS TEXT ARGS...: runs morvel with ARGS (at most 20 s); the status must be STATUS
 # and stderr must hold TEXT (empty: anything).
@@ -128,6 +111,26 @@ if date[0] == 2024 && date[1] == 3 && date[2] == 1 && date[4] == 0 && date[5] ==
 GRAPHIC_SET path="a", file="cg\\nothing", visible=1
 END
 MVS
+# A damaged mvv.mbn: the operator of the greeting's initial value made unknown. The start-up
+# stops with the error; a run that went on would wait for ever for frames that never run.
+game damaged <<'MVS'
+text greeting = "hello"
+*SYSTEM_START
+END
+MVS
+at=$(grep -obUaF '"hello"' "$out/damaged/mvbin/mvv.mbn" | cut -d: -f1)
+printf '\377' | dd of="$out/damaged/mvbin/mvv.mbn" bs=1 seek=$((at - 3)) conv=notrunc 2>/dev/null
+# A damaged movie is reported and the game goes on: twice, then it ends by END.
+game survives <<'MVS'
+*SYSTEM_START
+MOVIE_PLAY file="movie\\broken.avi", play=1
+WAIT frames=3
+MOVIE_PLAY file="movie\\broken.avi", play=1
+WAIT frames=30
+END
+MVS
+mkdir -p "$out/survives/movie"
+printf 'RIFF\000\000\000\000AVI damaged' >"$out/survives/movie/broken.avi"
 printf 'at 2 deactivate\n' >"$out/deactivate.txt"
 printf 'at 1 close\n' >"$out/close.txt"
 
@@ -142,6 +145,15 @@ for piece in "== MORVEL Debug Info. ==" "error.mvs" "3 行目" "[GRAPHIC_SET]"; 
 done
 iconv -f CP932 -t UTF-8 "$out/error/info.txt" | grep -q "^error 100240: .*3 行目" ||
   fail "error: info.txt lacks the report: $(cat "$out/error/info.txt")"
+
+run damaged 1 "morvel: the game stopped with an error; see " --headless --frames 5 "$out/damaged"
+grep -qF "start-up stopped at: compiled scripts" "$out/damaged/info.txt" ||
+  fail "damaged: info.txt lacks the step: $(cat "$out/damaged/info.txt")"
+
+run survives 1 "morvel: the game reported 2 errors; see " --headless "$out/survives"
+grep -qF "stopped" "$out/survives.err" && fail "survives: stderr says the game stopped: $(cat "$out/survives.err")"
+[ "$(grep -c '^error 101520' "$out/survives/info.txt")" = 2 ] ||
+  fail "survives: info.txt lacks the two reports: $(cat "$out/survives/info.txt")"
 
 run licence 0 "== License Information ==" --headless "$out/ends" /info
 # The settings program beside the engine is started with the game folder (recorded headless).
@@ -243,5 +255,4 @@ MVS
     fail "adpcm: info.txt lacks the report: $(cat "$out/adpcm/info.txt")"
 fi
 
-[ "$failures" = 0 ] && echo "all passed"
-[ "$failures" = 0 ]
+finish

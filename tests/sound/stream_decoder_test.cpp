@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "common/byte_reader.h"
+#include "sound/ogg_pages.h"
 #include "sound/sound_fixture.h"
 #include "sound/wav_riff.h"
 
@@ -184,6 +188,15 @@ TEST_F(StreamDecoder, BadOggFilesAreRefusedWithTheirNumbers) {
   chained.insert(chained.end(), second_song.begin(), second_song.end());
   std::vector<uint8_t> corrupt = ogg;
   for (size_t i = 0; i < 200 && i < corrupt.size(); ++i) corrupt[i] ^= 0x5a;
+  // The identification header claims 3 MHz, with its page's checksum made right: its buffers
+  // would take 24 MB a second of sound.
+  std::vector<uint8_t> too_fast = ogg;
+  const uint8_t identification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+  const auto id = std::search(too_fast.begin(), too_fast.end(), std::begin(identification),
+                              std::end(identification));
+  ASSERT_NE(id, too_fast.end());
+  store_le32(&*id + 12, 3000000);
+  test::fix_page_checksums(too_fast);
   const struct {
     const char* what;
     std::vector<uint8_t> image;
@@ -193,10 +206,12 @@ TEST_F(StreamDecoder, BadOggFilesAreRefusedWithTheirNumbers) {
       {"corrupt headers", corrupt, -1030},
       {"empty", {}, -1030},
       {"a WAV", sox_wav("t.wav", 8000, 1, 16, 0.1), -1030},
+      {"a rate no device plays", too_fast, -1050},
   };
   for (const auto& c : cases) {
     auto sound = loaded_sound(c.image, DecoderKind::Ogg);
     EXPECT_EQ(open_stream(*sound, &device_.device), c.result) << c.what;
+    EXPECT_EQ(sound->decode_buffer, nullptr) << c.what;
   }
 }
 

@@ -1,6 +1,12 @@
 #include "support/game_harness.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "catalog/command_catalog.h"
 #include "mvcc/output_files.h"
@@ -11,6 +17,45 @@
 #include "shell/script_start.h"
 
 namespace mv::test {
+
+namespace {
+
+// Longer than any run a test makes, even under the sanitizers.
+constexpr std::chrono::seconds kRunLimit{120};
+
+// Ends the test program when a run outlives kRunLimit: an engine that spins inside a frame or
+// between frames fails the test at once instead of holding it until CTest's timeout.
+class RunWatchdog {
+ public:
+  explicit RunWatchdog(int frames) : thread_([this, frames] { watch(frames); }) {}
+  ~RunWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    woken_.notify_one();
+    thread_.join();
+  }
+  RunWatchdog(const RunWatchdog&) = delete;
+  RunWatchdog& operator=(const RunWatchdog&) = delete;
+
+ private:
+  void watch(int frames) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!woken_.wait_for(lock, kRunLimit, [this] { return done_; })) {
+      std::fprintf(stderr, "game harness: a run of %d frames still runs after %lld s; the engine "
+                   "spins\n", frames, static_cast<long long>(kRunLimit.count()));
+      std::abort();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
 
 void write_game(TestEngine& t, const GameProgram& program) {
   auto put = [&](std::string_view name, const build::Bytes& bytes) {
@@ -45,6 +90,7 @@ bool GameRun::start(const GameProgram& program) {
 }
 
 bool GameRun::run(int frames, uint32_t frame_ms) {
+  const RunWatchdog watchdog(frames);
   for (int i = 0; i < frames; i++) {
     if (engine.flags.halted || run_command_passes(engine)) {
       return false;

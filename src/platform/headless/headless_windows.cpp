@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/headless/frame_png.h"
+#include "platform/stop_signals.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 
@@ -507,6 +508,9 @@ void HeadlessWindows::poll_events(std::vector<Event>& events) {
   }
   if (guard_ != nullptr && guard_->take_raise_request()) {
     queue(EventType::RaiseRequest, kNoWindow);
+  }
+  if (take_stop_request(stop_signals_seen_)) {
+    queue(EventType::Quit, kNoWindow);
   }
   for (Event& e : queued_) {
     events.push_back(std::move(e));

@@ -129,6 +129,7 @@ class HeadlessWindows final : public WindowSystem {
   size_t next_action_ = 0;
   uint32_t frame_ = 0;
   InstanceGuard* guard_;
+  int stop_signals_seen_ = 0;  // stop signals already turned into a quit request
 };
 
 // The input device over a HeadlessWindows' state; `windows` must outlive it.

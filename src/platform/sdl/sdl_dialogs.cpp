@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/sdl/sdl_dialogs_parent.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/stop_signals.h"
 #include "platform/text_encoding.h"
 
 namespace mv::platform {
@@ -252,7 +253,13 @@ bool SdlDialogs::run(const DialogSpec& spec, DialogState& state, const Pressed& 
   bool quit = false;
   bool dirty = true;
   DialogPicture picture;
+  int stop_signals_seen = 0;  // once a stop signal came, the program is ending: no dialog waits
   while (!state.done) {
+    if (take_stop_request(stop_signals_seen)) {
+      SDL_Event stop{};
+      stop.type = SDL_QUIT;
+      SDL_PushEvent(&stop);
+    }
     if (dirty) {
       paint_dialog(spec, layout, state, *g, picture);
       w.show(picture);
@@ -354,7 +361,7 @@ std::string SdlDialogs::choose_folder(const std::string& title, const std::strin
   // A quit request (SIGTERM) closes the chooser; the engine's loop sees it afterwards.
   auto quitting = [] {
     SDL_PumpEvents();
-    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    return stop_signal_count() > 0 || SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
   };
   switch (portal_choose_folder(request, chosen, quitting, error)) {
     case PortalAnswer::Chosen: return chosen;

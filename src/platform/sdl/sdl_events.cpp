@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_windows.h"
+#include "platform/stop_signals.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 
@@ -237,6 +238,11 @@ void SdlWindows::poll_events(std::vector<Event>& events) {
   if (guard_ != nullptr && guard_->take_raise_request()) {
     Event e;
     e.type = EventType::RaiseRequest;
+    events.push_back(std::move(e));
+  }
+  if (take_stop_request(stop_signals_seen_)) {
+    Event e;
+    e.type = EventType::Quit;
     events.push_back(std::move(e));
   }
 }

@@ -69,6 +69,8 @@ std::unique_ptr<SdlWindows> SdlWindows::open(InstanceGuard* guard, std::string& 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A window surface of SDL's own making would be drawn through a renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Stop signals are the engine's own (stop_signals.h), the same in every backend.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

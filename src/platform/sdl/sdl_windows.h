@@ -153,6 +153,7 @@ class SdlWindows final : public WindowSystem {
   // all, and the first frames must not run as if the player had switched away.
   WindowId first_shown_ = kNoWindow;
   InstanceGuard* guard_;
+  int stop_signals_seen_ = 0;  // stop signals already turned into a quit request
   KeyMap keys_;
   PressLatch presses_;
   std::array<SDL_Cursor*, 14> cursors_{};
