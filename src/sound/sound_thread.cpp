@@ -59,6 +59,8 @@ void show_sound_error(Engine& engine, int error) {
   engine.errors.logged =
       write_info_line(engine, "ERR", "error %d: %s", -error, one_line.c_str());
   engine.errors.dialog_shown = true;
+  engine.errors.report_count++;
+  engine.errors.halting_report = true;  // the game stops with it
   engine.flags.halted = true;
 }
 
