@@ -41,7 +41,14 @@ box=$WINDOW
 wait_window "owner game" || fail "no game window"
 main=$WINDOW
 main_hex=$(printf '0x%x' "$main")
-xprop -id "$box" >"$out/box.xprop"
+# The window manager takes a moment to list the box's state and actions: up to 3 s for them.
+tries=0
+while xprop -id "$box" >"$out/box.xprop" 2>&1 &&
+  ! { grep -q "^WM_TRANSIENT_FOR" "$out/box.xprop" && grep -q "^_NET_WM_STATE" "$out/box.xprop" &&
+      grep -q "^_NET_WM_ALLOWED_ACTIONS" "$out/box.xprop"; } && [ $tries -lt 30 ]; do
+  tries=$((tries + 1))
+  sleep 0.1
+done
 grep -q "^WM_TRANSIENT_FOR(WINDOW): window id # $main_hex\$" "$out/box.xprop" ||
   fail "the box is not transient for the game window ($main_hex): $(cat "$out/box.xprop")"
 grep -q "^_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" "$out/box.xprop" ||
