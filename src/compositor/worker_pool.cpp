@@ -52,15 +52,11 @@ int unclaimed_bands(uint64_t word) {
   return static_cast<int>(word >> 16 & 0xFFFF) - static_cast<int>(word & 0xFFFF);
 }
 
-// What one row of the job touches, for the choice of bands; 0 for a job that is not worth
-// cutting at all.
+// What one row of the job touches, for the choice of bands. Plain copies are cut too: one
+// processor alone does not reach the memory's speed.
 int64_t row_bytes_of(const Job& job) {
   switch (job.type) {
     case JobType::blend_plain:
-      // A plain copy runs at memory speed on one processor; cut, it would only leave the rows
-      // in other processors' caches for the next jobs, which blend into them.
-      if (job.blend.blend_mode == 0 && job.blend.opacity == 256) return 0;
-      return int64_t{job.blend.width} * 4;
     case JobType::blend_mask:
     case JobType::blend_alpha:
     case JobType::blend_alpha_mask:
