@@ -175,9 +175,8 @@ int compose_layer(Engine& engine, Node* node, bool nested) {
   }
   // The whole layer's steps first, then one job on the pool: its bands share the dirty
   // rectangles, large and small, between the workers.
-  LayerSteps steps;
-  steps.pixels = layer->pixels.data();
-  steps.width = layer->width;
+  LayerSteps& steps = engine.graphics->layer_steps;
+  start_layer_steps(steps, layer->pixels.data(), layer->width);
   for (int i = 0; i < kDirtySlots; i++) {
     if (layer->dirty_valid[i] == 0) {
       continue;

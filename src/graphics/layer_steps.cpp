@@ -50,6 +50,16 @@ void run_band(const compositor::Blender& blender, const LayerSteps& s, int first
 
 }  // namespace
 
+void start_layer_steps(LayerSteps& s, uint8_t* pixels, int32_t width) {
+  s.pixels = pixels;
+  s.width = width;
+  s.steps.clear();
+  s.weights.clear();
+  s.first_row = 0;
+  s.end_row = 0;
+  s.bytes = 0;
+}
+
 void add_clear(LayerSteps& s, int32_t x, int32_t y, int32_t width, int32_t height,
                const uint8_t* picture) {
   LayerStep step;

@@ -37,6 +37,9 @@ struct LayerSteps {
   int64_t bytes = 0;  // what the steps write
 };
 
+// Empties `s` for the layer whose pixels and width are given, keeping its memory.
+void start_layer_steps(LayerSteps& s, uint8_t* pixels, int32_t width);
+
 // The rectangle cleared, or set from `picture` (the layer's size) when it is not null.
 void add_clear(LayerSteps& s, int32_t x, int32_t y, int32_t width, int32_t height,
                const uint8_t* picture);
