@@ -31,8 +31,8 @@ struct DisplayWindow {
   bool drawn = false;  // drawn since the window was last blanked
 };
 
-// Hands a composed picture to the window system (the frame is copied there). 0, or -1 when it
-// could not be shown. Once per window per drawn frame.
+// Hands a composed picture to the window system, which reads it during the call only. 0, or -1
+// when it could not be shown. Once per window per drawn frame.
 using PresentFn = int (*)(Engine& engine, int window, const platform::FrameView& frame);
 // Paints the window's client area black. Rare.
 using BlankFn = void (*)(Engine& engine, int window);
