@@ -1,9 +1,9 @@
 // The composition walk on 1280 x 720 scenes, each frame run with 1, 2, 4 and all the workers
 // this process may use (bench/pool_taskset runs it on 1, 2 and all processors):
 // - 240 alpha sprites of 64 x 64 over an opaque background, all moving every frame, so each
-//   frame recomposes their old and new rectangles: many small jobs;
+//   frame recomposes their old and new rectangles: many small blends;
 // - a full-screen alpha picture over the background, one pixel further each frame, so the whole
-//   frame is recomposed: two full-screen jobs.
+//   frame is recomposed: two full-screen blends.
 // The reference in the same run is memcpy of one whole frame; "frame bytes" counts the window's
 // bytes once per frame. The summary prints each frame time beside the 1-worker time.
 #include <benchmark/benchmark.h>

@@ -13,9 +13,10 @@ constexpr auto kSpinTime = std::chrono::microseconds(4);
 
 // A worker preempted in the middle of its band keeps the caller waiting for a time slice of the
 // system's scheduler. Waiting this much longer than the caller's own work means the processors
-// are taken: the next kAloneJobs jobs are not handed out.
+// are taken: no job is handed out for kAloneFactor times that wait, so that such waits cost a
+// few percent at most, however long the jobs are (a whole frame is one job).
 constexpr auto kLongWait = std::chrono::microseconds(50);
-constexpr int kAloneJobs = 64;
+constexpr int kAloneFactor = 16;
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -52,15 +53,11 @@ int unclaimed_bands(uint64_t word) {
   return static_cast<int>(word >> 16 & 0xFFFF) - static_cast<int>(word & 0xFFFF);
 }
 
-// What one row of the job touches, for the choice of bands; 0 for a job that is not worth
-// cutting at all.
+// What one row of the job touches, for the choice of bands. Plain copies are cut too: one
+// processor alone does not reach the memory's speed.
 int64_t row_bytes_of(const Job& job) {
   switch (job.type) {
     case JobType::blend_plain:
-      // A plain copy runs at memory speed on one processor; cut, it would only leave the rows
-      // in other processors' caches for the next jobs, which blend into them.
-      if (job.blend.blend_mode == 0 && job.blend.opacity == 256) return 0;
-      return int64_t{job.blend.width} * 4;
     case JobType::blend_mask:
     case JobType::blend_alpha:
     case JobType::blend_alpha_mask:
@@ -161,12 +158,11 @@ std::string WorkerPool::run(const Job& job) {
                         ? 1
                         : job_bands(job.end_row - job.first_row, row_bytes_of(job), worker_count(),
                                     min_band_bytes_);
-  if (bands <= 1 || alone_jobs_left_ > 0) {
-    if (bands > 1) alone_jobs_left_--;
+  const auto start = std::chrono::steady_clock::now();
+  if (bands <= 1 || start < alone_until_) {
     run_job_rows(blender_, job, job.first_row, job.end_row);
     return {};
   }
-  const auto start = std::chrono::steady_clock::now();
   job_ = job;
   bands_done_.store(0, std::memory_order_relaxed);
   const uint64_t generation = (bands_.load(std::memory_order_relaxed) >> 32) + 1;
@@ -180,8 +176,9 @@ std::string WorkerPool::run(const Job& job) {
   if (done == all) return {};
   const auto own_done = std::chrono::steady_clock::now();
   while (done != all) done = await_change(bands_done_, done, caller_sleeping_);
-  if (std::chrono::steady_clock::now() - own_done > (own_done - start) + kLongWait) {
-    alone_jobs_left_ = kAloneJobs;
+  const auto end = std::chrono::steady_clock::now();
+  if (end - own_done > (own_done - start) + kLongWait) {
+    alone_until_ = end + kAloneFactor * (end - own_done);
   }
   return {};
 }

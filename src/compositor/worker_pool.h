@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -81,7 +82,8 @@ class WorkerPool {
   std::atomic<int> sleeping_workers_{0};
   std::atomic<int> caller_sleeping_{0};
   std::atomic<bool> stopping_{false};
-  int alone_jobs_left_ = 0;  // the caller's: jobs still to run without the workers
+  // The caller's: until then, jobs run without the workers.
+  std::chrono::steady_clock::time_point alone_until_{};
   std::mutex stop_mutex_;  // one stop() joins the threads, a second one waits for it
   bool joined_ = false;
 };

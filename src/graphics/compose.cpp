@@ -1,13 +1,15 @@
 #include "graphics/compose.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <string>
 
 #include "compositor/blend_tables.h"
 #include "graphics/direct3d_pass.h"
 #include "graphics/display_object.h"
 #include "graphics/layer_jobs.h"
+#include "graphics/layer_steps.h"
+#include "core/logs.h"
 #include "core/errors.h"
 #include "core/engine.h"
 #include "graphics/graphics_state.h"
@@ -60,19 +62,14 @@ void widen_bounds(DisplayObject& l, const Slot& s) {
 }
 
 // The slot cleared to transparent black, or, in the capture layer, set to its captured picture.
-void clear_slot(const GraphicsState& g, const Node* node, DisplayObject& l, const Slot& s) {
-  const size_t bytes = static_cast<size_t>(s.x1 - s.x0 + 1) * 4;
+void clear_slot(const GraphicsState& g, const Node* node, const DisplayObject& l, const Slot& s,
+                LayerSteps& steps) {
   const size_t picture = static_cast<size_t>(l.width) * static_cast<size_t>(l.height) * 4;
   const bool captured =
       node == g.capture_layer && g.captured_width == l.width && g.captured.size() == picture;
-  for (int64_t y = s.y0; y <= s.y1; y++) {
-    uint8_t* row = l.pixels.data() + (y * l.width + s.x0) * 4;
-    if (captured) {
-      std::memcpy(row, g.captured.data() + (y * l.width + s.x0) * 4, bytes);
-    } else {
-      std::memset(row, 0, bytes);
-    }
-  }
+  add_clear(steps, static_cast<int32_t>(s.x0), static_cast<int32_t>(s.y0),
+            static_cast<int32_t>(s.x1 - s.x0 + 1), static_cast<int32_t>(s.y1 - s.y0 + 1),
+            captured ? g.captured.data() : nullptr);
 }
 
 // The rule picture a child is drawn through, or null when it has none in use. -1 after a report.
@@ -107,7 +104,7 @@ int find_rule(Engine& engine, const Node* child_node, const DisplayObject& child
 }
 
 int draw_child(Engine& engine, DisplayObject& layer, const Node* child_node,
-               const DisplayObject& child, const Slot& s) {
+               const DisplayObject& child, const Slot& s, LayerSteps& steps) {
   const int64_t x0 = std::max(child.x, s.x0);
   const int64_t y0 = std::max(child.y, s.y0);
   const int64_t x1 = std::min(child.x + child.width - 1, s.x1);
@@ -123,10 +120,19 @@ int draw_child(Engine& engine, DisplayObject& layer, const Node* child_node,
   clip.source_y = static_cast<int32_t>(y0 - child.y);
   clip.width = static_cast<int32_t>(x1 - x0 + 1);
   clip.height = static_cast<int32_t>(y1 - y0 + 1);
-  return blend_child(engine, layer, child, rule, clip);
+  std::array<uint16_t, 256>* weights = rule != nullptr ? &steps.weights.emplace_back() : nullptr;
+  const std::string fault = add_blend(steps, child_job(layer, child, rule, clip, weights));
+  if (!fault.empty()) {
+    write_info_line(engine, "", "composition stopped: %s", fault.c_str());
+    return -1;
+  }
+  engine.graphics->composed_bytes += int64_t{clip.width} * clip.height * 4;
+  return 0;
 }
 
-int compose_slot(Engine& engine, Node* node, DisplayObject& layer, const Slot& s) {
+// The steps of one dirty rectangle: from the topmost child that covers it, or from a clear.
+int compose_slot(Engine& engine, Node* node, DisplayObject& layer, const Slot& s,
+                 LayerSteps& steps) {
   Node* start = nullptr;
   for (Node* c = node->last_child; c != nullptr; c = c->previous_sibling) {
     const DisplayObject* o = display_object(c);
@@ -136,12 +142,12 @@ int compose_slot(Engine& engine, Node* node, DisplayObject& layer, const Slot& s
     }
   }
   if (start == nullptr) {
-    clear_slot(*engine.graphics, node, layer, s);
+    clear_slot(*engine.graphics, node, layer, s, steps);
     start = node->first_child;
   }
   for (Node* c = start; c != nullptr; c = c->next_sibling) {
     const DisplayObject* o = display_object(c);
-    if (o != nullptr && drawn(*o, s) && draw_child(engine, layer, c, *o, s) != 0) {
+    if (o != nullptr && drawn(*o, s) && draw_child(engine, layer, c, *o, s, steps) != 0) {
       return -1;
     }
   }
@@ -167,6 +173,10 @@ int compose_layer(Engine& engine, Node* node, bool nested) {
       return -1;
     }
   }
+  // The whole layer's steps first, then one job on the pool: its bands share the dirty
+  // rectangles, large and small, between the workers.
+  LayerSteps& steps = engine.graphics->layer_steps;
+  start_layer_steps(steps, layer->pixels.data(), layer->width);
   for (int i = 0; i < kDirtySlots; i++) {
     if (layer->dirty_valid[i] == 0) {
       continue;
@@ -177,9 +187,14 @@ int compose_layer(Engine& engine, Node* node, bool nested) {
       layer->composed_bounds = {0, 0, layer->width - 1, layer->height - 1};
       layer->full_invalid = 0;
     }
-    if (compose_slot(engine, node, *layer, s) != 0) {
+    if (compose_slot(engine, node, *layer, s, steps) != 0) {
       return -1;
     }
+  }
+  const std::string fault = run_layer_steps(engine, steps);
+  if (!fault.empty()) {
+    write_info_line(engine, "", "composition stopped: %s", fault.c_str());
+    return -1;
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/image_set.h"
+#include "graphics/layer_steps.h"
 #include "platform/window_system.h"
 
 namespace mv {
@@ -30,8 +31,8 @@ struct DisplayWindow {
   bool drawn = false;  // drawn since the window was last blanked
 };
 
-// Hands a composed picture to the window system (the frame is copied there). 0, or -1 when it
-// could not be shown. Once per window per drawn frame.
+// Hands a composed picture to the window system, which reads it during the call only. 0, or -1
+// when it could not be shown. Once per window per drawn frame.
 using PresentFn = int (*)(Engine& engine, int window, const platform::FrameView& frame);
 // Paints the window's client area black. Rare.
 using BlankFn = void (*)(Engine& engine, int window);
@@ -46,6 +47,9 @@ struct GraphicsState {
   CompositorHandle compositor{nullptr, nullptr};
   std::array<DisplayWindow, kWindowCount> windows;
   int64_t composed_bytes = 0;  // bytes blended since the last composition of a window started
+  // The steps of the layer being composed, kept between layers and frames so that composing
+  // allocates nothing once it has seen a scene (a layer's children are composed before it).
+  LayerSteps layer_steps;
 
   // Texture objects, drawn by the Direct3D pass while the Direct3D setting is on.
   bool direct3d_mode = false;

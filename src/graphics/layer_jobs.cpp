@@ -1,13 +1,6 @@
 #include "graphics/layer_jobs.h"
 
 #include <algorithm>
-#include <string>
-
-#include "compositor/jobs.h"
-#include "core/logs.h"
-#include "graphics/compositor_start.h"
-#include "core/engine.h"
-#include "graphics/graphics_state.h"
 
 namespace mv {
 
@@ -37,8 +30,9 @@ compositor::ConstPixelBuffer view_of(const DisplayObject& o) {
 
 }  // namespace
 
-int blend_child(Engine& engine, DisplayObject& layer, const DisplayObject& child,
-                const DisplayObject* rule, const ChildClip& clip) {
+compositor::Job child_job(DisplayObject& layer, const DisplayObject& child,
+                          const DisplayObject* rule, const ChildClip& clip,
+                          std::array<uint16_t, 256>* weights) {
   using compositor::JobType;
   compositor::Job job;
   const bool alpha = child.alpha_channel != 0;
@@ -59,22 +53,15 @@ int blend_child(Engine& engine, DisplayObject& layer, const DisplayObject& child
   b.destination_y = clip.y;
   b.blend_mode = child.blend_mode;
   b.opacity = std::clamp<int>(child.alpha, 0, 256);
-  std::array<uint16_t, 256> weights{};
   if (rule != nullptr) {
     // The opacity is part of the weights, for the alpha kind too, so that a fading picture
     // keeps fading while its rule transition runs.
-    weights = rule_weights(child.rule_progress, child.rule_softness, b.opacity);
+    *weights = rule_weights(child.rule_progress, child.rule_softness, b.opacity);
     b.mask = view_of(*rule);
-    b.weights = weights.data();
+    b.weights = weights->data();
     b.opacity = 256;
   }
-  std::string fault = run_compositor_job(engine, job);
-  if (!fault.empty()) {
-    write_info_line(engine, "", "composition stopped: %s", fault.c_str());
-    return -1;
-  }
-  engine.graphics->composed_bytes += int64_t{clip.width} * clip.height * 4;
-  return 0;
+  return job;
 }
 
 }  // namespace mv

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "compositor/jobs.h"
 #include "graphics/display_object.h"
 
 namespace mv {
@@ -26,11 +27,12 @@ struct ChildClip {
 // below 0 (progress 0: nothing shown) to above 255 (progress 256: everything shown).
 std::array<uint16_t, 256> rule_weights(int progress, int softness, int opacity);
 
-// Blends the clipped part of `child` into `layer` through the compositor: job 101 (plain), 102
-// (plain through the rule), 103 (own alpha) or 104 (own alpha through the rule). `rule` is null
-// when no rule is in use; otherwise it has the child's size. Adds the bytes to the frame's count.
-// 0, or -1 after logging a job the compositor refused.
-int blend_child(Engine& engine, DisplayObject& layer, const DisplayObject& child,
-                const DisplayObject* rule, const ChildClip& clip);
+// The job that blends the clipped part of `child` into `layer`: 101 (plain), 102 (plain through
+// the rule), 103 (own alpha) or 104 (own alpha through the rule). `rule` is null when no rule is
+// in use; otherwise it has the child's size and its weights go into `*weights`, which the job
+// points to. Rows 0..clip.height of the job are layer rows clip.y onwards.
+compositor::Job child_job(DisplayObject& layer, const DisplayObject& child,
+                          const DisplayObject* rule, const ChildClip& clip,
+                          std::array<uint16_t, 256>* weights);
 
 }  // namespace mv

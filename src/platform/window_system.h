@@ -133,8 +133,13 @@ class WindowSystem {
   // Cheap; may be called every frame.
   virtual WindowStatus status(WindowId window) = 0;
 
-  // Shows a frame in the window (the pixels are copied; the caller keeps them). Once per window
-  // per drawn frame. Returns 0, or -1 when the window does not exist or the frame is unusable.
+  // Shows a frame in the window. Once per window per drawn frame. Returns 0, or -1 when the
+  // window does not exist or the frame is unusable.
+  // The pixels stay the caller's and may be read during this call only: they are the engine's
+  // (a window's root layer, or the menu overlay that all windows share), changed by the next
+  // composition or the next window's menus and freed with the layer. A backend that needs them
+  // later copies them here: the SDL one into its texture, the headless one only when told to
+  // keep frames (tests); a headless run's dumps read the engine's own picture.
   virtual int present(WindowId window, const FrameView& frame) = 0;
   // Paints the whole client area black and forgets the last frame. Rare.
   virtual void blank(WindowId window) = 0;

@@ -1,6 +1,6 @@
 // What a frame shows after the incremental composition equals a composition of the whole tree
-// from scratch, over random scenes driven by GRAPHIC_SET and GRAPHIC_DELETE; and each dirty
-// layer is composed once a frame.
+// from scratch, over random scenes driven by GRAPHIC_SET and GRAPHIC_DELETE, and is the same
+// bytes on any number of workers; and each dirty layer is composed once a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/command_catalog.h"
+#include "compositor/worker_pool.h"
 #include "graphics/compose.h"
 #include "graphics/compositor_start.h"
 #include "graphics/display_fixture.h"
@@ -219,18 +220,40 @@ void invalidate_tree(Node* node) {
   }
 }
 
+std::vector<uint8_t> frame_bytes(const Engine& engine) {
+  const platform::FrameView f = presented_frame(engine, 0);
+  std::vector<uint8_t> bytes;
+  for (int32_t y = 0; y < f.height; y++) {
+    const uint8_t* row = f.pixels + static_cast<size_t>(y) * f.stride;
+    bytes.insert(bytes.end(), row, row + static_cast<size_t>(f.width) * 4);
+  }
+  return bytes;
+}
+
+// The engine's pool replaced by one of `workers` that cuts even a job of two rows into bands,
+// so that a small scene is shared out as a large one is, whatever the machine's processors.
+void use_workers(Engine& engine, int workers) {
+  Compositor& c = *engine.graphics->compositor;
+  c.pool = std::make_unique<compositor::WorkerPool>(*c.blender, workers, 1);
+}
+
 struct SceneRun {
   test::GameRun run;
   Engine& engine = run.engine;
 
-  bool start(const std::vector<CommandRecord>& script) {
+  // `workers` 0: the pool the engine starts.
+  bool start(const std::vector<CommandRecord>& script, int workers = 0) {
     test::GameProgram p;
     p.scripts.push_back(script);
     p.labels.push_back({"SYSTEM_START", 0, 0, 0, 0});
     for (const PictureSpec& pic : kPictures) run.t.write_file(pic.name, bmp_text(pic));
     engine.settings->processor_use = true;
-    return run.start(p) && create_display_roots(engine, kWidth, kHeight) &&
-           start_compositor(engine, 4);
+    if (!run.start(p) || !create_display_roots(engine, kWidth, kHeight) ||
+        !start_compositor(engine, 4)) {
+      return false;
+    }
+    if (workers > 0) use_workers(engine, workers);
+    return true;
   }
 
   // One frame: its command pass, the composition (of the whole tree when `from_scratch`), the
@@ -243,15 +266,7 @@ struct SceneRun {
     return true;
   }
 
-  std::vector<uint8_t> shown() const {
-    const platform::FrameView f = presented_frame(engine, 0);
-    std::vector<uint8_t> bytes;
-    for (int32_t y = 0; y < f.height; y++) {
-      const uint8_t* row = f.pixels + static_cast<size_t>(y) * f.stride;
-      bytes.insert(bytes.end(), row, row + static_cast<size_t>(f.width) * 4);
-    }
-    return bytes;
-  }
+  std::vector<uint8_t> shown() const { return frame_bytes(engine); }
 };
 
 // The first pixel where two frames differ, for the failure message.
@@ -285,6 +300,113 @@ TEST(IncrementalComposition, EqualsAFullCompositionOverRandomScenes) {
       const std::vector<uint8_t> a = incremental.shown(), b = full.shown();
       ASSERT_EQ(a.size(), b.size());
       ASSERT_TRUE(a == b) << "frame " << f << ": " << first_difference(a, b);
+    }
+  }
+}
+
+constexpr int kWorkerCounts[] = {1, 2, 4};
+
+TEST(BandedComposition, RandomScenesAreTheSameBytesOnAnyNumberOfWorkers) {
+  constexpr int kFrames = 40;
+  for (uint32_t seed = 101; seed <= 106; seed++) {
+    SCOPED_TRACE("scene seed " + std::to_string(seed));
+    ScriptMaker maker(seed);
+    std::vector<CommandRecord> script;
+    for (int f = 0; f < kFrames; f++) maker.frame(script);
+    script.push_back(wait_frames(1000));
+    SceneRun runs[std::size(kWorkerCounts)];
+    for (size_t i = 0; i < std::size(kWorkerCounts); i++) {
+      ASSERT_TRUE(runs[i].start(script, kWorkerCounts[i])) << runs[i].engine.errors.message;
+    }
+    for (int f = 0; f < kFrames; f++) {
+      for (SceneRun& r : runs) ASSERT_TRUE(r.frame(false)) << r.engine.errors.message;
+      const std::vector<uint8_t> one = runs[0].shown();
+      for (size_t i = 1; i < std::size(kWorkerCounts); i++) {
+        const std::vector<uint8_t> many = runs[i].shown();
+        ASSERT_TRUE(many == one) << kWorkerCounts[i] << " workers, frame " << f << ": "
+                                 << first_difference(many, one);
+      }
+    }
+  }
+}
+
+// Scenes the random ones do not reach, on a window of odd size: many moving sprites, a
+// full-window fade, a rule wipe with a soft edge, and the capture layer's picture restored
+// under a moving sprite.
+TEST(BandedComposition, FixedScenesAreTheSameBytesOnAnyNumberOfWorkers) {
+  constexpr int32_t kW = 203, kH = 131;
+  struct Case {
+    const char* name;
+    void (*make)(test::DisplayScene& s, std::vector<Node*>& moving);
+  };
+  const Case cases[] = {
+      {"moving sprites",
+       [](test::DisplayScene& s, std::vector<Node*>& moving) {
+         s.sprite("W0/bg", kW, kH, {40, 60, 90, 255}, 0);
+         for (int i = 0; i < 60; i++) {
+           Node* n = s.sprite("W0/s" + std::to_string(i), 17, 13, {200, 180, 40, 128}, i + 1,
+                              (i * 53) % kW - 8, (i * 29) % kH - 6, i % 3 != 0);
+           DisplayObject* o = display_object(n);
+           for (size_t p = 3; p < o->pixels.size(); p += 4) o->pixels[p] = uint8_t(p * 7 + i);
+           o->blend_mode = i % 7 == 0 ? i % 19 : 0;
+           moving.push_back(n);
+         }
+       }},
+      {"full-window fade",
+       [](test::DisplayScene& s, std::vector<Node*>& moving) {
+         s.sprite("W0/bg", kW, kH, {10, 200, 30, 255}, 0);
+         Node* n = s.sprite("W0/fade", kW, kH, {250, 5, 90, 255}, 1);
+         display_object(n)->alpha = 77;
+         moving.push_back(n);
+       }},
+      {"soft rule wipe",
+       [](test::DisplayScene& s, std::vector<Node*>& moving) {
+         s.sprite("W0/bg", kW, kH, {1, 2, 3, 255}, 0);
+         DisplayObject& rule = *display_object(s.sprite("W0/rule", kW, kH, {0, 0, 0, 255}, 1));
+         rule.visible = 0;
+         for (size_t p = 0; p < rule.pixels.size(); p += 4) rule.pixels[p] = uint8_t(p / 4 % kW);
+         Node* wipe = s.sprite("W0/wipe", kW, kH, {0, 200, 0, 100}, 2, 0, 0, true);
+         display_object(wipe)->rule_name = "rule";
+         display_object(wipe)->rule_progress = 130;
+         display_object(wipe)->rule_softness = 40;
+         display_object(wipe)->alpha = 200;
+         moving.push_back(wipe);
+       }},
+      {"capture layer",
+       [](test::DisplayScene& s, std::vector<Node*>& moving) {
+         Node* layer = s.layer("W0/capture", kW, kH, 0);
+         GraphicsState& g = *s.engine.graphics;
+         g.capture_layer = layer;
+         g.captured_width = kW;
+         g.captured.resize(size_t{kW} * kH * 4);
+         for (size_t p = 0; p < g.captured.size(); p++) g.captured[p] = uint8_t(p * 13);
+         moving.push_back(s.sprite("W0/capture/dot", 31, 29, {9, 9, 250, 90}, 1, 5, 7, true));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<test::DisplayScene>> scenes;
+    std::vector<std::vector<Node*>> moving;
+    for (int workers : kWorkerCounts) {
+      scenes.push_back(std::make_unique<test::DisplayScene>(kW, kH));
+      use_workers(scenes.back()->engine, workers);
+      c.make(*scenes.back(), moving.emplace_back());
+    }
+    for (int f = 0; f < 6; f++) {
+      for (size_t i = 0; i < scenes.size(); i++) {
+        ASSERT_EQ(scenes[i]->frame(), 0) << scenes[i]->engine.errors.message;
+        for (Node* n : moving[i]) {
+          mark_dirty_in_parents(n);
+          display_object(n)->x += 3;
+          display_object(n)->y += f % 2;
+          mark_dirty_in_parents(n);
+        }
+      }
+      const std::vector<uint8_t> one = frame_bytes(scenes[0]->engine);
+      for (size_t i = 1; i < scenes.size(); i++) {
+        ASSERT_TRUE(frame_bytes(scenes[i]->engine) == one)
+            << kWorkerCounts[i] << " workers, frame " << f;
+      }
     }
   }
 }

@@ -226,6 +226,7 @@ std::vector<uint8_t> read_png(const std::string& path, int& w, int& h) {
 
 TEST(HeadlessWindows, PresentedFramesAreKeptAndDumpedAsPng) {
   HeadlessWindows windows;
+  windows.keep_frames = true;
   WindowId w = open(windows, 3, 2);
   // 3 x 2 pixels in rows of 16 bytes (4 bytes of padding each).
   const uint8_t bgra[32] = {
@@ -251,6 +252,27 @@ TEST(HeadlessWindows, PresentedFramesAreKeptAndDumpedAsPng) {
   EXPECT_EQ(windows.window(w)->frame, std::vector<uint8_t>(24, 0));
   EXPECT_FALSE(windows.dump_png(w + 1, path.string(), error));
   EXPECT_NE(error.find("no frame"), std::string::npos);
+}
+
+// A run keeps no copy of its frames: the presents are counted and sized, the pixels not read
+// after the call, and a dump says why it has nothing.
+TEST(HeadlessWindows, WithoutKeptFramesPresentCopiesNothing) {
+  HeadlessWindows windows;
+  WindowId w = open(windows, 3, 2);
+  std::vector<uint8_t> bgra(24, 7);
+  ASSERT_EQ(windows.present(w, {bgra.data(), 3, 2, 12}), 0);
+  bgra.clear();
+  bgra.shrink_to_fit();  // freed after the call, as a layer may be
+  const HeadlessWindow& shown = *windows.window(w);
+  EXPECT_TRUE(shown.frame.empty());
+  EXPECT_EQ(shown.frame_width, 3);
+  EXPECT_EQ(shown.frame_height, 2);
+  EXPECT_EQ(shown.presents, 1u);
+  windows.blank(w);
+  EXPECT_TRUE(windows.window(w)->frame.empty());
+  std::string error;
+  EXPECT_FALSE(windows.dump_png(w, "unused.png", error));
+  EXPECT_NE(error.find("keep no frames"), std::string::npos) << error;
 }
 
 TEST(HeadlessPlatform, ABadInputScriptStopsTheStart) {

@@ -76,6 +76,7 @@ void check_presentation(SdlWindows& sdl) {
   WindowId w = sdl.create_window(desc, error);
   ASSERT_NE(w, kNoWindow) << error;
   HeadlessWindows headless;
+  headless.keep_frames = true;
   WindowId hw = headless.create_window(desc, error);
   ASSERT_EQ(headless.present(hw, pattern.view()), 0);
   ASSERT_EQ(sdl.present(w, pattern.view()), 0);

@@ -10,6 +10,8 @@ namespace mv::test {
 
 TestEngine::TestEngine() {
   engine.platform = platform::make_headless_platform();
+  // Tests read what the windows showed after the engine has moved on.
+  static_cast<platform::HeadlessWindows*>(engine.platform.windows.get())->keep_frames = true;
   make_engine_states(engine);
   dialogs = static_cast<platform::HeadlessDialogs*>(engine.platform.dialogs.get());
   clock = static_cast<platform::HeadlessClock*>(engine.platform.clock.get());

@@ -295,11 +295,14 @@ int HeadlessWindows::present(WindowId window, const FrameView& frame) {
       frame.stride < frame.width * 4) {
     return -1;
   }
-  const size_t row = static_cast<size_t>(frame.width) * 4;
-  w->frame.resize(row * static_cast<size_t>(frame.height));
-  for (int y = 0; y < frame.height; y++) {
-    const uint8_t* src = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
-    std::copy(src, src + row, w->frame.begin() + static_cast<std::ptrdiff_t>(row * y));
+  if (keep_frames) {
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    w->frame.resize(row * static_cast<size_t>(frame.height));
+    for (int y = 0; y < frame.height; y++) {
+      const uint8_t* src =
+          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
+      std::copy(src, src + row, w->frame.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
   }
   w->frame_width = frame.width;
   w->frame_height = frame.height;
@@ -309,7 +312,8 @@ int HeadlessWindows::present(WindowId window, const FrameView& frame) {
 
 void HeadlessWindows::blank(WindowId window) {
   if (HeadlessWindow* w = find(window)) {
-    w->frame.assign(static_cast<size_t>(w->width) * static_cast<size_t>(w->height) * 4, 0);
+    w->frame.assign(
+        keep_frames ? static_cast<size_t>(w->width) * static_cast<size_t>(w->height) * 4 : 0, 0);
     w->frame_width = w->width;
     w->frame_height = w->height;
   }
@@ -319,7 +323,8 @@ bool HeadlessWindows::dump_png(WindowId window, const std::string& path,
                                std::string& error) const {
   const HeadlessWindow* w = this->window(window);
   if (w == nullptr || w->frame.empty()) {
-    error = "window " + std::to_string(window) + " has shown no frame to write to " + path;
+    error = "window " + std::to_string(window) + " has shown no frame to write to " + path +
+            (keep_frames ? "" : " (the windows keep no frames)");
     return false;
   }
   FrameView view{w->frame.data(), w->frame_width, w->frame_height, w->frame_width * 4};

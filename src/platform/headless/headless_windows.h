@@ -1,5 +1,5 @@
-// Headless windows: records with a virtual desktop position, the last frame kept for dumping, and
-// events made from a script of timed input actions (one step per poll_events call).
+// Headless windows: records with a virtual desktop position, the last frame kept when tests ask,
+// and events made from a script of timed input actions (one step per poll_events call).
 #pragma once
 
 #include <array>
@@ -43,7 +43,8 @@ struct HeadlessWindow {
   std::function<bool(int, int)> draggable;  // the picture it may be moved by; empty: none
   int drags = 0;  // left clicks the desktop took to move the window
   int raised = 0;  // bring_to_front calls
-  // The last frame presented, tightly packed (width * 4 bytes a row); all black after blank().
+  // The last frame presented, tightly packed (width * 4 bytes a row), when the windows keep
+  // frames; all black after blank(). Its size and the count are kept either way.
   std::vector<uint8_t> frame;
   int frame_width = 0;
   int frame_height = 0;
@@ -106,6 +107,9 @@ class HeadlessWindows final : public WindowSystem {
   DisplayMode display{1920, 1080, 32, 60};
   bool refuse_mode_change = false;  // the desktop refuses every switch of the display mode
   bool can_shape = true;
+  // present() copies each frame into the window's `frame` (tests, dump_png). Off, a run pays
+  // no copy: its dumps read the engine's own picture.
+  bool keep_frames = false;
   ScaleMode scale_mode = ScaleMode::Fit;
   HeadlessInputState input;
   // Shared with the dialogs, which take the answers the script gave.
