@@ -8,6 +8,7 @@
 // The shell makes every handle at start-up (`make_engine_states`).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ Owned<T> make_owned() {
 
 struct EngineFlags {
   bool running = true;
-  bool halted = false;  // never cleared: no command runs and no frame is run once set
+  // Never cleared: no command runs and no frame is run once set. The sound thread sets it too.
+  std::atomic<bool> halted{false};
   bool relaunch = false;
   uint64_t pass_counter = 0;
 };
