@@ -1,8 +1,6 @@
-# A private desktop for one test, sourced by the tests of this folder: an X server of its own
-# (Xvfb picks a free display number and tells it, so tests running at once never meet), a
-# window manager where stacking matters, and HOME, the XDG folders and the session bus pointed
-# into the test's scratch folder, so that neither the clipboard nor any setting of the machine's
-# own desktop is touched.
+# A private desktop for one test, sourced by the tests of this folder: the shared X session of
+# tests/support/xvfb_session.sh (an X server of its own, a window manager where stacking matters,
+# private HOME, XDG folders and bus), and the few calls these tests share.
 #
 #   . session.sh
 #   need_tools Xvfb xdotool ...      exits 77 (skipped) when one is missing
@@ -24,45 +22,15 @@ fail() {
   exit 1
 }
 
+support="$(dirname "$0")/../support"
+. "$support/xvfb_session.sh"
+
 start_desktop() {
-  session_out=$1
-  mkdir -p "$session_out/home" "$session_out/config" "$session_out/data" "$session_out/cache"
-  mkdir -m 700 -p "$session_out/runtime"
-  HOME=$session_out/home
-  XDG_CONFIG_HOME=$session_out/config
-  XDG_DATA_HOME=$session_out/data
-  XDG_CACHE_HOME=$session_out/cache
-  XDG_RUNTIME_DIR=$session_out/runtime
-  # No bus answers here: nothing reaches the machine's own session.
-  DBUS_SESSION_BUS_ADDRESS=unix:path=$session_out/runtime/no-bus
-  SDL_AUDIODRIVER=dummy
-  export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
-  export DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER
-  unset WAYLAND_DISPLAY XAUTHORITY
-  : >"$session_out/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$session_out/display" \
-    >"$session_out/xvfb.log" 2>&1 &
-  session_pids="$!"
-  tries=0
-  until grep -q '^[0-9][0-9]*$' "$session_out/display" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "Xvfb did not start: $(cat "$session_out/xvfb.log")"
-    sleep 0.05
-  done
-  DISPLAY=:$(cat "$session_out/display")
-  export DISPLAY
+  session_pids=""
   if [ "${2:-}" = wm ]; then
-    # The window manager is the desktop around the test, not under it: it reads its theme and
-    # settings from the system's folders, which the sealed test environment hides.
-    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg \
-      openbox --sm-disable >"$session_out/wm.log" 2>&1 &
-    session_pids="$session_pids $!"
-    tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-      tries=$((tries + 1))
-      [ $tries -gt 200 ] && fail "the window manager did not start: $(cat "$session_out/wm.log")"
-      sleep 0.05
-    done
+    xvfb_session_start "$1" openbox
+  else
+    xvfb_session_start "$1"
   fi
 }
 
@@ -72,6 +40,7 @@ stop_desktop() {
     wait "$pid" 2>/dev/null
   done
   session_pids=""
+  xvfb_session_stop
 }
 
 wait_window() {

@@ -1,6 +1,6 @@
 # A private X session for the tests that drive a real window. Sourced, not run:
 #
-#   . tests/support/xvfb_session.sh
+#   support=tests/support; . "$support/xvfb_session.sh"
 #   xvfb_session_start SCRATCH [openbox]   a virtual X server of its own (and a window manager)
 #   ...                                    DISPLAY, HOME, XDG_* and XDG_RUNTIME_DIR are private
 #   xvfb_session_stop
@@ -9,6 +9,9 @@
 # same time never share a server. Exits 77 (skipped) when Xvfb, xdotool or the window manager asked
 # for (with xprop) is not installed. XVFB_SCREEN (default 800x600x24) sets the screen. SDL gets its dummy sound
 # and no session bus, so nothing of the desktop the tests run from is reached.
+
+# The caller has set `support` to this folder.
+. "${support:?set support to the tests/support folder before sourcing}/xvfb.sh"
 
 xvfb_session_pids=""
 
@@ -35,25 +38,16 @@ xvfb_session_start() {
   XDG_RUNTIME_DIR=$xvfb_session_dir/runtime
   SDL_AUDIODRIVER=dummy
   export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR SDL_AUDIODRIVER
-  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XAUTHORITY
+  # No bus answers here: nothing reaches the machine's own session, and none is started for it.
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$xvfb_session_dir/runtime/no-bus
+  export DBUS_SESSION_BUS_ADDRESS
+  unset WAYLAND_DISPLAY XAUTHORITY
 
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-800x600x24}" -nolisten tcp \
-    3>"$xvfb_session_dir/display" >"$xvfb_session_dir/xvfb.log" 2>&1 &
-  xvfb_session_pids=$!
-  tries=0
-  # The number is written with its newline once the server listens.
-  until [ -s "$xvfb_session_dir/display" ] &&
-    [ "$(wc -l <"$xvfb_session_dir/display")" -ge 1 ]; do
-    tries=$((tries + 1))
-    if [ $tries -gt 200 ] || ! kill -0 "$xvfb_session_pids" 2>/dev/null; then
-      echo "FAIL: Xvfb did not start: $(cat "$xvfb_session_dir/xvfb.log")"
-      xvfb_session_stop
-      exit 1
-    fi
-    sleep 0.05
-  done
-  DISPLAY=:$(head -n 1 "$xvfb_session_dir/display")
-  export DISPLAY
+  start_xvfb "$xvfb_session_dir" "-screen 0 ${XVFB_SCREEN:-800x600x24}" || {
+    xvfb_session_stop
+    exit 1
+  }
+  xvfb_session_pids=$xvfb
   tries=0
   until xdotool getmouselocation >/dev/null 2>&1; do
     tries=$((tries + 1))

@@ -2,33 +2,18 @@
 # The settings window as a player uses it: keys given through a private X server change the
 # settings and OK writes them; Escape leaves the file as it was; the title follows the language.
 # Skipped (exit 77) without Xvfb or xdotool.
-#   settings_window_xvfb.sh MORVEL_SETTINGS SCRATCH
+#   settings_window_xvfb.sh MORVEL_SETTINGS TESTS_SUPPORT SCRATCH
 set -u
 [ -n "${TRACE:-}" ] && set -x
 program=$1
-out=$2
-command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb not installed: skipped"; exit 77; }
-command -v xdotool >/dev/null 2>&1 || { echo "xdotool not installed: skipped"; exit 77; }
+support=$2
+out=$3
 command -v xprop >/dev/null 2>&1 || { echo "xprop not installed: skipped"; exit 77; }
 rm -rf "$out"
-mkdir -p "$out/game" "$out/home" "$out/runtime"
-chmod 700 "$out/runtime"
-HOME=$out/home XDG_RUNTIME_DIR=$out/runtime XDG_CONFIG_HOME=$out/home/.config
-XDG_DATA_HOME=$out/home/.local/share SDL_AUDIODRIVER=dummy
-export HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME SDL_AUDIODRIVER
-
-# Xvfb picks a free display itself and says which on a descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-tries=0
-until [ -s "$out/display" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 200 ] && { echo "FAIL: Xvfb did not start: $(cat "$out/xvfb.log")"; exit 1; }
-  sleep 0.05
-done
-DISPLAY=:$(cat "$out/display")
-export DISPLAY
+mkdir -p "$out/game"
+. "$support/xvfb_session.sh"
+xvfb_session_start "$out"
+trap xvfb_session_stop EXIT
 
 fail() {
   echo "FAIL: $*"
