@@ -85,8 +85,6 @@ std::string documents_folder() {
   return home != nullptr && home[0] == '/' ? std::string(home) + "/Documents" : std::string();
 }
 
-std::string application_data_folder() { return user_data_folder(); }
-
 EnvironmentInfo probe_environment(const Platform& platform) {
   EnvironmentInfo info;
   probe_processor(info);

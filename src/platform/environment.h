@@ -57,10 +57,9 @@ struct MemoryStatus {
 };
 MemoryStatus memory_status();
 
-// The user's documents folder (xdg-user-dir DOCUMENTS, else HOME/Documents) and the folder
-// programs keep their data in (XDG_DATA_HOME, else HOME/.local/share); native paths without a
-// trailing '/', empty when neither the variables nor HOME name one.
+// The user's documents folder (xdg-user-dir DOCUMENTS, else HOME/Documents); a native path
+// without a trailing '/', empty when neither names one. The folder programs keep their data in
+// is user_data_folder() (durable_file.h).
 std::string documents_folder();
-std::string application_data_folder();
 
 }  // namespace mv::platform

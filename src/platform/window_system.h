@@ -3,6 +3,8 @@
 // what the desktop reports into engine-level events.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +65,17 @@ struct FrameView {
   int height = 0;
   int stride = 0;  // bytes from one row to the next
 };
+
+// The frame's rows, packed (width * 4 bytes a row), into `out`: for a backend that keeps a
+// frame past the call that gave it.
+inline void copy_packed(const FrameView& frame, std::vector<uint8_t>& out) {
+  const size_t row = static_cast<size_t>(frame.width) * 4;
+  out.resize(row * static_cast<size_t>(frame.height));
+  for (size_t y = 0; y < static_cast<size_t>(frame.height); y++) {
+    const uint8_t* src = frame.pixels + y * static_cast<size_t>(frame.stride);
+    std::copy(src, src + row, out.begin() + static_cast<std::ptrdiff_t>(row * y));
+  }
+}
 
 enum class EventType : uint8_t {
   CloseRequest,     // the user asked to close the window (close box, window menu, Alt+F4)

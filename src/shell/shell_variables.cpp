@@ -10,6 +10,7 @@
 #include "graphics/direct3d_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/message_window.h"
+#include "platform/durable_file.h"
 #include "platform/environment.h"
 #include "platform/text_encoding.h"
 #include "script/script_state.h"
@@ -58,7 +59,7 @@ bool read_argument(Engine& engine, int32_t, int64_t k, std::string& out) {
 // empty when none is known.
 bool read_user_folder(Engine&, int32_t number, int64_t, std::string& out) {
   const std::string folder =
-      number == 56 ? platform::application_data_folder() : platform::documents_folder();
+      number == 56 ? platform::user_data_folder() : platform::documents_folder();
   out = script_folder_text(folder);
   return true;
 }

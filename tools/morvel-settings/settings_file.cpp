@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/byte_reader.h"
 #include "platform/durable_file.h"
 
 namespace mv::settings {
@@ -22,9 +23,7 @@ SettingsFile words_of(const std::vector<uint8_t>& bytes) {
   SettingsFile file;
   file.existed = true;
   for (size_t i = 0; i < kWordCount && 4 * i + 4 <= bytes.size(); i++) {
-    const uint8_t* p = bytes.data() + 4 * i;
-    file.words[i] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    file.words[i] = load_le32(bytes.data() + 4 * i);
   }
   return file;
 }

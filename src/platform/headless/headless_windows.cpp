@@ -296,13 +296,7 @@ int HeadlessWindows::present(WindowId window, const FrameView& frame) {
     return -1;
   }
   if (keep_frames) {
-    const size_t row = static_cast<size_t>(frame.width) * 4;
-    w->frame.resize(row * static_cast<size_t>(frame.height));
-    for (int y = 0; y < frame.height; y++) {
-      const uint8_t* src =
-          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
-      std::copy(src, src + row, w->frame.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
+    copy_packed(frame, w->frame);
   }
   w->frame_width = frame.width;
   w->frame_height = frame.height;

@@ -281,13 +281,7 @@ void SdlWindows::show_strip(WindowId window, const FrameView* strip) {
   }
   w->strip_pixels.clear();
   if (usable) {
-    const size_t row = static_cast<size_t>(strip->width) * 4;
-    w->strip_pixels.resize(row * static_cast<size_t>(strip->height));
-    for (int y = 0; y < strip->height; y++) {
-      const uint8_t* src =
-          strip->pixels + static_cast<size_t>(y) * static_cast<size_t>(strip->stride);
-      std::copy(src, src + row, w->strip_pixels.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
+    copy_packed(*strip, w->strip_pixels);
     w->strip_width = strip->width;
     w->strip_height = strip->height;
     w->strip_changed = true;
@@ -310,13 +304,7 @@ void SdlWindows::repaint(const SDL_WindowEvent& e) {
 
 bool SdlWindows::upload(Window& w, const FrameView& frame) {
   if (w.on_surface) {
-    const size_t row = static_cast<size_t>(frame.width) * 4;
-    w.kept.resize(row * static_cast<size_t>(frame.height));
-    for (int y = 0; y < frame.height; y++) {
-      const uint8_t* src =
-          frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.stride);
-      std::copy(src, src + row, w.kept.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
+    copy_packed(frame, w.kept);
     w.kept_view = {w.kept.data(), frame.width, frame.height, frame.width * 4};
   } else {
     if (w.texture == nullptr || w.frame_width != frame.width ||
